@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/key_codes.h"
+
+namespace ostravander::platform {
+
+// One thing the user did. Mouse positions are screen cells, column 1 to 80
+// and row 1 to 25 (the decoder reports terminal cells; the backend maps them).
+struct InputEvent {
+  enum class Kind {
+    kKey,
+    kMousePress,    // left button pressed; key is keys::kMouseLeft
+    kMouseRelease,  // left button released
+    kMouseMotion,   // pointer moved while the left button is held
+    kBreak,         // Ctrl-Break: an interrupt from outside the program
+  };
+
+  Kind kind = Kind::kKey;
+  keys::KeyCode key = 0;
+  int col = 0;
+  int row = 0;
+
+  static InputEvent Key(keys::KeyCode code) { return {Kind::kKey, code, 0, 0}; }
+  static InputEvent Press(int col, int row) {
+    return {Kind::kMousePress, keys::kMouseLeft, col, row};
+  }
+  static InputEvent Release(int col, int row) {
+    return {Kind::kMouseRelease, keys::kMouseLeft, col, row};
+  }
+  static InputEvent Motion(int col, int row) {
+    return {Kind::kMouseMotion, keys::kMouseLeft, col, row};
+  }
+  static InputEvent Break() { return {Kind::kBreak, 0, 0, 0}; }
+
+  bool IsKey() const { return kind == Kind::kKey; }
+  bool IsMouse() const {
+    return kind == Kind::kMousePress || kind == Kind::kMouseRelease ||
+           kind == Kind::kMouseMotion;
+  }
+
+  friend bool operator==(const InputEvent&, const InputEvent&) = default;
+};
+
+}  // namespace ostravander::platform

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/input_event.h"
+#include "platform/text_screen.h"
+
+namespace ostravander::platform {
+
+struct TimeOfDay {
+  int hour = 0;        // 0 to 23
+  int minute = 0;      // 0 to 59
+  int second = 0;      // 0 to 59
+  int hundredths = 0;  // 0 to 99
+  friend bool operator==(const TimeOfDay&, const TimeOfDay&) = default;
+};
+
+// What came of a request to set the clock. On refusal, reason says why in a
+// line fit for the user ("Only the administrator may set the clock.").
+struct ClockSetResult {
+  bool ok = true;
+  std::string reason;
+};
+
+// Colour of a line written to standard output: a PC foreground colour 0 to 15
+// on the terminal's own background, or the terminal's own colours.
+using ConsoleColour = std::optional<int>;
+
+// Every host service the program and its toolkit use. A terminal backend and a
+// headless backend for tests implement it; nothing above this seam knows which.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Shows the screen cells and the cursor.
+  virtual void Present(const ScreenCells& cells, const TextCursor& cursor) = 0;
+
+  // The next key or mouse event, waiting at most timeout; nothing if the time
+  // ran out first.
+  virtual std::optional<InputEvent> NextEvent(std::chrono::milliseconds timeout) = 0;
+  // Whether an event is ready, without waiting.
+  virtual bool InputReady() = 0;
+
+  virtual TimeOfDay LocalTime() = 0;
+  // Sets the host clock to today's date at the given time of day.
+  virtual ClockSetResult SetLocalTime(const TimeOfDay& time) = 0;
+
+  // The BIOS data the program reads: diskette motor bits (always 0 here) and
+  // timer ticks since local midnight at 18.2 a second.
+  virtual std::uint8_t DisketteMotorStatus() = 0;
+  virtual std::uint32_t TickCount() = 0;
+
+  virtual void Tone(int frequency_hz, int duration_ms) = 0;
+  virtual void Sleep(int milliseconds) = 0;
+
+  // Gives the user's screen back as it was before the program started: after
+  // this, only standard output lines follow. Safe to call more than once.
+  virtual void RestoreConsole() = 0;
+  // Writes one line to standard output, followed by a line end.
+  virtual void WriteConsoleLine(std::string_view text, ConsoleColour colour = std::nullopt) = 0;
+};
+
+}  // namespace ostravander::platform
