@@ -29,8 +29,13 @@ class InputDecoder {
   std::optional<Clock::time_point> Deadline() const;
 
  private:
+  void DecodePending(std::vector<InputEvent>& events);
+
   std::string pending_;
   Clock::time_point last_byte_{};
+  // An overlong sequence was cut off: its remaining parameters and final byte
+  // are skipped as they arrive instead of being stored.
+  bool skipping_overlong_ = false;
 };
 
 }  // namespace ostravander::platform
