@@ -1,0 +1,125 @@
+#include "platform/headless/headless_platform.h"
+
+namespace ostravander::platform {
+
+namespace {
+constexpr std::chrono::milliseconds kDay = std::chrono::hours(24);
+}  // namespace
+
+HeadlessPlatform& HeadlessPlatform::Key(keys::KeyCode key) { return Event(InputEvent::Key(key)); }
+
+HeadlessPlatform& HeadlessPlatform::Keys(std::initializer_list<keys::KeyCode> keys) {
+  for (keys::KeyCode key : keys) Key(key);
+  return *this;
+}
+
+HeadlessPlatform& HeadlessPlatform::Type(std::string_view text) {
+  for (char c : text) Key(static_cast<keys::KeyCode>(static_cast<unsigned char>(c)));
+  return *this;
+}
+
+HeadlessPlatform& HeadlessPlatform::Event(const InputEvent& event) {
+  script_.emplace_back(event);
+  return *this;
+}
+
+HeadlessPlatform& HeadlessPlatform::Click(int col, int row) {
+  Event(InputEvent::Press(col, row));
+  return Event(InputEvent::Release(col, row));
+}
+
+HeadlessPlatform& HeadlessPlatform::Then(Check check) {
+  script_.emplace_back(std::move(check));
+  return *this;
+}
+
+HeadlessPlatform& HeadlessPlatform::Wait(std::chrono::milliseconds duration) {
+  script_.emplace_back(Advance_{duration});
+  return *this;
+}
+
+std::string HeadlessPlatform::RowText(int row, int from, int to) const {
+  std::string text;
+  for (int col = from; col <= to; ++col) text += static_cast<char>(At(col, row).ch);
+  return text;
+}
+
+void HeadlessPlatform::Present(const ScreenCells& cells, const TextCursor& cursor) {
+  cells_ = cells;
+  cursor_ = cursor;
+  ++present_count_;
+}
+
+std::optional<InputEvent> HeadlessPlatform::NextEvent(std::chrono::milliseconds timeout) {
+  if (on_each_wait_) on_each_wait_();
+  while (!script_.empty()) {
+    Step& step = script_.front();
+    if (auto* event = std::get_if<InputEvent>(&step)) {
+      const InputEvent next = *event;
+      script_.pop_front();
+      return next;
+    }
+    if (auto* check = std::get_if<Check>(&step)) {
+      const Check run = std::move(*check);
+      script_.pop_front();
+      run();
+      continue;
+    }
+    // A wait for the clock: it passes in slices no longer than the timeout,
+    // each slice ending the key wait's sleep as the real clock would.
+    auto& advance = std::get<Advance_>(step);
+    const auto slice = std::min(advance.remaining, std::max(timeout, std::chrono::milliseconds(1)));
+    Advance(slice);
+    advance.remaining -= slice;
+    if (advance.remaining <= std::chrono::milliseconds(0)) script_.pop_front();
+    return std::nullopt;
+  }
+  throw ScriptEnded();
+}
+
+bool HeadlessPlatform::InputReady() {
+  return !script_.empty() && std::holds_alternative<InputEvent>(script_.front());
+}
+
+void HeadlessPlatform::SetTime(const TimeOfDay& time) {
+  now_ = std::chrono::hours(time.hour) + std::chrono::minutes(time.minute) +
+         std::chrono::seconds(time.second) + std::chrono::milliseconds(time.hundredths * 10);
+}
+
+void HeadlessPlatform::Advance(std::chrono::milliseconds duration) {
+  now_ = (now_ + duration) % kDay;
+}
+
+TimeOfDay HeadlessPlatform::LocalTime() {
+  const auto ms = now_.count();
+  return {static_cast<int>(ms / 3'600'000), static_cast<int>(ms / 60'000 % 60),
+          static_cast<int>(ms / 1000 % 60), static_cast<int>(ms / 10 % 100)};
+}
+
+ClockSetResult HeadlessPlatform::SetLocalTime(const TimeOfDay& time) {
+  if (refusal_) return {false, *refusal_};
+  clock_settings_.push_back(time);
+  SetTime(time);
+  return {};
+}
+
+std::uint8_t HeadlessPlatform::DisketteMotorStatus() {
+  if (motor_stops_at_ && now_ >= *motor_stops_at_) motor_bits_ = 0;
+  return motor_bits_;
+}
+
+std::uint32_t HeadlessPlatform::TickCount() {
+  return static_cast<std::uint32_t>(now_.count() * 182 / 10'000);
+}
+
+void HeadlessPlatform::Tone(int frequency_hz, int duration_ms) {
+  tones_.push_back({frequency_hz, duration_ms});
+}
+
+void HeadlessPlatform::Sleep(int milliseconds) { Advance(std::chrono::milliseconds(milliseconds)); }
+
+void HeadlessPlatform::WriteConsoleLine(std::string_view text, ConsoleColour colour) {
+  console_lines_.push_back({std::string(text), colour, restore_count_ > 0});
+}
+
+}  // namespace ostravander::platform

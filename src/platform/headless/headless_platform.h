@@ -1,0 +1,119 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace ostravander::platform {
+
+// Thrown by NextEvent when the script has run out: the program waited for a
+// key that the test did not provide.
+class ScriptEnded : public std::exception {
+ public:
+  const char* what() const noexcept override { return "the input script has ended"; }
+};
+
+// A platform in memory, for tests. The screen is the last frame presented; the
+// input is a script of events, checks and clock advances that the program's
+// key waits work through in order; the clock is a value the test sets.
+class HeadlessPlatform : public Platform {
+ public:
+  using Check = std::function<void()>;
+
+  struct ConsoleLine {
+    std::string text;
+    ConsoleColour colour;
+    bool after_restore = false;
+    friend bool operator==(const ConsoleLine&, const ConsoleLine&) = default;
+  };
+  struct ToneRequest {
+    int frequency_hz;
+    int duration_ms;
+    friend bool operator==(const ToneRequest&, const ToneRequest&) = default;
+  };
+
+  // The script.
+  HeadlessPlatform& Key(keys::KeyCode key);
+  HeadlessPlatform& Keys(std::initializer_list<keys::KeyCode> keys);
+  // Each character of the text as its key.
+  HeadlessPlatform& Type(std::string_view text);
+  HeadlessPlatform& Event(const InputEvent& event);
+  HeadlessPlatform& Click(int col, int row);  // press and release in one cell
+  // Runs at the key wait that comes to this point of the script, after the
+  // screen has been presented.
+  HeadlessPlatform& Then(Check check);
+  // The clock runs on by this much while the program waits.
+  HeadlessPlatform& Wait(std::chrono::milliseconds duration);
+  // Runs at every key wait, before the script moves on.
+  void OnEachWait(Check check) { on_each_wait_ = std::move(check); }
+  bool ScriptDone() const { return script_.empty(); }
+
+  // The screen as last presented.
+  const ScreenCells& Cells() const { return cells_; }
+  Cell At(int col, int row) const { return cells_[static_cast<std::size_t>(CellIndex(col, row))]; }
+  // The characters of a row, or of columns from..to of it.
+  std::string RowText(int row, int from = 1, int to = kScreenColumns) const;
+  const TextCursor& Cursor() const { return cursor_; }
+  int PresentCount() const { return present_count_; }
+
+  // The clock.
+  void SetTime(const TimeOfDay& time);
+  void Advance(std::chrono::milliseconds duration);
+  // Refuse every SetLocalTime with this reason.
+  void RefuseClockSetting(std::string reason) { refusal_ = std::move(reason); }
+  const std::vector<TimeOfDay>& ClockSettings() const { return clock_settings_; }
+
+  // Diskette motor bits until the given time since midnight has come.
+  void RunDisketteMotorUntil(std::chrono::milliseconds since_midnight) {
+    motor_stops_at_ = since_midnight;
+  }
+  void SetDisketteMotorStatus(std::uint8_t bits) { motor_bits_ = bits; }
+
+  const std::vector<ToneRequest>& Tones() const { return tones_; }
+  const std::vector<ConsoleLine>& ConsoleLines() const { return console_lines_; }
+  int RestoreCount() const { return restore_count_; }
+  std::chrono::milliseconds Now() const { return now_; }
+
+  // Platform.
+  void Present(const ScreenCells& cells, const TextCursor& cursor) override;
+  std::optional<InputEvent> NextEvent(std::chrono::milliseconds timeout) override;
+  bool InputReady() override;
+  TimeOfDay LocalTime() override;
+  ClockSetResult SetLocalTime(const TimeOfDay& time) override;
+  std::uint8_t DisketteMotorStatus() override;
+  std::uint32_t TickCount() override;
+  void Tone(int frequency_hz, int duration_ms) override;
+  void Sleep(int milliseconds) override;
+  void RestoreConsole() override { ++restore_count_; }
+  void WriteConsoleLine(std::string_view text, ConsoleColour colour) override;
+
+ private:
+  struct Advance_ {
+    std::chrono::milliseconds remaining;
+  };
+  using Step = std::variant<InputEvent, Check, Advance_>;
+
+  std::deque<Step> script_;
+  Check on_each_wait_;
+  ScreenCells cells_{};
+  TextCursor cursor_{};
+  int present_count_ = 0;
+  std::chrono::milliseconds now_{0};  // since local midnight
+  std::optional<std::string> refusal_;
+  std::vector<TimeOfDay> clock_settings_;
+  std::optional<std::chrono::milliseconds> motor_stops_at_;
+  std::uint8_t motor_bits_ = 0;
+  std::vector<ToneRequest> tones_;
+  std::vector<ConsoleLine> console_lines_;
+  int restore_count_ = 0;
+};
+
+}  // namespace ostravander::platform

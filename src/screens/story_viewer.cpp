@@ -1,0 +1,8 @@
+#include "screens/story_viewer.h"
+
+namespace ostravander::screens {
+
+// Not built yet: the menu item returns at once.
+void StoryViewer(toolkit::Toolkit& /*toolkit*/) {}
+
+}  // namespace ostravander::screens

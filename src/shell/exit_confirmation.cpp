@@ -1,0 +1,24 @@
+#include "shell/exit_confirmation.h"
+
+#include "toolkit/prompt_box.h"
+#include "toolkit/text.h"
+
+namespace ostravander::shell {
+
+namespace {
+constexpr std::uint16_t kExitCode = 9;
+constexpr std::uint16_t kCancelCode = 10;
+}  // namespace
+
+void ExitConfirmation(toolkit::Toolkit& toolkit, ProgramFlags& flags) {
+  toolkit::PromptBox box(toolkit, 1, " Exit Ostravander ");
+  box.AppendLine("");
+  box.AppendLine(toolkit::CentreText(" Are you sure you want to exit? ", 40, ' '));
+  box.AppendLine("");
+  box.DefineButton(1, "  Exit  ", 0, kExitCode);
+  box.DefineButton(2, " Cancel ", 0, kCancelCode);
+  box.window().SetCloseIcon(false);
+  if (box.ShowModal() == kExitCode) flags.quit_requested = true;
+}
+
+}  // namespace ostravander::shell

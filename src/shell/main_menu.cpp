@@ -1,0 +1,64 @@
+#include "shell/main_menu.h"
+
+#include "screens/about_box.h"
+#include "screens/catalog_window.h"
+#include "screens/story_viewer.h"
+#include "shell/exit_confirmation.h"
+#include "timectl/master_of_time_prompt.h"
+#include "timectl/title_bar_clock.h"
+#include "toolkit/menu_window.h"
+
+namespace ostravander::shell {
+
+namespace {
+
+enum MenuCode : std::uint16_t {
+  kAbout = 1,
+  kStory = 2,
+  kCatalog = 3,
+  kMasterOfTime = 5,
+  kQuit = 99,
+};
+
+void AddMainMenuLines(toolkit::MenuWindow& menu) {
+  menu.AddMenuText("");
+  menu.AddMenuItem("About", kAbout, 0, "About this Program.");
+  menu.AddMenuItem("Story", kStory, 0, "Even more about this program.");
+  menu.AddMenuItem("Catalog", kCatalog, 0, "A Catalog of Fine Ombrevaldo Products");
+  menu.AddMenuText("-");
+  menu.AddMenuItem("Ostravander", kMasterOfTime, 0, "Play with Time as if it were a toy.");
+  menu.AddMenuText("-");
+  menu.AddMenuItem("Quit", kQuit, 0, "Return to your girly-man operating system.");
+}
+
+void Dispatch(std::uint16_t code, toolkit::Toolkit& toolkit, ProgramFlags& flags) {
+  switch (code) {
+    case kAbout: screens::AboutBox(toolkit); break;
+    case kStory: screens::StoryViewer(toolkit); break;
+    case kCatalog: screens::CatalogWindow(toolkit); break;
+    case kMasterOfTime: timectl::MasterOfTimePrompt(toolkit); break;
+    case kQuit: ExitConfirmation(toolkit, flags); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void MainMenu(toolkit::Toolkit& toolkit, ProgramFlags& flags) {
+  toolkit.SetIdleHook([&toolkit] { timectl::TitleBarClock(toolkit); });
+  toolkit::MenuWindow menu(toolkit);
+  AddMainMenuLines(menu);
+  menu.SetMenuPosition(0, 4);
+  menu.SetHintPosition(13, 25);
+  menu.SetCurrentItem(1);
+  menu.SetCloseIcon(false);
+  menu.SetEscapeAllowed(false);
+  menu.SetMenuFrame(1, " Main Menu ");
+  do {
+    Dispatch(menu.ChooseItem(), toolkit, flags);
+  } while (!flags.quit_requested);
+  menu.DestroyMenu();
+  toolkit.SetIdleHook(nullptr);
+}
+
+}  // namespace ostravander::shell

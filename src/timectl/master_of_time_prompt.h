@@ -1,0 +1,11 @@
+#pragma once
+
+#include "toolkit/toolkit.h"
+
+namespace ostravander::timectl {
+
+// Shows the time of this moment with Accept and Refuse; Refuse opens the time
+// entry form.
+void MasterOfTimePrompt(toolkit::Toolkit& toolkit);
+
+}  // namespace ostravander::timectl

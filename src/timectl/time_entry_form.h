@@ -1,0 +1,11 @@
+#pragma once
+
+#include "toolkit/toolkit.h"
+
+namespace ostravander::timectl {
+
+// The "Time Control Window": takes a 12-hour time, checks it and sets the
+// machine's clock.
+void TimeEntryForm(toolkit::Toolkit& toolkit);
+
+}  // namespace ostravander::timectl

@@ -1,0 +1,16 @@
+#include "timectl/title_bar_clock.h"
+
+#include "timectl/clock_text.h"
+#include "toolkit/text.h"
+
+namespace ostravander::timectl {
+
+void TitleBarClock(toolkit::Toolkit& toolkit) {
+  toolkit::Screen& screen = toolkit.screen();
+  screen.SetWholeScreenWrites(true);
+  const std::string text = toolkit::RightAlignText(ClockText(toolkit.Host()), 12, ' ');
+  screen.WriteAt(67, 1, 112, text);
+  screen.SetWholeScreenWrites(false);
+}
+
+}  // namespace ostravander::timectl

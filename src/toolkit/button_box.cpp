@@ -1,0 +1,109 @@
+#include "toolkit/button_box.h"
+
+#include <algorithm>
+
+namespace ostravander::toolkit {
+
+namespace {
+// Between two buttons: the shadow column of the first, then one blank.
+constexpr int kButtonGap = 2;
+}  // namespace
+
+ButtonBox::ButtonBox(Toolkit& toolkit, int frame_style, std::string title)
+    : toolkit_(toolkit), window_(toolkit), frame_style_(frame_style), title_(std::move(title)) {}
+
+int ButtonBox::ButtonsRoom() const {
+  int room = static_cast<int>(buttons_.size()) + 1;
+  for (const Button& button : buttons_) room += ButtonFace(0, 0, button.caption).Width();
+  return room;
+}
+
+void ButtonBox::Layout(int button_room) {
+  int widest = static_cast<int>(title_.size()) + 10;
+  widest = std::max(widest, button_room);
+  for (const std::string& line : lines_) widest = std::max(widest, static_cast<int>(line.size()));
+  const int width = std::min(widest + 2, platform::kScreenColumns);
+  const int height = std::min(static_cast<int>(lines_.size()) + 4, platform::kScreenRows);
+  const int x1 = std::max(1, (platform::kScreenColumns - width) / 2);
+  const int y1 = std::max(1, (platform::kScreenRows - height) / 2);
+  window_.SetWindowArea(x1, y1, x1 + width - 1, y1 + height - 1, frame_style_);
+  window_.SetWindowTitle(title_);
+}
+
+void ButtonBox::DrawContents() {
+  Screen& screen = toolkit_.screen();
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    screen.WritePlain(1, static_cast<int>(i) + 1, lines_[i]);
+  }
+  faces_.clear();
+  for (const Button& button : buttons_) faces_.emplace_back(0, 0, button.caption);
+  DrawButtons();
+}
+
+void ButtonBox::DrawButtons() {
+  // Placed anew each time, since the buttons follow a window that moves.
+  const Rect interior = window_.Interior();
+  const int row = interior.y1 + static_cast<int>(lines_.size());
+  int span = -kButtonGap + 1;
+  for (const ButtonFace& face : faces_) span += face.Width() + kButtonGap;
+  int col = interior.x1 + std::max(0, (interior.Width() - span) / 2);
+  for (std::size_t i = 0; i < faces_.size(); ++i) {
+    faces_[i].MoveTo(col, row);
+    faces_[i].Draw(toolkit_.screen(), i == focus_, toolkit_.Colours().button);
+    col += faces_[i].Width() + kButtonGap;
+  }
+}
+
+std::optional<std::uint16_t> ButtonBox::Answer(const InputEvent& event, bool f10_accepts) {
+  if (event.kind == InputEvent::Kind::kMousePress) {
+    if (window_.OnCloseIcon(event.col, event.row)) return kEndCancel;
+    for (std::size_t i = 0; i < faces_.size(); ++i) {
+      if (faces_[i].Contains(event.col, event.row)) return buttons_[i].code;
+    }
+    return std::nullopt;
+  }
+  if (!event.IsKey()) return std::nullopt;
+  const keys::KeyCode key = event.key;
+  if (key == keys::kEnter) return buttons_[focus_].code;
+  if (key == keys::kEsc) return kEndCancel;
+  if (key == keys::kF10 && f10_accepts) return kEndAccept;
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    const Button& button = buttons_[i];
+    const bool letter = button.hotkey < 128 && IsLetterKey(key, static_cast<char>(button.hotkey));
+    if (button.hotkey != 0 && (key == button.hotkey || letter)) {
+      return button.code;
+    }
+  }
+  return std::nullopt;
+}
+
+std::uint16_t ButtonBox::RunModal(int button_room, bool f10_accepts) {
+  if (buttons_.empty()) buttons_.push_back({"  ~O~K  ", 0, 9});
+  Layout(button_room);
+  focus_ = 0;
+  window_.DrawWindow();
+  DrawContents();
+  std::uint16_t code = kEndCancel;
+  for (;;) {
+    toolkit_.screen().HideCursor();
+    const InputEvent event = toolkit_.WaitForEvent();
+    if (window_.HandleMove(event)) {
+      DrawButtons();
+      continue;
+    }
+    if (event.IsKey() && (event.key == keys::kTab || event.key == keys::kShiftTab)) {
+      const std::size_t count = buttons_.size();
+      focus_ = event.key == keys::kTab ? (focus_ + 1) % count : (focus_ + count - 1) % count;
+      DrawButtons();
+      continue;
+    }
+    if (const auto answer = Answer(event, f10_accepts)) {
+      code = *answer;
+      break;
+    }
+  }
+  window_.DestroyWindow();
+  return code;
+}
+
+}  // namespace ostravander::toolkit

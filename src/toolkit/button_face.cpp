@@ -1,0 +1,39 @@
+#include "toolkit/button_face.h"
+
+#include <cctype>
+
+#include "toolkit/caption.h"
+
+namespace ostravander::toolkit {
+
+namespace {
+constexpr std::uint8_t kLowerHalfBlock = 220;
+constexpr std::uint8_t kUpperHalfBlock = 223;
+}  // namespace
+
+int ButtonFace::Width() const { return CaptionWidth(caption_); }
+
+char ButtonFace::HotkeyLetter() const {
+  const auto marker = caption_.find('~');
+  if (marker == std::string::npos || marker + 1 >= caption_.size()) return 0;
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(caption_[marker + 1])));
+}
+
+void ButtonFace::Draw(Screen& screen, bool focused, const CaptionColours& colours) const {
+  // The shadow keeps the background found beneath it, as if cast on it.
+  const Attr shadow = static_cast<Attr>(screen.At(col_ + 1, row_ + 1).attr & 0xF0);
+  const Attr text = focused ? colours.focus_text : colours.text;
+  const Attr hotkey = focused ? colours.focus_hotkey : colours.hotkey;
+  const int col = DrawCaption(screen, col_, row_, caption_, text, hotkey);
+  screen.Put(col, row_, {kLowerHalfBlock, shadow});
+  for (int shadow_col = col_ + 1; shadow_col <= col; ++shadow_col) {
+    screen.Put(shadow_col, row_ + 1, {kUpperHalfBlock, shadow});
+  }
+}
+
+bool IsLetterKey(keys::KeyCode key, char letter) {
+  const auto lower = [](int c) { return std::tolower(static_cast<unsigned char>(c)); };
+  return letter != 0 && key < 128 && lower(key) == lower(letter);
+}
+
+}  // namespace ostravander::toolkit

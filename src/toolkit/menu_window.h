@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "toolkit/window.h"
+
+namespace ostravander::toolkit {
+
+// A pop-up menu of lines in its own window. Lines are numbered from 1; a line
+// whose text is empty or "-" cannot be chosen, and "-" is drawn as a
+// separator. The window is drawn by the first ChooseItem and stays on the
+// screen, with the current line kept, until DestroyMenu.
+class MenuWindow {
+ public:
+  static constexpr std::uint16_t kNoChoice = 0;
+
+  explicit MenuWindow(Toolkit& toolkit);
+
+  void AddMenuText(std::string text);
+  void AddMenuItem(std::string text, std::uint16_t code, keys::KeyCode hotkey, std::string hint);
+  // Column 0 centres the window across the screen.
+  void SetMenuPosition(int col, int row) { requested_col_ = col, requested_row_ = row; }
+  // Absolute screen position of the current line's hint.
+  void SetHintPosition(int col, int row) { hint_col_ = col, hint_row_ = row; }
+  void SetCurrentItem(int line) { current_ = line; }
+  void SetCloseIcon(bool on) { window_.SetCloseIcon(on); }
+  void SetEscapeAllowed(bool allowed) { escape_allowed_ = allowed; }
+  void SetMenuFrame(int frame_style, std::string title);
+
+  // Shows the menu if it is not shown yet, lets the user choose and returns
+  // the chosen line's code (kNoChoice after Esc or the close icon).
+  std::uint16_t ChooseItem();
+  void DestroyMenu();
+
+  int CurrentItem() const { return current_; }
+  Window& window() { return window_; }
+
+ private:
+  struct Line {
+    std::string text;
+    std::uint16_t code = 0;
+    keys::KeyCode hotkey = 0;
+    std::string hint;
+    bool choosable = false;
+  };
+
+  void LayOut();
+  void DrawLines();
+  void DrawLine(int line);
+  int LineRow(int line) const;
+  int LineAt(int col, int row) const;
+  bool Choosable(int line) const;
+  int FirstChoosable() const;
+  int LastChoosable() const;
+  int NextChoosable(int line, int step) const;
+  void MakeCurrent(int line);
+  void WriteHint(bool shown);
+  void FollowPointer();
+  std::optional<std::uint16_t> Handle(const InputEvent& event);
+
+  Toolkit& toolkit_;
+  Window window_;
+  MenuColours colours_;
+  std::vector<Line> lines_;
+  int current_ = 1;
+  int requested_col_ = 0;
+  int requested_row_ = 0;
+  int hint_col_ = 0;
+  int hint_row_ = 0;
+  bool escape_allowed_ = true;
+  int frame_style_ = 1;
+  bool laid_out_ = false;
+};
+
+}  // namespace ostravander::toolkit

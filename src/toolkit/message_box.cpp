@@ -1,0 +1,10 @@
+#include "toolkit/message_box.h"
+
+namespace ostravander::toolkit {
+
+MessageBox::MessageBox(Toolkit& toolkit, int frame_style, std::string title)
+    : ButtonBox(toolkit, frame_style, std::move(title)) {
+  buttons_ = {{"  ~O~K  ", 'o', kEndOk}};
+}
+
+}  // namespace ostravander::toolkit

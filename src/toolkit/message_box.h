@@ -1,0 +1,19 @@
+#pragma once
+
+#include "toolkit/button_box.h"
+
+namespace ostravander::toolkit {
+
+// A box of lines over one OK button, dismissed by Enter, Esc, O, a click on
+// the button or on the close icon.
+class MessageBox : public ButtonBox {
+ public:
+  static constexpr std::uint16_t kEndOk = 9;
+  MessageBox(Toolkit& toolkit, int frame_style, std::string title);
+  std::uint16_t ShowModal() { return RunModal(kButtonRoom, false); }
+
+ private:
+  static constexpr int kButtonRoom = 12;
+};
+
+}  // namespace ostravander::toolkit

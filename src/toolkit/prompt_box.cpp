@@ -1,0 +1,18 @@
+#include "toolkit/prompt_box.h"
+
+namespace ostravander::toolkit {
+
+PromptBox::PromptBox(Toolkit& toolkit, int frame_style, std::string title)
+    : ButtonBox(toolkit, frame_style, std::move(title)) {
+  buttons_ = {{"  ~O~K  ", 0, 9}, {" ~C~ancel ", 0, 10}};
+}
+
+void PromptBox::DefineButton(int index, std::string caption, keys::KeyCode hotkey,
+                             std::uint16_t code) {
+  if (index < 1 || index > 3) return;
+  const auto slot = static_cast<std::size_t>(index - 1);
+  if (buttons_.size() <= slot) buttons_.resize(slot + 1);
+  buttons_[slot] = {std::move(caption), hotkey, code};
+}
+
+}  // namespace ostravander::toolkit

@@ -1,0 +1,49 @@
+#include "toolkit/toolkit.h"
+
+#include "toolkit/toolkit_failure.h"
+
+namespace ostravander::toolkit {
+
+namespace {
+// Wake a little after the second turns, so the clock reads the new second.
+constexpr int kWakeMarginMs = 2;
+}  // namespace
+
+void Toolkit::Present() { host_.Present(screen_.Cells(), screen_.Cursor()); }
+
+std::chrono::milliseconds Toolkit::TimeToNextSecond() {
+  const platform::TimeOfDay now = host_.LocalTime();
+  return std::chrono::milliseconds((100 - now.hundredths) * 10 + kWakeMarginMs);
+}
+
+InputEvent Toolkit::Accept(const InputEvent& event) {
+  if (event.kind == InputEvent::Kind::kBreak) throw BreakRequested();
+  return event;
+}
+
+InputEvent Toolkit::WaitForEvent() {
+  for (;;) {
+    if (idle_hook_) idle_hook_();
+    Present();
+    if (auto event = host_.NextEvent(TimeToNextSecond())) return Accept(*event);
+  }
+}
+
+std::optional<InputEvent> Toolkit::PollEvent() {
+  if (!host_.InputReady()) return std::nullopt;
+  if (auto event = host_.NextEvent(std::chrono::milliseconds(0))) return Accept(*event);
+  return std::nullopt;
+}
+
+void Toolkit::ClaimScreenMemory(std::size_t cells) {
+  if (memory_limit_ && memory_in_use_ + cells > *memory_limit_) {
+    throw ToolkitFailure(kWindowMemoryError);
+  }
+  memory_in_use_ += cells;
+}
+
+void Toolkit::ReleaseScreenMemory(std::size_t cells) {
+  memory_in_use_ = cells > memory_in_use_ ? 0 : memory_in_use_ - cells;
+}
+
+}  // namespace ostravander::toolkit

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+
+#include "platform/platform.h"
+#include "toolkit/colour_scheme.h"
+#include "toolkit/screen.h"
+
+namespace ostravander::toolkit {
+
+using platform::InputEvent;
+
+// The text-window toolkit's state: the screen it draws, its colour scheme, the
+// idle hook and the key wait. Every window, box and menu works through one.
+class Toolkit {
+ public:
+  using IdleHook = std::function<void()>;
+
+  explicit Toolkit(platform::Platform& host) : host_(host) {}
+  Toolkit(const Toolkit&) = delete;
+  Toolkit& operator=(const Toolkit&) = delete;
+
+  platform::Platform& Host() { return host_; }
+  Screen& screen() { return screen_; }
+  ColourScheme& Colours() { return colours_; }
+
+  // An empty hook puts the toolkit's default, which does nothing, back.
+  void SetIdleHook(IdleHook hook) { idle_hook_ = std::move(hook); }
+
+  // Shows the screen as it stands now.
+  void Present();
+  // The key wait: calls the idle hook, shows the screen and sleeps until an
+  // event arrives or the clock's second turns, then calls the hook again.
+  // Ctrl-Break raises BreakRequested.
+  InputEvent WaitForEvent();
+  // An event already waiting, without waiting for one.
+  std::optional<InputEvent> PollEvent();
+
+  // The toolkit's answer to a key it does not take.
+  void Beep() { host_.Tone(2000, 100); }
+
+  // Screen memory: the cells that windows save beneath them. Claiming more
+  // than the limit ends the program with a toolkit failure.
+  void SetScreenMemoryLimit(std::optional<std::size_t> cells) { memory_limit_ = cells; }
+  void ClaimScreenMemory(std::size_t cells);
+  void ReleaseScreenMemory(std::size_t cells);
+
+ private:
+  std::chrono::milliseconds TimeToNextSecond();
+  InputEvent Accept(const InputEvent& event);
+
+  platform::Platform& host_;
+  Screen screen_;
+  ColourScheme colours_;
+  IdleHook idle_hook_;
+  std::optional<std::size_t> memory_limit_;
+  std::size_t memory_in_use_ = 0;
+};
+
+}  // namespace ostravander::toolkit

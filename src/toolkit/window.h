@@ -1,0 +1,86 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/key_codes.h"
+#include "toolkit/toolkit.h"
+
+namespace ostravander::toolkit {
+
+// A framed window on the text screen. Drawing it saves what lies beneath it
+// and its shadow; destroying it puts all of that back, with the write area
+// and the cursor as they were. While shown, its interior is the write area.
+class Window {
+ public:
+  explicit Window(Toolkit& toolkit);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  void SetWindowArea(int x1, int y1, int x2, int y2, int frame_style);
+  void SetWindowTitle(std::string title) { title_ = std::move(title); }
+  // An attribute of 0 keeps the colour the window has.
+  void SetWindowColours(Attr border, Attr body, Attr title, Attr close_icon);
+  void SetCloseIcon(bool on) { close_icon_ = on; }
+
+  void DrawWindow();
+  // DrawWindow, with the blank body growing out of the window's centre first.
+  void GrowWindow();
+  void DestroyWindow();
+  bool IsShown() const { return shown_; }
+
+  // The next key, or keys::kMouseLeft for a press of the left button.
+  keys::KeyCode WaitForKey();
+
+  // Ctrl+F5 moves the window with the arrow keys until Enter or Esc; a press
+  // on the top border drags it until the button is released. Returns whether
+  // the event was one of these (the move has then run to its end).
+  bool HandleMove(const InputEvent& event);
+  // Moves a shown window, never past the screen's edges.
+  void MoveBy(int dx, int dy);
+
+  const Rect& Area() const { return area_; }
+  Rect Interior() const { return {area_.x1 + 1, area_.y1 + 1, area_.x2 - 1, area_.y2 - 1}; }
+  int FrameStyle() const { return frame_style_; }
+  const WindowColours& Colours() const { return colours_; }
+  bool HasCloseIcon() const { return close_icon_; }
+  bool OnCloseIcon(int col, int row) const;
+  bool OnTopBorder(int col, int row) const;
+  Toolkit& toolkit() { return toolkit_; }
+
+ private:
+  struct SavedCell {
+    int col;
+    int row;
+    Cell cell;
+  };
+
+  std::vector<Rect> ShadowRects() const;
+  // What DrawWindow and GrowWindow share: saving before, drawing after.
+  void SaveState();
+  void DrawWhole();
+  void SaveBeneath();
+  void RestoreBeneath();
+  void DrawShadow();
+  void DrawFrameAndBody();
+  void DrawCloseIconAndTitle();
+  void FillArea(const Rect& rect, Cell cell);
+  void KeyboardMove();
+  void DragMove(int grab_col, int grab_row);
+
+  Toolkit& toolkit_;
+  Rect area_{1, 1, platform::kScreenColumns, platform::kScreenRows};
+  int frame_style_ = 1;
+  std::string title_;
+  WindowColours colours_;
+  bool close_icon_ = true;
+  bool shown_ = false;
+
+  std::vector<SavedCell> beneath_;
+  std::optional<Rect> write_area_before_;
+  platform::TextCursor cursor_before_{};
+};
+
+}  // namespace ostravander::toolkit

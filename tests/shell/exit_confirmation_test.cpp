@@ -1,0 +1,84 @@
+#include "shell/exit_confirmation.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/screen_frame.h"
+#include "support/harness.h"
+
+namespace ostravander::shell {
+namespace {
+
+using platform::InputEvent;
+using testing::Golden;
+using testing::SameScreen;
+namespace keys = ostravander::keys;
+
+constexpr toolkit::Rect kBox{19, 9, 60, 15};
+
+class ExitConfirmationTest : public ::testing::Test {
+ protected:
+  ExitConfirmationTest() { DrawScreenFrame(h.toolkit, h.flags); }
+
+  Golden BoxWithFocusOn(bool exit_focused) const {
+    Golden g = testing::ExpectedFrame();
+    g.Shadow(kBox).Frame(kBox, 25, 31).Text(31, 9, " Exit Ostravander ", 26);
+    g.Text(20, 11, "     Are you sure you want to exit?     ");
+    g.Text(30, 13, "  Exit  ", exit_focused ? 47 : 32).Text(40, 13, " Cancel ", exit_focused ? 32 : 47);
+    g.Text(38, 13, "\xDC", 16).Text(31, 14, std::string(8, '\xDF'), 16);
+    g.Text(48, 13, "\xDC", 16).Text(41, 14, std::string(8, '\xDF'), 16);
+    return g;
+  }
+
+  testing::Harness h;
+};
+
+TEST_F(ExitConfirmationTest, OpensWithExitFocusedAndTabMovesTheFocus) {
+  h.host.Then([this] { EXPECT_TRUE(SameScreen(BoxWithFocusOn(true), h.Shown())); });
+  h.host.Key(keys::kTab);
+  h.host.Then([this] { EXPECT_TRUE(SameScreen(BoxWithFocusOn(false), h.Shown())); });
+  h.host.Key(keys::kShiftTab);
+  h.host.Then([this] { EXPECT_TRUE(SameScreen(BoxWithFocusOn(true), h.Shown())); });
+  h.host.Key(keys::kEsc);
+  ExitConfirmation(h.toolkit, h.flags);
+  h.toolkit.Present();
+  EXPECT_TRUE(SameScreen(testing::ExpectedFrame(), h.Shown())) << "the box must restore the frame";
+}
+
+TEST_F(ExitConfirmationTest, OnlyTheExitButtonSetsQuitRequested) {
+  struct Case {
+    const char* name;
+    std::vector<InputEvent> events;
+    bool quits;
+  };
+  const Case cases[] = {
+      {"Enter at once", {InputEvent::Key(keys::kEnter)}, true},
+      {"Tab then Enter", {InputEvent::Key(keys::kTab), InputEvent::Key(keys::kEnter)}, false},
+      {"Esc", {InputEvent::Key(keys::kEsc)}, false},
+      {"F10", {InputEvent::Key(keys::kF10)}, false},
+      {"click on Exit", {InputEvent::Press(33, 13)}, true},
+      {"click on Cancel", {InputEvent::Press(47, 13)}, false},
+      {"click on the body, then Esc",
+       {InputEvent::Press(25, 11), InputEvent::Release(25, 11), InputEvent::Key(keys::kEsc)},
+       false},
+  };
+  for (const Case& c : cases) {
+    testing::Harness fresh;
+    DrawScreenFrame(fresh.toolkit, fresh.flags);
+    for (const InputEvent& event : c.events) fresh.host.Event(event);
+    ExitConfirmation(fresh.toolkit, fresh.flags);
+    EXPECT_EQ(fresh.flags.quit_requested, c.quits) << c.name;
+    EXPECT_TRUE(fresh.host.ScriptDone()) << c.name;
+  }
+}
+
+TEST_F(ExitConfirmationTest, OpensAfreshWithTheFocusOnExitAfterCancel) {
+  h.host.Keys({keys::kTab, keys::kEnter});
+  ExitConfirmation(h.toolkit, h.flags);
+  h.host.Then([this] { EXPECT_TRUE(SameScreen(BoxWithFocusOn(true), h.Shown())); });
+  h.host.Key(keys::kEnter);
+  ExitConfirmation(h.toolkit, h.flags);
+  EXPECT_TRUE(h.flags.quit_requested);
+}
+
+}  // namespace
+}  // namespace ostravander::shell

@@ -1,0 +1,203 @@
+#include "shell/main_menu.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/screen_frame.h"
+#include "support/harness.h"
+
+namespace ostravander::shell {
+namespace {
+
+using platform::InputEvent;
+using testing::Golden;
+using testing::RunIs;
+using testing::SameScreen;
+namespace keys = ostravander::keys;
+
+constexpr toolkit::Rect kMenu{31, 4, 47, 13};
+const std::string kSeparator = "\xC3" + std::string(15, '\xC4') + "\xB4";
+
+struct Item {
+  const char* text;
+  int row;
+  const char* hint;
+};
+constexpr Item kAbout{"About", 6, "About this Program."};
+constexpr Item kStory{"Story", 7, "Even more about this program."};
+constexpr Item kCatalog{"Catalog", 8, "A Catalog of Fine Ombrevaldo Products"};
+constexpr Item kOstravander{"Ostravander", 10, "Play with Time as if it were a toy."};
+constexpr Item kQuit{"Quit", 12, "Return to your girly-man operating system."};
+constexpr Item kItems[] = {kAbout, kStory, kCatalog, kOstravander, kQuit};
+
+class MainMenuTest : public ::testing::Test {
+ protected:
+  MainMenuTest() {
+    h.host.SetTime({10, 15, 0, 0});
+    DrawScreenFrame(h.toolkit, h.flags);
+  }
+
+  // The whole screen while the menu waits with this item highlighted.
+  Golden MenuWith(const Item& current) const {
+    Golden g = testing::ExpectedFrame();
+    g.Shadow(kMenu).Frame(kMenu, 27, 26).Text(34, 4, " Main Menu ", 31);
+    g.Text(31, 9, kSeparator, 27).Text(31, 11, kSeparator, 27);
+    for (const Item& item : kItems) g.Text(34, item.row, item.text, 26);
+    g.Text(34, current.row, current.text, 112);
+    g.Text(13, 25, current.hint);
+    g.Text(67, 1, "10:15:00 a.m");
+    return g;
+  }
+
+  void ExpectMenuWith(const Item& current) {
+    h.host.Then([this, current] { EXPECT_TRUE(SameScreen(MenuWith(current), h.Shown())) << current.text; });
+  }
+
+  // Leaves through Quit and Exit.
+  void Quit() { h.host.Keys({keys::kEnd, keys::kEnter, keys::kEnter}); }
+
+  void Run() {
+    MainMenu(h.toolkit, h.flags);
+    EXPECT_TRUE(h.host.ScriptDone());
+  }
+
+  testing::Harness h;
+};
+
+TEST_F(MainMenuTest, OpensWithAboutHighlightedItsHintAndTheClock) {
+  ExpectMenuWith(kAbout);
+  Quit();
+  Run();
+}
+
+TEST_F(MainMenuTest, ArrowsHomeAndEndSkipSeparatorsAndWrap) {
+  struct Step {
+    keys::KeyCode key;
+    Item lands_on;
+  };
+  const Step steps[] = {
+      {keys::kDown, kStory},       {keys::kDown, kCatalog}, {keys::kDown, kOstravander},
+      {keys::kDown, kQuit},        {keys::kDown, kAbout},   {keys::kUp, kQuit},
+      {keys::kUp, kOstravander},   {keys::kUp, kCatalog},   {keys::kEnd, kQuit},
+      {keys::kHome, kAbout},
+  };
+  for (const Step& step : steps) {
+    h.host.Key(step.key);
+    ExpectMenuWith(step.lands_on);
+  }
+  Quit();
+  Run();
+}
+
+TEST_F(MainMenuTest, LongerHintLeavesNoTraceWhenAShorterOneReplacesIt) {
+  h.host.Keys({keys::kEnd, keys::kHome});
+  h.host.Then([this] {
+    EXPECT_TRUE(RunIs(h.Shown(), 13, 25, std::string(kAbout.hint) + std::string(68 - 19, ' '), 112));
+  });
+  Quit();
+  Run();
+}
+
+TEST_F(MainMenuTest, KeysThatMeanNothingChangeNothingAndF1OnlySounds) {
+  h.host.Keys({keys::kEsc, 'a', 'Q', keys::kTab, keys::kF10, keys::kF1});
+  ExpectMenuWith(kAbout);
+  h.host.Then([this] {
+    ASSERT_EQ(h.host.Tones().size(), 1u);
+    EXPECT_EQ(h.host.Tones()[0].frequency_hz, 2000);
+    EXPECT_EQ(h.host.Tones()[0].duration_ms, 100);
+  });
+  Quit();
+  Run();
+}
+
+TEST_F(MainMenuTest, ChoosingAnItemErasesTheHintAndItComesBackAfterTheScreen) {
+  // About returns at once for now; the hint comes back when the menu waits again.
+  h.host.Key(keys::kEnter);
+  ExpectMenuWith(kAbout);
+  h.host.Keys({keys::kEnd, keys::kEnter});
+  h.host.Then([this] {
+    // The exit box is up: no hint on the status bar.
+    EXPECT_TRUE(RunIs(h.Shown(), 13, 25, std::string(42, ' '), 112));
+  });
+  h.host.Keys({keys::kTab, keys::kEnter});
+  ExpectMenuWith(kQuit);
+  h.host.Key(keys::kEnter).Key(keys::kEnter);
+  Run();
+  EXPECT_TRUE(h.flags.quit_requested);
+}
+
+TEST_F(MainMenuTest, ExitRemovesTheMenuAndStopsTheClock) {
+  Quit();
+  Run();
+  Golden after = testing::ExpectedFrame();
+  after.Text(67, 1, "10:15:00 a.m");
+  h.toolkit.Present();
+  EXPECT_TRUE(SameScreen(after, h.Shown()));
+  h.host.Advance(std::chrono::seconds(5));
+  h.toolkit.Present();
+  EXPECT_TRUE(SameScreen(after, h.Shown())) << "the clock must stop with the menu";
+}
+
+TEST_F(MainMenuTest, ClockTicksWhileTheMenuWaits) {
+  h.host.SetTime({9, 59, 59, 0});
+  h.host.Then([this] { EXPECT_TRUE(RunIs(h.Shown(), 67, 1, "9:59:59 a.m.", 112)); });
+  h.host.Wait(std::chrono::milliseconds(1000));
+  h.host.Then([this] { EXPECT_TRUE(RunIs(h.Shown(), 67, 1, "10:00:00 a.m", 112)); });
+  Quit();
+  Run();
+}
+
+TEST_F(MainMenuTest, MouseHighlightFollowsTheDragAndReleaseChooses) {
+  h.host.Event(InputEvent::Press(35, kStory.row));
+  h.host.Then([this] { EXPECT_TRUE(RunIs(h.Shown(), 34, kStory.row, "Story", 112)); });
+  h.host.Event(InputEvent::Motion(35, 9));  // over a separator: stays on Story
+  h.host.Event(InputEvent::Motion(36, kQuit.row));
+  ExpectMenuWith(kQuit);
+  h.host.Event(InputEvent::Release(36, kQuit.row));
+  // Released on Quit: the exit confirmation is open; Enter confirms.
+  h.host.Key(keys::kEnter);
+  Run();
+  EXPECT_TRUE(h.flags.quit_requested);
+}
+
+TEST_F(MainMenuTest, ClicksOutsideTheChoosableLinesDoNothing) {
+  h.host.Click(10, 10).Click(34, 5).Click(34, 9).Click(31, 6);
+  ExpectMenuWith(kAbout);
+  Quit();
+  Run();
+}
+
+TEST_F(MainMenuTest, CtrlF5MovesTheWholeMenuWithinTheScreen) {
+  h.host.Key(keys::kCtrlF5);
+  for (int i = 0; i < 40; ++i) h.host.Key(keys::kRight);  // far past the right edge
+  h.host.Keys({keys::kUp, keys::kUp, keys::kEnter, keys::kDown});
+  h.host.Then([this] {
+    const toolkit::Rect moved{64, 2, 80, 11};
+    Golden g = testing::ExpectedFrame();
+    g.Shadow(moved).Frame(moved, 27, 26).Text(67, 2, " Main Menu ", 31);
+    g.Text(64, 7, kSeparator, 27).Text(64, 9, kSeparator, 27);
+    const int row_shift = -2;
+    for (const Item& item : kItems) g.Text(67, item.row + row_shift, item.text, 26);
+    g.Text(67, kStory.row + row_shift, kStory.text, 112);
+    g.Text(13, 25, kStory.hint).Text(67, 1, "10:15:00 a.m");
+    EXPECT_TRUE(SameScreen(g, h.Shown()));
+  });
+  Quit();
+  Run();
+}
+
+TEST_F(MainMenuTest, DraggingTheTopBorderMovesTheMenu) {
+  h.host.Event(InputEvent::Press(40, 4));
+  h.host.Event(InputEvent::Motion(30, 6));
+  h.host.Event(InputEvent::Release(30, 6));
+  h.host.Then([this] {
+    // Moved 10 left and 2 down: the title and first item follow.
+    EXPECT_TRUE(RunIs(h.Shown(), 24, 6, " Main Menu ", 31));
+    EXPECT_TRUE(RunIs(h.Shown(), 24, 8, "About", 112));
+    EXPECT_EQ(h.Shown()[platform::CellIndex(31, 4)], (platform::Cell{176, 31}));
+  });
+  Quit();
+  Run();
+}
+
+}  // namespace
+}  // namespace ostravander::shell

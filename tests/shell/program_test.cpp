@@ -1,0 +1,94 @@
+#include "shell/program.h"
+
+#include <gtest/gtest.h>
+
+#include "support/harness.h"
+
+namespace ostravander::shell {
+namespace {
+
+using platform::HeadlessPlatform;
+using platform::InputEvent;
+namespace keys = ostravander::keys;
+
+using Lines = std::vector<HeadlessPlatform::ConsoleLine>;
+
+TEST(ProgramTest, NormalRunRestoresTheConsoleThenSaysFarewell) {
+  HeadlessPlatform host;
+  host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
+  EXPECT_EQ(RunProgram(host), 0);
+  EXPECT_EQ(host.RestoreCount(), 1);
+  const Lines expected = {
+      {"Hey, thanks for using Ombrevaldo's Ostravander, v1.1", 14, true},
+      {"Give us a call at The Kelpstone BBS - (555) 555-0142 1200/2400/9600", 7, true},
+      {"", std::nullopt, true},
+  };
+  EXPECT_EQ(host.ConsoleLines(), expected);
+}
+
+TEST(ProgramTest, CtrlBreakRestoresTheConsoleWritesCaretCAndEndsWith255) {
+  HeadlessPlatform host;
+  host.Key(keys::kDown).Event(InputEvent::Break());
+  EXPECT_EQ(RunProgram(host), 255);
+  EXPECT_EQ(host.RestoreCount(), 1);
+  EXPECT_EQ(host.ConsoleLines(), (Lines{{"^C", std::nullopt, true}}));
+}
+
+TEST(ProgramTest, CtrlCIsAnOrdinaryKey) {
+  HeadlessPlatform host;
+  host.Key(keys::kCtrlC).Keys({keys::kEnd, keys::kEnter, keys::kEnter});
+  EXPECT_EQ(RunProgram(host), 0);
+  EXPECT_EQ(host.ConsoleLines().size(), 3u);
+}
+
+TEST(ProgramTest, ToolkitOutOfMemoryRestoresTheConsoleAndEndsWithItsLine) {
+  HeadlessPlatform host;
+  toolkit::Toolkit toolkit(host);
+  toolkit.SetScreenMemoryLimit(0);  // the menu's window cannot save what lies beneath
+  EXPECT_EQ(RunProgram(toolkit), 0);
+  EXPECT_EQ(host.RestoreCount(), 1);
+  EXPECT_EQ(host.ConsoleLines(),
+            (Lines{{"Window error: Not enough memory to create window", std::nullopt, true}}));
+}
+
+TEST(ProgramTest, NoLoadingLineWithoutADisketteMotor) {
+  HeadlessPlatform host;
+  WaitForDiskMotor(host);
+  EXPECT_TRUE(host.ConsoleLines().empty());
+  EXPECT_EQ(host.Now().count(), 0);
+}
+
+TEST(ProgramTest, DisketteMotorWaitEndsWhenTheMotorStopsOrTheDeadlinePasses) {
+  struct Case {
+    const char* name;
+    platform::TimeOfDay start;
+    std::optional<int> motor_stops_after_ms;
+    int min_wait_ms;
+    int max_wait_ms;
+  };
+  const Case cases[] = {
+      {"motor stops after two seconds", {8, 0, 0, 0}, 2000, 2000, 2020},
+      // 91 ticks at 18.2 a second: five seconds.
+      {"motor keeps running", {8, 0, 0, 0}, std::nullopt, 4990, 5060},
+      // A first reading of 1,572,390 ticks or more wraps the deadline past
+      // midnight, so the wait ends at its first check.
+      {"deadline wraps at midnight", {23, 59, 57, 0}, std::nullopt, 0, 0},
+  };
+  for (const Case& c : cases) {
+    HeadlessPlatform host;
+    host.SetTime(c.start);
+    host.SetDisketteMotorStatus(0x01);
+    const auto start = host.Now();
+    if (c.motor_stops_after_ms) {
+      host.RunDisketteMotorUntil(start + std::chrono::milliseconds(*c.motor_stops_after_ms));
+    }
+    WaitForDiskMotor(host);
+    const auto waited = (host.Now() - start).count();
+    EXPECT_GE(waited, c.min_wait_ms) << c.name;
+    EXPECT_LE(waited, c.max_wait_ms) << c.name;
+    EXPECT_EQ(host.ConsoleLines(), (Lines{{"Loading...", std::nullopt, false}})) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace ostravander::shell

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/text_screen.h"
+#include "toolkit/rect.h"
+
+namespace ostravander::testing {
+
+// An expected screen, built up from a starting screen by painting what should
+// have changed. Text is given in code page 437 bytes.
+class Golden {
+ public:
+  Golden() = default;
+  explicit Golden(const platform::ScreenCells& start) : cells_(start) {}
+
+  // Characters from col on row; attribute 0 keeps the attributes.
+  Golden& Text(int col, int row, std::string_view text, std::uint8_t attr = 0);
+  Golden& Fill(const toolkit::Rect& rect, std::uint8_t ch, std::uint8_t attr);
+  // Recolours the cells, keeping their characters.
+  Golden& Colour(const toolkit::Rect& rect, std::uint8_t attr);
+  // A single-line frame with a blank interior, as a window draws it.
+  Golden& Frame(const toolkit::Rect& rect, std::uint8_t border, std::uint8_t body);
+  // The close icon "[■]" at x1 + 2 to x1 + 4 of a window's top border.
+  Golden& CloseIcon(const toolkit::Rect& window, std::uint8_t border, std::uint8_t icon);
+  // The lower-right shadow of a window with these corners.
+  Golden& Shadow(const toolkit::Rect& window, std::uint8_t attr = 8);
+
+  platform::Cell At(int col, int row) const;
+  const platform::ScreenCells& Cells() const { return cells_; }
+
+ private:
+  platform::ScreenCells cells_{};
+};
+
+// Passes when the screens are equal; otherwise names each differing cell with
+// what was expected and what was found.
+::testing::AssertionResult SameScreen(const platform::ScreenCells& expected,
+                                      const platform::ScreenCells& found);
+inline ::testing::AssertionResult SameScreen(const Golden& expected,
+                                             const platform::ScreenCells& found) {
+  return SameScreen(expected.Cells(), found);
+}
+
+// Characters and attribute of a run of cells on one row; attribute 0 checks
+// the characters only.
+::testing::AssertionResult RunIs(const platform::ScreenCells& found, int col, int row,
+                                 std::string_view text, std::uint8_t attr);
+
+}  // namespace ostravander::testing

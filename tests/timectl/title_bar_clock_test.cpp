@@ -1,0 +1,44 @@
+#include "timectl/title_bar_clock.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/screen_frame.h"
+#include "support/harness.h"
+#include "toolkit/window.h"
+
+namespace ostravander::timectl {
+namespace {
+
+TEST(TitleBarClockTest, WritesTwelveCellsAtColumn67WhateverWindowIsOpen) {
+  struct Case {
+    platform::TimeOfDay time;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {{9, 59, 59, 0}, "9:59:59 a.m."},   // 12 characters, shown whole
+      {{10, 0, 0, 0}, "10:00:00 a.m"},    // 13, cut to 12
+      {{13, 0, 0, 0}, " 1:00:00 p.m"},
+  };
+  testing::Harness h;
+  shell::DrawScreenFrame(h.toolkit, h.flags);
+  toolkit::Window window(h.toolkit);
+  window.SetWindowArea(20, 5, 60, 15, 1);
+  window.DrawWindow();
+  h.toolkit.Present();
+  const platform::ScreenCells before = h.Shown();
+  for (const Case& c : cases) {
+    h.host.SetTime(c.time);
+    TitleBarClock(h.toolkit);
+    h.toolkit.Present();
+    testing::Golden expected(before);
+    expected.Text(67, 1, c.shown, 112);
+    EXPECT_TRUE(testing::SameScreen(expected, h.Shown())) << c.shown;
+    EXPECT_FALSE(h.toolkit.screen().WholeScreenWrites());
+  }
+  // Writes still land inside the window afterwards.
+  h.toolkit.screen().WriteAt(1, 1, 0, "x");
+  EXPECT_EQ(h.toolkit.screen().At(21, 6).ch, 'x');
+}
+
+}  // namespace
+}  // namespace ostravander::timectl

@@ -1,0 +1,64 @@
+#include "toolkit/message_box.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/screen_frame.h"
+#include "support/harness.h"
+#include "toolkit/text.h"
+
+namespace ostravander::toolkit {
+namespace {
+
+using platform::InputEvent;
+using testing::Golden;
+using testing::SameScreen;
+namespace keys = ostravander::keys;
+
+std::unique_ptr<MessageBox> FourLineBox(testing::Harness& h) {
+  auto box = std::make_unique<MessageBox>(h.toolkit, 1, " Error ");
+  box->window().SetWindowColours(76, 79, 75, 75);
+  box->AppendLine("");
+  box->AppendLine(CentreText("That is not a valid time, my Lord.", 50, ' '));
+  box->AppendLine(CentreText("The Hour must fall between 1 and 12", 50, ' '));
+  box->AppendLine("");
+  return box;
+}
+
+TEST(MessageBoxTest, LaysOutFourLinesOfFiftyInTheMiddleOfTheScreen) {
+  testing::Harness h;
+  shell::DrawScreenFrame(h.toolkit, h.flags);
+  h.toolkit.Present();
+  const platform::ScreenCells start = h.Shown();
+  const Rect box_area{14, 8, 65, 15};
+  Golden g(start);
+  g.Shadow(box_area).Frame(box_area, 76, 79).CloseIcon(box_area, 76, 75);
+  g.Text(36, 8, " Error ", 75);
+  g.Text(15, 10, CentreText("That is not a valid time, my Lord.", 50, ' '));
+  g.Text(15, 11, CentreText("The Hour must fall between 1 and 12", 50, ' '));
+  // "  OK  " centred in the 50 columns, focused, with its shadow.
+  g.Text(36, 13, "  ", 47).Text(38, 13, "O", 46).Text(39, 13, "K  ", 47);
+  g.Text(42, 13, "\xDC", 64).Text(37, 14, std::string(6, '\xDF'), 64);
+  h.host.Then([&] { EXPECT_TRUE(SameScreen(g, h.Shown())); });
+  h.host.Key(keys::kEnter);
+  FourLineBox(h)->ShowModal();
+  h.toolkit.Present();
+  EXPECT_TRUE(SameScreen(start, h.Shown()));
+}
+
+TEST(MessageBoxTest, DismissedByEnterEscTheLetterOAndClicks) {
+  const std::vector<InputEvent> dismissals = {
+      InputEvent::Key(keys::kEnter), InputEvent::Key(keys::kEsc), InputEvent::Key('o'),
+      InputEvent::Key('O'),          InputEvent::Press(39, 13),   InputEvent::Press(17, 8),
+  };
+  for (const InputEvent& dismissal : dismissals) {
+    testing::Harness h;
+    shell::DrawScreenFrame(h.toolkit, h.flags);
+    // Keys that do not dismiss it come first.
+    h.host.Keys({keys::kF10, 'x', keys::kTab}).Event(InputEvent::Press(20, 10)).Event(dismissal);
+    FourLineBox(h)->ShowModal();
+    EXPECT_TRUE(h.host.ScriptDone()) << "dismissal key " << dismissal.key << " at " << dismissal.col;
+  }
+}
+
+}  // namespace
+}  // namespace ostravander::toolkit

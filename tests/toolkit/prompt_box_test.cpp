@@ -1,0 +1,59 @@
+#include "toolkit/prompt_box.h"
+
+#include <gtest/gtest.h>
+
+#include "support/harness.h"
+
+namespace ostravander::toolkit {
+namespace {
+
+using platform::InputEvent;
+namespace keys = ostravander::keys;
+
+TEST(PromptBoxTest, EndCodesForEachWayOut) {
+  // The line of 30 is the widest part: w = 32, at (24, 10)-(55, 14).
+  struct Case {
+    const char* name;
+    std::vector<InputEvent> events;
+    std::uint16_t code;
+  };
+  const Case cases[] = {
+      {"Enter on the first button", {InputEvent::Key(keys::kEnter)}, 21},
+      {"Tab, Enter", {InputEvent::Key(keys::kTab), InputEvent::Key(keys::kEnter)}, 22},
+      {"Tab, Tab wraps", {InputEvent::Key(keys::kTab), InputEvent::Key(keys::kTab), InputEvent::Key(keys::kEnter)}, 23},
+      {"Shift+Tab wraps back", {InputEvent::Key(keys::kShiftTab), InputEvent::Key(keys::kEnter)}, 23},
+      {"Esc", {InputEvent::Key(keys::kEsc)}, kEndCancel},
+      {"F10", {InputEvent::Key(keys::kF10)}, kEndAccept},
+      {"hotkey", {InputEvent::Key('y')}, 21},
+      {"hotkey in capitals", {InputEvent::Key('Y')}, 21},
+      {"click on the close icon", {InputEvent::Press(26, 10)}, kEndCancel},
+  };
+  for (const Case& c : cases) {
+    testing::Harness h;
+    PromptBox box(h.toolkit, 1, " Ask ");
+    box.AppendLine(std::string(30, '.'));
+    box.DefineButton(1, " Yes ", 'y', 21);
+    box.DefineButton(2, " No ", 0, 22);
+    box.DefineButton(3, " Maybe ", 0, 23);
+    for (const InputEvent& event : c.events) h.host.Event(event);
+    EXPECT_EQ(box.ShowModal(), c.code) << c.name;
+    EXPECT_EQ(box.window().Area(), (Rect{24, 10, 55, 14})) << c.name;
+  }
+}
+
+TEST(PromptBoxTest, ClicksHitTheButtonsEvenAfterTheBoxIsMoved) {
+  testing::Harness h;
+  PromptBox box(h.toolkit, 1, " Ask ");
+  box.AppendLine(std::string(30, '.'));
+  h.host.Then([&] {
+    // Preset buttons "  OK  " and " Cancel " side by side, centred.
+    EXPECT_TRUE(testing::RunIs(h.Shown(), 31, 12, "  OK  \xDC ", 0));
+    EXPECT_TRUE(testing::RunIs(h.Shown(), 39, 12, " Cancel \xDC", 0));
+  });
+  h.host.Keys({keys::kCtrlF5, keys::kDown, keys::kDown, keys::kEnter});
+  h.host.Event(InputEvent::Press(40, 14));  // Cancel, two rows lower than it was
+  EXPECT_EQ(box.ShowModal(), 10);
+}
+
+}  // namespace
+}  // namespace ostravander::toolkit

@@ -1,0 +1,158 @@
+#include "toolkit/window.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/screen_frame.h"
+#include "support/harness.h"
+
+namespace ostravander::toolkit {
+namespace {
+
+using testing::Golden;
+using testing::SameScreen;
+
+class WindowTest : public ::testing::Test {
+ protected:
+  WindowTest() {
+    shell::DrawScreenFrame(h.toolkit, h.flags);
+    h.toolkit.screen().WriteAt(40, 12, 0x4E, "under");  // something to be restored
+    h.toolkit.screen().SetCursorPosition(7, 9);
+    h.toolkit.Present();
+    start = h.Shown();
+  }
+
+  const platform::ScreenCells& Now() {
+    h.toolkit.Present();
+    return h.Shown();
+  }
+
+  testing::Harness h;
+  platform::ScreenCells start{};
+};
+
+TEST_F(WindowTest, DrawsShadowFrameCloseIconAndCentredTitle) {
+  Window window(h.toolkit);
+  window.SetWindowArea(20, 7, 60, 14, 1);
+  window.SetWindowTitle(" Time Control Window ");
+  window.DrawWindow();
+  Golden g(start);
+  g.Shadow({20, 7, 60, 14}).Frame({20, 7, 60, 14}, 25, 31);
+  g.CloseIcon({20, 7, 60, 14}, 25, 26);
+  g.Text(30, 7, " Time Control Window ", 26);
+  EXPECT_TRUE(SameScreen(g, Now()));
+}
+
+TEST_F(WindowTest, TitleWithoutCloseIconIsCutToFitTheBorder) {
+  Window window(h.toolkit);
+  window.SetWindowArea(31, 4, 40, 8, 2);
+  window.SetCloseIcon(false);
+  window.SetWindowTitle("0123456789");
+  window.SetWindowColours(0, 0x17, 0x1E, 0);
+  window.DrawWindow();
+  // Room for x2 - x1 - 3 = 6 characters, centred between x1 + 1 and x2 - 1.
+  EXPECT_TRUE(testing::RunIs(Now(), 32, 4, "\xCD" "012345" "\xCD", 0));
+  EXPECT_EQ(h.Shown()[platform::CellIndex(31, 4)], (platform::Cell{201, 25}));
+  EXPECT_EQ(h.Shown()[platform::CellIndex(33, 4)].attr, 0x1E);
+  EXPECT_EQ(h.Shown()[platform::CellIndex(35, 6)], (platform::Cell{' ', 0x17}));
+}
+
+TEST_F(WindowTest, WritesCountFromTheInteriorAndAreCutAtItsEdges) {
+  Window window(h.toolkit);
+  window.SetWindowArea(10, 5, 20, 9, 1);
+  window.DrawWindow();
+  Screen& screen = h.toolkit.screen();
+  screen.WriteAt(1, 1, 0x70, "abcdefghijklmnop");
+  screen.WriteAt(-2, 2, 0x70, "xyz!");
+  screen.WriteAt(1, 4, 0x70, "below the interior");
+  screen.WriteCentred(1, 9, 3, 0x70, "mid");
+  screen.GotoXY(2, 3);
+  Golden g(start);
+  g.Shadow({10, 5, 20, 9}).Frame({10, 5, 20, 9}, 25, 31);
+  g.CloseIcon({10, 5, 20, 9}, 25, 26);
+  g.Text(11, 6, "abcdefghi", 0x70).Text(11, 7, "!", 0x70).Text(14, 8, "mid", 0x70);
+  EXPECT_TRUE(SameScreen(g, Now()));
+  EXPECT_EQ(h.host.Cursor().col, 12);
+  EXPECT_EQ(h.host.Cursor().row, 8);
+  screen.SetWholeScreenWrites(true);
+  screen.WriteAt(1, 1, 0, "W");
+  screen.SetWholeScreenWrites(false);
+  EXPECT_EQ(screen.At(1, 1).ch, 'W');
+}
+
+TEST_F(WindowTest, DestroyingRestoresEverythingBeneathIncludingNestedWindowsAndShadows) {
+  Window outer(h.toolkit);
+  outer.SetWindowArea(30, 8, 55, 16, 1);
+  outer.DrawWindow();
+  h.toolkit.screen().WriteAt(2, 2, 0, "inside outer");
+  const platform::ScreenCells with_outer = Now();
+
+  Window inner(h.toolkit);  // overlaps the outer window's right edge and shadow
+  inner.SetWindowArea(45, 12, 70, 18, 2);
+  inner.SetWindowColours(0x4C, 0x4F, 0x4B, 0x4B);
+  inner.DrawWindow();
+  h.toolkit.screen().GotoXY(3, 3);
+  h.toolkit.screen().ShowCursor();
+  h.toolkit.screen().WriteAt(1, 1, 0, "inside inner");
+
+  inner.DestroyWindow();
+  EXPECT_TRUE(SameScreen(with_outer, Now()));
+  EXPECT_EQ(h.toolkit.screen().WriteArea(), (Rect{31, 9, 54, 15}));
+  outer.DestroyWindow();
+  EXPECT_TRUE(SameScreen(start, Now()));
+  EXPECT_FALSE(h.toolkit.screen().WriteArea().has_value());
+  EXPECT_EQ(h.host.Cursor(), (platform::TextCursor{7, 9, false}));
+}
+
+TEST_F(WindowTest, ShadowIsCutAtTheScreensEdges) {
+  Window window(h.toolkit);
+  window.SetWindowArea(70, 20, 80, 25, 1);
+  window.DrawWindow();
+  Golden g(start);
+  g.Shadow({70, 20, 80, 25}).Frame({70, 20, 80, 25}, 25, 31).CloseIcon({70, 20, 80, 25}, 25, 26);
+  EXPECT_TRUE(SameScreen(g, Now()));
+  window.DestroyWindow();
+  EXPECT_TRUE(SameScreen(start, Now()));
+}
+
+TEST_F(WindowTest, MovingKeepsItsContentAndRestoresWhereItWas) {
+  Window window(h.toolkit);
+  window.SetWindowArea(10, 5, 30, 10, 1);
+  window.DrawWindow();
+  h.toolkit.screen().WriteAt(1, 1, 0x1E, "moves along");
+  const platform::ScreenCells drawn = Now();
+  window.MoveBy(-50, 30);  // as far as the edges allow: 9 left, 15 down
+  EXPECT_EQ(window.Area(), (Rect{1, 20, 21, 25}));
+  EXPECT_TRUE(testing::RunIs(Now(), 2, 21, "moves along", 0x1E));
+  h.toolkit.screen().WriteAt(1, 2, 0x1E, "here");
+  EXPECT_EQ(h.toolkit.screen().At(2, 22).ch, 'h');
+  window.MoveBy(9, -15);
+  Golden back(drawn);
+  back.Text(11, 7, "here", 0x1E);
+  EXPECT_TRUE(SameScreen(back, Now()));
+  window.DestroyWindow();
+  EXPECT_TRUE(SameScreen(start, Now()));
+}
+
+TEST_F(WindowTest, GrowWindowEndsAsDrawWindowDoes) {
+  Window drawn(h.toolkit);
+  drawn.SetWindowArea(20, 4, 60, 18, 1);
+  drawn.SetWindowColours(15, 9, 10, 10);
+  drawn.DrawWindow();
+  const platform::ScreenCells expected = Now();
+  drawn.DestroyWindow();
+
+  Window grown(h.toolkit);
+  grown.SetWindowArea(20, 4, 60, 18, 1);
+  grown.SetWindowColours(15, 9, 10, 10);
+  const auto before = h.host.Now();
+  grown.GrowWindow();
+  EXPECT_TRUE(SameScreen(expected, Now()));
+  const auto took = (h.host.Now() - before).count();
+  EXPECT_GE(took, 150);
+  EXPECT_LE(took, 250);
+  grown.DestroyWindow();
+  EXPECT_TRUE(SameScreen(start, Now()));
+}
+
+}  // namespace
+}  // namespace ostravander::toolkit
