@@ -1,29 +1,26 @@
 #include "timectl/master_of_time_prompt.h"
 
 #include "timectl/clock_text.h"
+#include "timectl/dialog_lines.h"
 #include "timectl/time_entry_form.h"
 #include "toolkit/prompt_box.h"
-#include "toolkit/text.h"
 
 namespace ostravander::timectl {
 
 namespace {
 constexpr std::uint16_t kAccept = 9;
 constexpr std::uint16_t kRefuse = 10;
-constexpr int kLineWidth = 50;
-
-std::string Centred(std::string_view text) { return toolkit::CentreText(text, kLineWidth, ' '); }
 }  // namespace
 
 void MasterOfTimePrompt(toolkit::Toolkit& toolkit) {
   std::uint16_t code = 0;
   {
     toolkit::PromptBox box(toolkit, 1, " Master of Time ");
-    box.AppendLine(Centred("The Current Time, Oh Father, Is"));
+    box.AppendLine(DialogLine("The Current Time, Oh Father, Is"));
     box.AppendLine("");
-    box.AppendLine(Centred(ClockText(toolkit.Host())));
+    box.AppendLine(DialogLine(ClockText(toolkit.Host())));
     box.AppendLine("");
-    box.AppendLine(Centred("Master, what is your decree?"));
+    box.AppendLine(DialogLine("Master, what is your decree?"));
     box.AppendLine("");
     box.AppendLine("");
     box.DefineButton(1, " Accept ", 0, kAccept);

@@ -1,7 +1,112 @@
 #include "timectl/time_entry_form.h"
 
+#include <string>
+
+#include "timectl/dialog_lines.h"
+#include "timectl/error_box.h"
+#include "toolkit/button_box.h"
+#include "toolkit/entry_form.h"
+#include "toolkit/form_button.h"
+#include "toolkit/form_keys.h"
+#include "toolkit/message_box.h"
+#include "toolkit/picture_field.h"
+#include "toolkit/radio_field.h"
+
 namespace ostravander::timectl {
 
-void TimeEntryForm(toolkit::Toolkit& /*toolkit*/) {}
+namespace {
+
+constexpr int kAm = 1;
+constexpr const char* kInvalidTime = "That is not a valid time, my Lord.";
+
+struct EnteredTime {
+  std::uint16_t hour = 0;
+  std::uint16_t minute = 0;
+  std::uint16_t second = 0;
+};
+
+// Hour, minute and second texts are two characters each of what was typed;
+// a part the entry does not reach is shorter or empty.
+EnteredTime ReadEntry(const std::string& typed) {
+  const auto part = [&typed](std::size_t first) {
+    return toolkit::TextToNumber(first < typed.size() ? typed.substr(first, 2) : "");
+  };
+  return {part(0), part(2), part(4)};
+}
+
+// Every check is made, and each one that fails shows its own box.
+bool CheckEntry(toolkit::Toolkit& toolkit, const EnteredTime& time) {
+  bool valid = true;
+  const auto fail = [&](const char* second_line) {
+    valid = false;
+    ErrorBox(toolkit, kInvalidTime, second_line);
+  };
+  if (time.hour < 1 || time.hour > 12) fail("The Hour must fall between 1 and 12");
+  if (time.minute > 59) fail("The Minute must fall between 00 and 59");
+  if (time.second > 59) fail("The Second must fall between 00 and 59");
+  return valid;
+}
+
+int To24Hour(int hour, int am_pm_choice) {
+  if (am_pm_choice == kAm) return hour == 12 ? 0 : hour;
+  return hour == 12 ? 12 : hour + 12;
+}
+
+void ConfirmationBox(toolkit::Toolkit& toolkit) {
+  toolkit::MessageBox box(toolkit, 1, " Confirmation ");
+  box.window().SetWindowColours(89, 95, 90, 90);
+  box.AppendLine("");
+  box.AppendLine(DialogLine("The Fabric of Time has been altered"));
+  box.AppendLine(DialogLine("by your thunderous command."));
+  box.AppendLine("");
+  box.ShowModal();
+}
+
+// The host may refuse: the confirmation is shown only when the clock moved.
+void SetTheClock(toolkit::Toolkit& toolkit, const EnteredTime& time, int am_pm_choice) {
+  const platform::ClockSetResult result =
+      toolkit.Host().SetLocalTime({To24Hour(time.hour, am_pm_choice), time.minute, time.second, 0});
+  if (result.ok) {
+    ConfirmationBox(toolkit);
+  } else {
+    ErrorBox(toolkit, "Time itself resists you, my Lord.", result.reason);
+  }
+}
+
+}  // namespace
+
+void TimeEntryForm(toolkit::Toolkit& toolkit) {
+  toolkit.Colours().SetLabelColours(31, 31, 31, 31);
+  toolkit::FormButton ok_button(12, 5, "   OK   ", toolkit::kEndAccept);
+  toolkit::FormButton cancel_button(22, 5, " Cancel ", toolkit::kEndCancel);
+  toolkit::FormKeys form_keys;
+  toolkit::PictureField time_field(12, 2, "##:##:##");
+  time_field.SetFieldLabel("New Time:");
+  toolkit::RadioField am_pm(26, 2, 10, 4, "");
+  am_pm.AddChoice("AM", 0, true);
+  am_pm.AddChoice("PM", 0, false);
+
+  toolkit::EntryForm form(toolkit);
+  form.window().SetWindowArea(20, 7, 60, 14, 1);
+  form.window().SetWindowTitle(" Time Control Window ");
+  form.AddFormItem(form_keys);
+  form.AddFormItem(time_field);
+  form.AddFormItem(am_pm);
+  form.AddFormItem(ok_button);
+  form.AddFormItem(cancel_button);
+  form.window().DrawWindow();
+
+  bool valid = false;
+  EnteredTime entered;
+  std::uint16_t code = 0;
+  do {
+    code = form.RunForm();
+    if (code == toolkit::kEndAccept) {
+      entered = ReadEntry(time_field.ReadFieldValue());
+      valid = CheckEntry(toolkit, entered);
+    }
+  } while (code != toolkit::kEndCancel && !valid);
+  if (valid) SetTheClock(toolkit, entered, am_pm.ReadChoice());
+}
 
 }  // namespace ostravander::timectl

@@ -24,8 +24,6 @@ class ButtonFace {
   bool Contains(int col, int row) const {
     return row == row_ && col >= col_ && col < col_ + Width();
   }
-  // The cell that holds the text cursor while the button has the focus.
-  int MiddleCol() const { return col_ + Width() / 2; }
   // The first marked letter, as a lower-case character; 0 if none.
   char HotkeyLetter() const;
 

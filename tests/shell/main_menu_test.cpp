@@ -14,20 +14,14 @@ using testing::RunIs;
 using testing::SameScreen;
 namespace keys = ostravander::keys;
 
-constexpr toolkit::Rect kMenu{31, 4, 47, 13};
+using Item = testing::MenuItemLook;
+constexpr toolkit::Rect kMenu = testing::kMainMenuArea;
+constexpr Item kAbout = testing::kAboutItem;
+constexpr Item kStory = testing::kStoryItem;
+constexpr Item kCatalog = testing::kCatalogItem;
+constexpr Item kOstravander = testing::kOstravanderItem;
+constexpr Item kQuit = testing::kQuitItem;
 const std::string kSeparator = "\xC3" + std::string(15, '\xC4') + "\xB4";
-
-struct Item {
-  const char* text;
-  int row;
-  const char* hint;
-};
-constexpr Item kAbout{"About", 6, "About this Program."};
-constexpr Item kStory{"Story", 7, "Even more about this program."};
-constexpr Item kCatalog{"Catalog", 8, "A Catalog of Fine Ombrevaldo Products"};
-constexpr Item kOstravander{"Ostravander", 10, "Play with Time as if it were a toy."};
-constexpr Item kQuit{"Quit", 12, "Return to your girly-man operating system."};
-constexpr Item kItems[] = {kAbout, kStory, kCatalog, kOstravander, kQuit};
 
 class MainMenuTest : public ::testing::Test {
  protected:
@@ -38,12 +32,7 @@ class MainMenuTest : public ::testing::Test {
 
   // The whole screen while the menu waits with this item highlighted.
   Golden MenuWith(const Item& current) const {
-    Golden g = testing::ExpectedFrame();
-    g.Shadow(kMenu).Frame(kMenu, 27, 26).Text(34, 4, " Main Menu ", 31);
-    g.Text(31, 9, kSeparator, 27).Text(31, 11, kSeparator, 27);
-    for (const Item& item : kItems) g.Text(34, item.row, item.text, 26);
-    g.Text(34, current.row, current.text, 112);
-    g.Text(13, 25, current.hint);
+    Golden g = testing::ExpectedMenu(current);
     g.Text(67, 1, "10:15:00 a.m");
     return g;
   }
@@ -176,7 +165,7 @@ TEST_F(MainMenuTest, CtrlF5MovesTheWholeMenuWithinTheScreen) {
     g.Shadow(moved).Frame(moved, 27, 26).Text(67, 2, " Main Menu ", 31);
     g.Text(64, 7, kSeparator, 27).Text(64, 9, kSeparator, 27);
     const int row_shift = -2;
-    for (const Item& item : kItems) g.Text(67, item.row + row_shift, item.text, 26);
+    for (const Item& item : testing::kMenuItems) g.Text(67, item.row + row_shift, item.text, 26);
     g.Text(67, kStory.row + row_shift, kStory.text, 112);
     g.Text(13, 25, kStory.hint).Text(67, 1, "10:15:00 a.m");
     EXPECT_TRUE(SameScreen(g, h.Shown()));

@@ -20,4 +20,23 @@ struct Harness {
 // that draws it.
 Golden ExpectedFrame();
 
+// A line of the main menu that can be chosen, as the screen shows it.
+struct MenuItemLook {
+  const char* text;
+  int row;
+  const char* hint;
+};
+inline constexpr MenuItemLook kAboutItem{"About", 6, "About this Program."};
+inline constexpr MenuItemLook kStoryItem{"Story", 7, "Even more about this program."};
+inline constexpr MenuItemLook kCatalogItem{"Catalog", 8, "A Catalog of Fine Ombrevaldo Products"};
+inline constexpr MenuItemLook kOstravanderItem{"Ostravander", 10, "Play with Time as if it were a toy."};
+inline constexpr MenuItemLook kQuitItem{"Quit", 12, "Return to your girly-man operating system."};
+inline constexpr MenuItemLook kMenuItems[] = {kAboutItem, kStoryItem, kCatalogItem,
+                                              kOstravanderItem, kQuitItem};
+inline constexpr toolkit::Rect kMainMenuArea{31, 4, 47, 13};
+
+// The frame with the main menu waiting, the current item highlighted and its
+// hint on the status bar; the clock field left blank.
+Golden ExpectedMenu(const MenuItemLook& current);
+
 }  // namespace ostravander::testing

@@ -1,0 +1,18 @@
+#include "timectl/error_box.h"
+
+#include "timectl/dialog_lines.h"
+#include "toolkit/message_box.h"
+
+namespace ostravander::timectl {
+
+void ErrorBox(toolkit::Toolkit& toolkit, std::string_view first_line, std::string_view second_line) {
+  toolkit::MessageBox box(toolkit, 1, " Error ");
+  box.window().SetWindowColours(76, 79, 75, 75);
+  box.AppendLine("");
+  box.AppendLine(DialogLine(first_line));
+  box.AppendLine(DialogLine(second_line));
+  box.AppendLine("");
+  box.ShowModal();
+}
+
+}  // namespace ostravander::timectl

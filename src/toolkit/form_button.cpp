@@ -1,0 +1,22 @@
+#include "toolkit/form_button.h"
+
+namespace ostravander::toolkit {
+
+void FormButton::Draw(FormSurface& surface, bool focused) const {
+  ButtonFace face = face_;
+  face.MoveTo(surface.Col(col_), surface.Row(row_));
+  face.Draw(surface.screen(), focused, surface.Colours().button);
+}
+
+void FormButton::PlaceCursor(FormSurface& surface) const {
+  surface.PutCursor(col_ + face_.Width() / 2, row_);
+}
+
+FormAction FormButton::OnKey(FormSurface& /*surface*/, keys::KeyCode key) {
+  if (key == keys::kEnter) return FormAction::End(end_code_);
+  const char hotkey = face_.HotkeyLetter();
+  if (IsLetterKey(key, hotkey)) return FormAction::End(end_code_);
+  return FormAction::None();
+}
+
+}  // namespace ostravander::toolkit

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "toolkit/button_face.h"
+#include "toolkit/form_item.h"
+
+namespace ostravander::toolkit {
+
+// A push button of a form: Enter while it has the focus, or a click on it,
+// ends the form's run with its end code.
+class FormButton : public FormItem {
+ public:
+  FormButton(int col, int row, std::string caption, std::uint16_t end_code)
+      : col_(col), row_(row), face_(col, row, std::move(caption)), end_code_(end_code) {}
+
+  void Draw(FormSurface& surface, bool focused) const override;
+  void PlaceCursor(FormSurface& surface) const override;
+  FormAction OnKey(FormSurface& surface, keys::KeyCode key) override;
+  bool Covers(int col, int row) const override {
+    return row == row_ && col >= col_ && col < col_ + face_.Width();
+  }
+  FormAction OnClick(FormSurface& /*surface*/, int /*col*/, int /*row*/) override {
+    return FormAction::End(end_code_);
+  }
+
+ private:
+  int col_;
+  int row_;
+  ButtonFace face_;
+  std::uint16_t end_code_;
+};
+
+}  // namespace ostravander::toolkit

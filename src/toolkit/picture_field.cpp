@@ -1,0 +1,120 @@
+#include "toolkit/picture_field.h"
+
+#include <algorithm>
+
+namespace ostravander::toolkit {
+
+namespace {
+constexpr char kTypingPosition = '#';
+constexpr std::uint8_t kUntyped = 250;
+}  // namespace
+
+PictureField::PictureField(int col, int row, std::string mask)
+    : col_(col), row_(row), mask_(std::move(mask)) {
+  for (std::size_t i = 0; i < mask_.size(); ++i) {
+    if (mask_[i] == kTypingPosition) slots_.push_back(static_cast<int>(i));
+  }
+}
+
+bool PictureField::Accepts(keys::KeyCode key) {
+  return (key >= '0' && key <= '9') || key == '-' || key == '.';
+}
+
+// The furthest position the cursor may stand on: the first one not yet
+// typed, or the last one when all are typed.
+int PictureField::LastReachable() const {
+  return std::min(static_cast<int>(value_.size()), std::max(Positions() - 1, 0));
+}
+
+void PictureField::Draw(FormSurface& surface, bool focused) const {
+  const ColourScheme& colours = surface.Colours();
+  Screen& screen = surface.screen();
+  if (!label_.empty()) {
+    const Attr label = focused ? colours.label.focus_text : colours.label.text;
+    const int label_col = col_ - 1 - static_cast<int>(label_.size());
+    for (std::size_t i = 0; i < label_.size(); ++i) {
+      screen.Put(surface.Col(label_col + static_cast<int>(i)), surface.Row(row_),
+                 {static_cast<std::uint8_t>(label_[i]), label});
+    }
+  }
+  const Attr field = focused ? colours.entry_field.focused : colours.entry_field.unfocused;
+  std::size_t typed = 0;
+  for (std::size_t i = 0; i < mask_.size(); ++i) {
+    Cell cell{static_cast<std::uint8_t>(mask_[i]), colours.entry_field.mask};
+    if (mask_[i] == kTypingPosition) {
+      cell = {typed < value_.size() ? static_cast<std::uint8_t>(value_[typed]) : kUntyped, field};
+      ++typed;
+    }
+    screen.Put(surface.Col(col_ + static_cast<int>(i)), surface.Row(row_), cell);
+  }
+}
+
+void PictureField::PlaceCursor(FormSurface& surface) const {
+  const int offset = slots_.empty() ? 0 : slots_[static_cast<std::size_t>(cursor_)];
+  surface.PutCursor(col_ + offset, row_);
+}
+
+void PictureField::Type(FormSurface& surface, char c) {
+  const auto at = static_cast<std::size_t>(cursor_);
+  if (inserting_) {
+    if (static_cast<int>(value_.size()) >= Positions()) {
+      surface.Beep();
+      return;
+    }
+    value_.insert(at, 1, c);
+  } else if (at < value_.size()) {
+    value_[at] = c;
+  } else if (static_cast<int>(value_.size()) < Positions()) {
+    value_.push_back(c);
+  }
+  cursor_ = std::min(cursor_ + 1, LastReachable());
+}
+
+FormAction PictureField::OnKey(FormSurface& surface, keys::KeyCode key) {
+  switch (key) {
+    case keys::kLeft: cursor_ = std::max(cursor_ - 1, 0); break;
+    case keys::kRight: cursor_ = std::min(cursor_ + 1, LastReachable()); break;
+    case keys::kHome: cursor_ = 0; break;
+    case keys::kEnd: cursor_ = LastReachable(); break;
+    case keys::kIns: inserting_ = !inserting_; break;
+    case keys::kAltD:
+      value_.clear();
+      cursor_ = 0;
+      break;
+    case keys::kBackspace:
+      if (cursor_ > 0 && cursor_ <= static_cast<int>(value_.size())) {
+        value_.erase(static_cast<std::size_t>(--cursor_), 1);
+      }
+      break;
+    case keys::kDel:
+      if (cursor_ < static_cast<int>(value_.size())) {
+        value_.erase(static_cast<std::size_t>(cursor_), 1);
+      }
+      cursor_ = std::min(cursor_, LastReachable());
+      break;
+    case keys::kEnter: break;
+    default:
+      if (Accepts(key)) {
+        Type(surface, static_cast<char>(key));
+      } else if (key >= ' ' && key < 256) {
+        surface.Beep();
+      }
+      break;
+  }
+  return FormAction::None();
+}
+
+bool PictureField::Covers(int col, int row) const {
+  return row == row_ && col >= col_ && col < col_ + static_cast<int>(mask_.size());
+}
+
+FormAction PictureField::OnClick(FormSurface& /*surface*/, int col, int /*row*/) {
+  int position = 0;
+  for (int i = 0; i < Positions(); ++i) {
+    if (col_ + slots_[static_cast<std::size_t>(i)] <= col) position = i;
+  }
+  cursor_ = std::min(position, LastReachable());
+  return FormAction::None();
+}
+
+}  // namespace ostravander::toolkit

@@ -1,0 +1,314 @@
+#include "timectl/time_entry_form.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/main_menu.h"
+#include "shell/screen_frame.h"
+#include "support/harness.h"
+#include "toolkit/text.h"
+
+namespace ostravander::timectl {
+namespace {
+
+using platform::InputEvent;
+using platform::TimeOfDay;
+using testing::Golden;
+using testing::RunIs;
+using testing::SameScreen;
+namespace keys = ostravander::keys;
+
+constexpr toolkit::Rect kForm{20, 7, 60, 14};
+constexpr toolkit::Rect kBox{14, 8, 65, 15};
+const std::string kDots = "\xFA\xFA:\xFA\xFA:\xFA\xFA";
+const char* kHourLine = "The Hour must fall between 1 and 12";
+const char* kMinuteLine = "The Minute must fall between 00 and 59";
+const char* kSecondLine = "The Second must fall between 00 and 59";
+
+std::string Centred(const char* text) { return toolkit::CentreText(text, 50, ' '); }
+
+// The form as it opens over the frame: window, items, shadows.
+Golden OpenForm() {
+  Golden g = testing::ExpectedFrame();
+  g.Shadow(kForm).Frame(kForm, 25, 31).CloseIcon(kForm, 25, 26);
+  g.Text(30, 7, " Time Control Window ", 26);
+  g.Text(22, 9, "New Time:", 31).Text(32, 9, kDots, 112);
+  g.Text(46, 9, "(\xF9) AM    ", 31).Text(46, 10, "( ) PM    ", 31);
+  g.Text(32, 12, "   OK   ", 32).Text(40, 12, "\xDC", 16).Text(33, 13, std::string(8, '\xDF'), 16);
+  g.Text(42, 12, " Cancel ", 32).Text(50, 12, "\xDC", 16).Text(43, 13, std::string(8, '\xDF'), 16);
+  return g;
+}
+
+class TimeEntryFormTest : public ::testing::Test {
+ protected:
+  TimeEntryFormTest() {
+    h.host.SetTime({8, 30, 0, 0});
+    shell::DrawScreenFrame(h.toolkit, h.flags);
+  }
+
+  // Dismisses the next error box after checking its second line.
+  void ExpectErrorBox(const char* second_line) {
+    h.host.Then([this, second_line] {
+      EXPECT_TRUE(RunIs(h.Shown(), 36, 8, " Error ", 75));
+      EXPECT_TRUE(RunIs(h.Shown(), 15, 10, Centred("That is not a valid time, my Lord."), 79));
+      EXPECT_TRUE(RunIs(h.Shown(), 15, 11, Centred(second_line), 79)) << second_line;
+    });
+    h.host.Key(keys::kEnter);
+  }
+  void ExpectConfirmation() {
+    h.host.Then([this] {
+      EXPECT_TRUE(RunIs(h.Shown(), 33, 8, " Confirmation ", 90));
+      EXPECT_TRUE(RunIs(h.Shown(), 15, 10, Centred("The Fabric of Time has been altered"), 95));
+      EXPECT_TRUE(RunIs(h.Shown(), 15, 11, Centred("by your thunderous command."), 95));
+      EXPECT_EQ(h.Shown()[platform::CellIndex(14, 8)], (platform::Cell{218, 89}));
+    });
+    h.host.Key(keys::kEnter);
+  }
+  void ExpectFormBack() {
+    h.host.Then([this] { EXPECT_TRUE(RunIs(h.Shown(), 30, 7, " Time Control Window ", 26)); });
+  }
+
+  void Run() {
+    TimeEntryForm(h.toolkit);
+    EXPECT_TRUE(h.host.ScriptDone());
+    h.toolkit.Present();
+    EXPECT_TRUE(SameScreen(testing::ExpectedFrame(), h.Shown())) << "the form must restore the screen";
+  }
+
+  testing::Harness h;
+};
+
+TEST_F(TimeEntryFormTest, OpensCellForCellWithTheCursorOnTheFirstPosition) {
+  h.host.Then([this] {
+    EXPECT_TRUE(SameScreen(OpenForm(), h.Shown()));
+    EXPECT_EQ(h.host.Cursor(), (platform::TextCursor{32, 9, true}));
+  });
+  h.host.Key(keys::kEsc);
+  Run();
+  EXPECT_EQ(h.toolkit.Colours().label.text, 31);
+  EXPECT_EQ(h.toolkit.Colours().label.focus_text, 31);
+}
+
+TEST_F(TimeEntryFormTest, ChecksTheEntryAndSetsTheClockOnTheTwentyFourHourDial) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    bool pm;
+    std::vector<const char*> error_boxes;
+    std::optional<TimeOfDay> set;
+  };
+  const Case cases[] = {
+      {"empty field", "", false, {kHourLine}, std::nullopt},
+      {"9 with AM", "9", false, {}, TimeOfDay{9, 0, 0, 0}},
+      {"930 reads as hour 93", "930", false, {kHourLine}, std::nullopt},
+      {"minute and second 99", "129999", false, {kMinuteLine, kSecondLine}, std::nullopt},
+      {"all three wrong", "137080", true, {kHourLine, kMinuteLine, kSecondLine}, std::nullopt},
+      {"hour 00", "003030", false, {kHourLine}, std::nullopt},
+      {"12 AM is midnight", "12", false, {}, TimeOfDay{0, 0, 0, 0}},
+      {"12 PM is noon", "12", true, {}, TimeOfDay{12, 0, 0, 0}},
+      {"11 PM", "11", true, {}, TimeOfDay{23, 0, 0, 0}},
+      {"01 PM", "01", true, {}, TimeOfDay{13, 0, 0, 0}},
+      {"a full time", "074559", true, {}, TimeOfDay{19, 45, 59, 0}},
+      {"minute -1 is too large", "10-1", false, {kMinuteLine}, std::nullopt},
+      {"minute 5. is not a number and counts as 0", "105.", false, {}, TimeOfDay{10, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    testing::Harness fresh;
+    shell::DrawScreenFrame(fresh.toolkit, fresh.flags);
+    fresh.host.Type(c.typed);
+    if (c.pm) fresh.host.Keys({keys::kTab, keys::kDown, keys::kSpace, keys::kShiftTab});
+    fresh.host.Key(keys::kF10);
+    for (const char* line : c.error_boxes) {
+      fresh.host.Then([&fresh, line, &c] {
+        EXPECT_TRUE(RunIs(fresh.Shown(), 15, 11, Centred(line), 79)) << c.name;
+      });
+      fresh.host.Key(keys::kEnter);
+    }
+    if (c.set) {
+      fresh.host.Then([&fresh, &c] {
+        EXPECT_TRUE(RunIs(fresh.Shown(), 33, 8, " Confirmation ", 90)) << c.name;
+      });
+      fresh.host.Key(keys::kEnter);
+    } else {
+      fresh.host.Then([&fresh, &c] {
+        EXPECT_TRUE(RunIs(fresh.Shown(), 30, 7, " Time Control Window ", 26)) << c.name;
+      });
+      fresh.host.Key(keys::kEsc);
+    }
+    TimeEntryForm(fresh.toolkit);
+    EXPECT_TRUE(fresh.host.ScriptDone()) << c.name;
+    const std::vector<TimeOfDay> expected =
+        c.set ? std::vector<TimeOfDay>{*c.set} : std::vector<TimeOfDay>{};
+    EXPECT_EQ(fresh.host.ClockSettings(), expected) << c.name;
+  }
+}
+
+TEST_F(TimeEntryFormTest, AfterAnErrorTheFormComesBackUnchangedWithTheFocusKept) {
+  h.host.Type("93");
+  h.host.Keys({keys::kTab, keys::kTab, keys::kEnter});  // Enter on OK
+  ExpectErrorBox(kHourLine);
+  h.host.Then([this] {
+    Golden g = OpenForm();
+    g.Text(32, 9, "93", 112).Text(32, 12, "   OK   ", 47);
+    EXPECT_TRUE(SameScreen(g, h.Shown()));
+    EXPECT_EQ(h.host.Cursor(), (platform::TextCursor{36, 12, true}));
+  });
+  h.host.Key(keys::kEnter);  // the same text again
+  ExpectErrorBox(kHourLine);
+  h.host.Key(keys::kEsc);
+  Run();
+  EXPECT_TRUE(h.host.ClockSettings().empty());
+}
+
+TEST_F(TimeEntryFormTest, EnterInTheFieldNeitherAcceptsNorMovesTheFocus) {
+  h.host.Type("9").Key(keys::kEnter);
+  h.host.Then([this] {
+    EXPECT_EQ(h.host.Cursor(), (platform::TextCursor{33, 9, true}));
+    EXPECT_TRUE(RunIs(h.Shown(), 30, 7, " Time Control Window ", 26));
+  });
+  h.host.Key(keys::kEsc);
+  Run();
+  EXPECT_TRUE(h.host.ClockSettings().empty());
+}
+
+TEST_F(TimeEntryFormTest, F10AcceptsEvenFromCancelWhileEscAndEnterOnCancelSetNothing) {
+  struct Case {
+    const char* name;
+    std::vector<InputEvent> after_typing;
+    bool sets;
+  };
+  const InputEvent tab = InputEvent::Key(keys::kTab);
+  const Case cases[] = {
+      {"F10 on Cancel", {tab, tab, tab, InputEvent::Key(keys::kF10), InputEvent::Key(keys::kEnter)}, true},
+      {"Enter on Cancel", {tab, tab, tab, InputEvent::Key(keys::kEnter)}, false},
+      {"Esc", {InputEvent::Key(keys::kEsc)}, false},
+      {"click on OK", {InputEvent::Press(35, 12), InputEvent::Key(keys::kEnter)}, true},
+      {"click on the close icon", {InputEvent::Press(23, 7)}, false},
+      {"click on Cancel left of the group's area", {InputEvent::Press(43, 12)}, false},
+  };
+  for (const Case& c : cases) {
+    testing::Harness fresh;
+    shell::DrawScreenFrame(fresh.toolkit, fresh.flags);
+    fresh.host.Type("0945");
+    for (const InputEvent& event : c.after_typing) fresh.host.Event(event);
+    TimeEntryForm(fresh.toolkit);
+    EXPECT_TRUE(fresh.host.ScriptDone()) << c.name;
+    EXPECT_EQ(fresh.host.ClockSettings().size(), c.sets ? 1u : 0u) << c.name;
+    EXPECT_TRUE(fresh.host.Tones().empty()) << c.name;
+  }
+}
+
+TEST_F(TimeEntryFormTest, AClickWhereTheGroupOverlapsCancelFocusesTheGroup) {
+  h.host.Type("7");
+  h.host.Event(InputEvent::Press(47, 12));
+  h.host.Then([this] {
+    // The bar starts on the selected AM, drawn in the bar colour.
+    EXPECT_TRUE(RunIs(h.Shown(), 46, 9, "(\xF9) AM    ", 26));
+    EXPECT_TRUE(RunIs(h.Shown(), 46, 10, "( ) PM    ", 31));
+    EXPECT_EQ(h.host.Cursor(), (platform::TextCursor{47, 9, true}));
+    EXPECT_TRUE(RunIs(h.Shown(), 42, 12, " Cancel ", 32)) << "Cancel stays visible";
+  });
+  h.host.Keys({keys::kUp, keys::kSpace});  // wraps to PM and selects it
+  h.host.Then([this] {
+    EXPECT_TRUE(RunIs(h.Shown(), 46, 9, "( ) AM    ", 31));
+    EXPECT_TRUE(RunIs(h.Shown(), 46, 10, "(\xF9) PM    ", 26));
+  });
+  h.host.Key(keys::kEnter);  // moves on to OK
+  h.host.Then([this] { EXPECT_TRUE(RunIs(h.Shown(), 32, 12, "   OK   ", 47)); });
+  h.host.Key(keys::kEnter);
+  ExpectConfirmation();
+  Run();
+  EXPECT_EQ(h.host.ClockSettings(), (std::vector<TimeOfDay>{{19, 0, 0, 0}}));
+}
+
+TEST_F(TimeEntryFormTest, ClickingAChoiceSelectsIt) {
+  h.host.Type("3").Event(InputEvent::Press(50, 10)).Key(keys::kF10);
+  ExpectConfirmation();
+  Run();
+  EXPECT_EQ(h.host.ClockSettings(), (std::vector<TimeOfDay>{{15, 0, 0, 0}}));
+}
+
+TEST_F(TimeEntryFormTest, ARefusedClockShowsWhyAndChangesNothing) {
+  h.host.RefuseClockSetting("Only the administrator may set the clock.");
+  h.host.Type("11").Key(keys::kF10);
+  h.host.Then([this] {
+    EXPECT_TRUE(RunIs(h.Shown(), 36, 8, " Error ", 75));
+    EXPECT_TRUE(RunIs(h.Shown(), 15, 10, Centred("Time itself resists you, my Lord."), 79));
+    EXPECT_TRUE(RunIs(h.Shown(), 15, 11, Centred("Only the administrator may set the clock."), 79));
+  });
+  h.host.Key(keys::kEnter);
+  Run();  // the form has closed
+  EXPECT_TRUE(h.host.ClockSettings().empty());
+  EXPECT_EQ(h.host.LocalTime(), (TimeOfDay{8, 30, 0, 0}));
+}
+
+TEST_F(TimeEntryFormTest, MovingTheFormCarriesItsItems) {
+  h.host.Type("4").Keys({keys::kCtrlF5, keys::kLeft, keys::kDown, keys::kEnter});
+  h.host.Then([this] {
+    EXPECT_TRUE(RunIs(h.Shown(), 21, 10, "New Time:", 31));
+    EXPECT_TRUE(RunIs(h.Shown(), 31, 10, "4\xFA:", 112));
+    EXPECT_EQ(h.host.Cursor(), (platform::TextCursor{32, 10, true}));
+  });
+  h.host.Event(InputEvent::Press(48, 11));  // PM, one left and one down
+  h.host.Key(keys::kF10);
+  ExpectConfirmation();
+  Run();
+  EXPECT_EQ(h.host.ClockSettings(), (std::vector<TimeOfDay>{{16, 0, 0, 0}}));
+}
+
+TEST(TypicalRequestTest, MenuPromptFormConfirmationAndBackToTheMenu) {
+  testing::Harness h;
+  h.host.SetTime({8, 30, 15, 0});
+  shell::DrawScreenFrame(h.toolkit, h.flags);
+  h.host.Keys({keys::kDown, keys::kDown, keys::kDown, keys::kEnter});
+  h.host.Then([&h] {
+    const toolkit::Rect prompt{14, 7, 65, 17};
+    Golden g = testing::ExpectedMenu(testing::kOstravanderItem);
+    g.Text(13, 25, std::string(35, ' ')).Text(67, 1, "8:30:15 a.m.");
+    g.Shadow(prompt).Frame(prompt, 25, 31).Text(32, 7, " Master of Time ", 26);
+    g.Text(15, 8, Centred("The Current Time, Oh Father, Is"));
+    g.Text(15, 10, Centred("8:30:15 a.m."));
+    g.Text(15, 12, Centred("Master, what is your decree?"));
+    g.Text(30, 15, " Accept ", 47).Text(38, 15, "\xDC", 16).Text(31, 16, std::string(8, '\xDF'), 16);
+    g.Text(40, 15, " Refuse  ", 32).Text(49, 15, "\xDC", 16).Text(41, 16, std::string(9, '\xDF'), 16);
+    EXPECT_TRUE(SameScreen(g, h.Shown()));
+  });
+  h.host.Wait(std::chrono::milliseconds(2000));
+  h.host.Then([&h] {
+    // The live clock runs on; the prompt's time does not.
+    EXPECT_TRUE(RunIs(h.Shown(), 67, 1, "8:30:17 a.m.", 112));
+    EXPECT_TRUE(RunIs(h.Shown(), 15, 10, Centred("8:30:15 a.m."), 31));
+  });
+  h.host.Keys({keys::kTab, keys::kEnter});
+  h.host.Then([&h] { EXPECT_TRUE(RunIs(h.Shown(), 30, 7, " Time Control Window ", 26)); });
+  h.host.Type("11").Keys({keys::kTab, keys::kDown, keys::kSpace, keys::kF10});
+  h.host.Then([&h] {
+    EXPECT_TRUE(RunIs(h.Shown(), 33, 8, " Confirmation ", 90));
+    EXPECT_TRUE(RunIs(h.Shown(), 67, 1, "11:00:00 p.m", 112));
+  });
+  h.host.Key(keys::kEnter);
+  h.host.Then([&h] {
+    EXPECT_TRUE(RunIs(h.Shown(), 34, 10, "Ostravander", 112));
+    EXPECT_TRUE(RunIs(h.Shown(), 13, 25, "Play with Time as if it were a toy.", 112));
+    EXPECT_TRUE(RunIs(h.Shown(), 14, 7, std::string(6, '\xB0'), 31)) << "the prompt is gone";
+  });
+  h.host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
+  shell::MainMenu(h.toolkit, h.flags);
+  EXPECT_TRUE(h.host.ScriptDone());
+  EXPECT_EQ(h.host.ClockSettings(), (std::vector<TimeOfDay>{{23, 0, 0, 0}}));
+}
+
+TEST(TypicalRequestTest, AcceptEscAndF10InThePromptLeaveTheTimeAlone) {
+  for (keys::KeyCode key : {keys::kEnter, keys::kEsc, keys::kF10}) {
+    testing::Harness h;
+    shell::DrawScreenFrame(h.toolkit, h.flags);
+    h.host.Keys({keys::kDown, keys::kDown, keys::kDown, keys::kEnter, key});
+    h.host.Then([&h] { EXPECT_TRUE(RunIs(h.Shown(), 34, 10, "Ostravander", 112)); });
+    h.host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
+    shell::MainMenu(h.toolkit, h.flags);
+    EXPECT_TRUE(h.host.ScriptDone());
+    EXPECT_TRUE(h.host.ClockSettings().empty());
+  }
+}
+
+}  // namespace
+}  // namespace ostravander::timectl

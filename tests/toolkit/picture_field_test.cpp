@@ -1,0 +1,96 @@
+#include "toolkit/picture_field.h"
+
+#include <gtest/gtest.h>
+
+#include "support/harness.h"
+
+namespace ostravander::toolkit {
+namespace {
+
+namespace keys = ostravander::keys;
+
+struct Case {
+  const char* name;
+  std::vector<keys::KeyCode> keys;
+  const char* value;
+  int cursor_col;  // screen column of the cursor, the field standing at column 1
+  int tones;
+};
+
+// Keys as typed: a string of characters, with extended keys spliced in.
+std::vector<keys::KeyCode> K(std::initializer_list<std::variant<const char*, keys::KeyCode>> parts) {
+  std::vector<keys::KeyCode> out;
+  for (const auto& part : parts) {
+    if (const auto* text = std::get_if<const char*>(&part)) {
+      for (const char* c = *text; *c != '\0'; ++c) out.push_back(static_cast<keys::KeyCode>(*c));
+    } else {
+      out.push_back(std::get<keys::KeyCode>(part));
+    }
+  }
+  return out;
+}
+
+TEST(PictureFieldTest, EditingKeysKeepTheTypedCharactersWithoutGaps) {
+  // Mask positions of "##:##:##" are at columns 1, 2, 4, 5, 7 and 8.
+  const Case cases[] = {
+      {"typing skips the colons", K({"123"}), "123", 5, 0},
+      {"overtype stops at the last position", K({"1234567"}), "123457", 8, 0},
+      {"digits, minus and point are taken", K({"-5."}), "-5.", 5, 0},
+      {"other characters beep", K({"1a 2", keys::kTab}), "12", 4, 2},
+      {"Enter does nothing", K({"1", keys::kEnter}), "1", 2, 0},
+      {"overtype replaces", K({"123", keys::kLeft, keys::kLeft, "9"}), "193", 4, 0},
+      {"Ins inserts", K({"123", keys::kHome, keys::kIns, "9"}), "9123", 2, 0},
+      {"Ins again overtypes", K({"123", keys::kHome, keys::kIns, keys::kIns, "9"}), "923", 2, 0},
+      {"inserting into a full field beeps",
+       K({"123456", keys::kHome, keys::kIns, "9"}), "123456", 1, 1},
+      {"Backspace closes the gap", K({"123", keys::kLeft, keys::kBackspace}), "13", 2, 0},
+      {"Backspace at the start does nothing", K({"12", keys::kHome, keys::kBackspace}), "12", 1, 0},
+      {"Del takes the character under the cursor", K({"123", keys::kHome, keys::kDel}), "23", 1, 0},
+      {"Del past the end does nothing", K({"12", keys::kDel}), "12", 4, 0},
+      {"Right stops at the first untyped position",
+       K({"12", keys::kHome, keys::kRight, keys::kRight, keys::kRight}), "12", 4, 0},
+      {"End goes to the first untyped position", K({"12", keys::kHome, keys::kEnd}), "12", 4, 0},
+      {"End of a full field is its last position", K({"123456", keys::kHome, keys::kEnd}), "123456", 8, 0},
+      {"Left stops at the start", K({"1", keys::kLeft, keys::kLeft}), "1", 1, 0},
+      {"Alt+D empties the field", K({"1234", keys::kAltD}), "", 1, 0},
+  };
+  for (const Case& c : cases) {
+    testing::Harness h;
+    PictureField field(1, 1, "##:##:##");
+    FormSurface surface(h.toolkit, 1, 1);
+    for (keys::KeyCode key : c.keys) field.OnKey(surface, key);
+    EXPECT_EQ(field.ReadFieldValue(), c.value) << c.name;
+    field.PlaceCursor(surface);
+    EXPECT_EQ(h.toolkit.screen().Cursor().col, c.cursor_col) << c.name;
+    EXPECT_EQ(static_cast<int>(h.host.Tones().size()), c.tones) << c.name;
+    for (const auto& tone : h.host.Tones()) {
+      EXPECT_EQ(tone.frequency_hz, 2000) << c.name;
+      EXPECT_EQ(tone.duration_ms, 100) << c.name;
+    }
+  }
+}
+
+TEST(PictureFieldTest, ShowsTypedCharactersMaskAndDotsWithItsLabel) {
+  testing::Harness h;
+  h.toolkit.Colours().SetEntryFieldColours(0x70, 0x71, 0x72, 0x73);
+  h.toolkit.Colours().SetLabelColours(0x1F, 0, 0x1E, 0);
+  PictureField field(12, 2, "##:##:##");
+  field.SetFieldLabel("New Time:");
+  FormSurface surface(h.toolkit, 21, 8);
+  field.OnKey(surface, '1');
+  field.OnKey(surface, '2');
+  field.OnKey(surface, '3');
+  field.Draw(surface, false);
+  h.toolkit.Present();
+  EXPECT_TRUE(testing::RunIs(h.Shown(), 22, 9, "New Time:", 0x1F));
+  EXPECT_TRUE(testing::RunIs(h.Shown(), 32, 9, "12", 0x70));
+  EXPECT_TRUE(testing::RunIs(h.Shown(), 34, 9, ":", 0x72));
+  EXPECT_TRUE(testing::RunIs(h.Shown(), 35, 9, "3\xFA", 0x70));
+  field.Draw(surface, true);
+  h.toolkit.Present();
+  EXPECT_TRUE(testing::RunIs(h.Shown(), 22, 9, "New Time:", 0x1E));
+  EXPECT_TRUE(testing::RunIs(h.Shown(), 38, 9, "\xFA\xFA", 0x71));
+}
+
+}  // namespace
+}  // namespace ostravander::toolkit
