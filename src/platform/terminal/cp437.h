@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ostravander::platform {
+
+// The Unicode code point of the glyph a PC shows for a code page 437 byte.
+// Bytes 0 and 255 show as blanks.
+char32_t Cp437Glyph(std::uint8_t byte);
+
+// A printable ASCII character that stands in for the byte's glyph on a
+// terminal that cannot show it: line drawing as + - = |, shades as : and #,
+// accented letters without their accents.
+char Cp437AsciiFallback(std::uint8_t byte);
+
+// Appends the UTF-8 encoding of a code point.
+void AppendUtf8(std::string& out, char32_t code_point);
+
+}  // namespace ostravander::platform

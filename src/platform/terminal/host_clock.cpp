@@ -1,0 +1,71 @@
+#include "platform/terminal/host_clock.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace ostravander::platform {
+
+namespace {
+
+constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+constexpr long kNanosecondsPerHundredth = 10'000'000;
+
+timespec Now() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return now;
+}
+
+std::tm LocalFields(std::time_t seconds) {
+  std::tm local{};
+  ::localtime_r(&seconds, &local);
+  return local;
+}
+
+}  // namespace
+
+TimeOfDay ReadLocalTime() {
+  const timespec now = Now();
+  const std::tm local = LocalFields(now.tv_sec);
+  return {local.tm_hour, local.tm_min, local.tm_sec,
+          static_cast<int>(now.tv_nsec / kNanosecondsPerHundredth)};
+}
+
+std::uint32_t ReadTickCount() {
+  const timespec now = Now();
+  return TicksSinceMidnight(LocalFields(now.tv_sec), now.tv_nsec);
+}
+
+std::uint32_t TicksSinceMidnight(const std::tm& local, long nanoseconds) {
+  const std::int64_t seconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  const std::int64_t elapsed = seconds * kNanosecondsPerSecond + nanoseconds;
+  // 18.2 ticks a second is 91 every 5 seconds; whole numbers keep the
+  // truncation exact.
+  return static_cast<std::uint32_t>(elapsed * 91 / (5 * kNanosecondsPerSecond));
+}
+
+std::optional<std::time_t> TodayAt(const TimeOfDay& time, std::time_t now) {
+  std::tm local = LocalFields(now);
+  local.tm_hour = time.hour;
+  local.tm_min = time.minute;
+  local.tm_sec = time.second;
+  local.tm_isdst = -1;
+  const std::time_t result = std::mktime(&local);
+  if (result == static_cast<std::time_t>(-1)) return std::nullopt;
+  return result;
+}
+
+std::string ClockRefusal(int error_number) {
+  if (error_number == EPERM) return "Only the administrator may set the clock.";
+  return std::string("The clock could not be set: ") + std::strerror(error_number) + ".";
+}
+
+ClockSetResult SetClockToday(const TimeOfDay& time) {
+  const std::optional<std::time_t> target = TodayAt(time, Now().tv_sec);
+  if (!target) return {false, ClockRefusal(EINVAL)};
+  const timespec setting{*target, 0};
+  if (::clock_settime(CLOCK_REALTIME, &setting) != 0) return {false, ClockRefusal(errno)};
+  return {};
+}
+
+}  // namespace ostravander::platform

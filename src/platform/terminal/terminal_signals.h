@@ -1,0 +1,52 @@
+#pragma once
+
+#include <signal.h>
+#include <termios.h>
+
+#include <string_view>
+
+// What the signal handlers need to give the terminal back when the program is
+// stopped or ended from outside, and what they leave for the program to pick
+// up. It is process-wide by nature, so it lives in one place, here: one
+// terminal at a time.
+namespace ostravander::platform::terminal_signals {
+
+struct Pending {
+  bool interrupted = false;  // SIGINT
+  bool resized = false;      // SIGWINCH
+  bool continued = false;    // SIGCONT: the terminal may have been used meanwhile
+};
+
+// Installs the handlers for the terminal on tty_fd, whose settings before the
+// program are saved. restore is the byte string that undoes what showing the
+// screen did; wake_fd is written a byte at each signal the program must
+// notice. False when a terminal is armed already or restore is too long.
+bool Arm(int tty_fd, const termios& saved, std::string_view restore, int wake_fd);
+
+// Restores the terminal and puts the handlers that were there before back.
+void Release();
+
+// The one restore routine, for every path: the restore bytes if the screen is
+// shown, then the saved settings. Async-signal-safe.
+void Restore() noexcept;
+
+// Whether the restore bytes are due: set just before showing the screen.
+void SetScreenShown(bool shown);
+
+// The signals that came since the last call.
+Pending TakePending();
+
+// Holds back the handled signals while alive, so that no handler writes into
+// the middle of an escape sequence.
+class HeldSignals {
+ public:
+  HeldSignals();
+  ~HeldSignals();
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+}  // namespace ostravander::platform::terminal_signals

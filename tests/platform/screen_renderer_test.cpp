@@ -1,0 +1,200 @@
+#include "platform/terminal/screen_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace ostravander::platform {
+namespace {
+
+constexpr TextCursor kHidden{1, 1, false};
+
+ScreenCells Blank(std::uint8_t attr = 7) {
+  ScreenCells cells;
+  cells.fill(Cell{' ', attr});
+  return cells;
+}
+
+void Put(ScreenCells& cells, int col, int row, char ch, std::uint8_t attr = 7) {
+  cells[static_cast<std::size_t>(CellIndex(col, row))] = Cell{static_cast<std::uint8_t>(ch), attr};
+}
+
+// Shows escape bytes readably when a comparison fails.
+std::string Visible(const std::string& bytes) {
+  std::string shown;
+  for (char ch : bytes) shown += ch == '\x1b' ? std::string("\\e") : std::string(1, ch);
+  return shown;
+}
+
+#define EXPECT_BYTES(actual, expected) EXPECT_EQ(Visible(actual), Visible(expected))
+
+// A renderer whose terminal already shows a blank light-grey-on-black frame.
+class ScreenRendererTest : public ::testing::Test {
+ protected:
+  explicit ScreenRendererTest(ColourDepth depth = ColourDepth::k16,
+                              GlyphMode glyphs = GlyphMode::kUtf8)
+      : renderer_(depth, glyphs) {
+    renderer_.Render(frame_, kHidden);
+  }
+
+  const std::string& Render(const TextCursor& cursor = kHidden) {
+    return renderer_.Render(frame_, cursor);
+  }
+
+  ScreenRenderer renderer_;
+  ScreenCells frame_ = Blank();
+};
+
+TEST(ScreenRendererFirstFrameTest, ClearsThenDrawsEveryRowWithOneColourChange) {
+  ScreenRenderer renderer(ColourDepth::k16, GlyphMode::kUtf8);
+  std::string expected = "\x1b[0m\x1b[2J\x1b[?25l\x1b[H\x1b[37;40m" + std::string(80, ' ');
+  for (int row = 2; row <= kScreenRows; ++row) {
+    expected += "\x1b[" + std::to_string(row) + "H" + std::string(80, ' ');
+  }
+  EXPECT_BYTES(renderer.Render(Blank(), kHidden), expected);
+}
+
+TEST_F(ScreenRendererTest, UnchangedFrameWritesNothing) { EXPECT_BYTES(Render(), ""); }
+
+TEST_F(ScreenRendererTest, OneChangedCellWritesOnlyThatCell) {
+  Put(frame_, 10, 5, 'X');
+  EXPECT_BYTES(Render(), "\x1b[5;10HX");
+  EXPECT_BYTES(Render(), "");
+}
+
+TEST_F(ScreenRendererTest, AdjacentCellsNeedNoMoveBetweenThem) {
+  Put(frame_, 10, 5, 'A');
+  Put(frame_, 11, 5, 'B');
+  Put(frame_, 12, 5, 'C');
+  EXPECT_BYTES(Render(), "\x1b[5;10HABC");
+}
+
+TEST_F(ScreenRendererTest, ColourChangesOnlyWhereTheAttributeDoes) {
+  Put(frame_, 4, 3, 'A', 0x1E);
+  Put(frame_, 5, 3, 'B', 0x1E);
+  Put(frame_, 4, 4, 'C', 0x1E);
+  Put(frame_, 5, 4, 'D', 0x1F);  // foreground alone changes
+  Put(frame_, 6, 4, 'E', 0x4F);  // background alone changes
+  EXPECT_BYTES(Render(), "\x1b[3;4H\x1b[93;44mAB\x1b[4;4HC\x1b[97mD\x1b[41mE");
+  Put(frame_, 70, 20, 'F', 0x4F);
+  EXPECT_BYTES(Render(), "\x1b[20;70HF");
+}
+
+TEST(ScreenRendererMoveTest, PicksTheShorterMoveOnARow) {
+  struct Case {
+    int changed_col, changed_row;  // drawn first
+    TextCursor cursor;             // the move that follows
+    std::string expected;
+  };
+  const Case cases[] = {
+      {10, 5, {14, 5, true}, "\x1b[5;10HX\x1b[3C\x1b[?25h"},     // forwards
+      {10, 5, {12, 5, true}, "\x1b[5;10HX\x1b[C\x1b[?25h"},      // one forwards
+      {70, 5, {2, 5, true}, "\x1b[5;70HX\x1b[69D\x1b[?25h"},     // backwards
+      {70, 1, {1, 1, true}, "\x1b[1;70HX\x1b[H\x1b[?25h"},       // home is shorter
+      {10, 5, {11, 5, true}, "\x1b[5;10HX\x1b[?25h"},            // already there
+      {10, 5, {50, 12, true}, "\x1b[5;10HX\x1b[12;50H\x1b[?25h"},  // another row
+  };
+  for (const Case& c : cases) {
+    ScreenRenderer renderer(ColourDepth::k16, GlyphMode::kUtf8);
+    ScreenCells frame = Blank();
+    renderer.Render(frame, kHidden);
+    Put(frame, c.changed_col, c.changed_row, 'X');
+    EXPECT_BYTES(renderer.Render(frame, c.cursor), c.expected)
+        << "cell " << c.changed_col << "," << c.changed_row << " then cursor " << c.cursor.col
+        << "," << c.cursor.row;
+  }
+}
+
+// After the last column the terminal holds the cursor in a pending wrap: only
+// an absolute move is safe.
+TEST_F(ScreenRendererTest, MovesAbsolutelyAfterTheLastColumn) {
+  Put(frame_, 80, 3, 'X');
+  EXPECT_BYTES(Render({79, 3, true}), "\x1b[3;80HX\x1b[3;79H\x1b[?25h");
+}
+
+TEST_F(ScreenRendererTest, ShowsAndHidesTheCursorOnlyOnChange) {
+  EXPECT_BYTES(Render({5, 5, true}), "\x1b[5;5H\x1b[?25h");
+  EXPECT_BYTES(Render({5, 5, true}), "");
+  EXPECT_BYTES(Render({5, 6, true}), "\x1b[6;5H");
+  EXPECT_BYTES(Render({5, 6, false}), "\x1b[?25l");
+  EXPECT_BYTES(Render({9, 9, false}), "");
+  EXPECT_BYTES(Render({5, 6, true}), "\x1b[?25h");
+  EXPECT_BYTES(Render({0, 6, true}), "\x1b[?25l");  // off the screen: hidden
+}
+
+TEST_F(ScreenRendererTest, HidesTheCursorBeforeDrawing) {
+  Render({5, 5, true});
+  Put(frame_, 1, 2, 'X');
+  EXPECT_BYTES(Render(), "\x1b[?25l\x1b[2HX");
+}
+
+TEST_F(ScreenRendererTest, InvalidateRedrawsEverythingAndForgetsTheTerminalState) {
+  Render({5, 5, true});
+  renderer_.Invalidate();
+  const std::string bytes = Render({5, 5, true});
+  EXPECT_EQ(bytes.rfind("\x1b[0m\x1b[2J\x1b[H\x1b[37;40m", 0), 0u) << Visible(bytes);
+  EXPECT_NE(bytes.find("\x1b[25H" + std::string(80, ' ')), std::string::npos);
+  EXPECT_EQ(bytes.substr(bytes.size() - 12), "\x1b[5;5H\x1b[?25h");
+}
+
+TEST_F(ScreenRendererTest, OriginOffsetShiftsEveryMoveAndRedraws) {
+  renderer_.SetOrigin(10, 2);
+  const std::string full = Render();
+  EXPECT_EQ(full.rfind("\x1b[0m\x1b[2J", 0), 0u);
+  EXPECT_NE(full.find("\x1b[3;11H\x1b[37;40m"), std::string::npos) << Visible(full);
+  EXPECT_NE(full.find("\x1b[27;11H"), std::string::npos);
+  Put(frame_, 1, 1, 'X');
+  EXPECT_BYTES(Render({80, 25, true}), "\x1b[3;11HX\x1b[27;90H\x1b[?25h");
+  renderer_.SetOrigin(10, 2);
+  EXPECT_BYTES(Render({80, 25, true}), "");
+}
+
+// The PC keeps blue in bit 0 and red in bit 2; ANSI the other way round.
+TEST(ScreenRendererColourTest, SixteenColoursSwapRedAndBlue) {
+  const int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  for (int pc = 0; pc < 16; ++pc) {
+    ScreenRenderer renderer(ColourDepth::k16, GlyphMode::kUtf8);
+    const auto attr = static_cast<std::uint8_t>((pc << 4) | pc);
+    const int normal = ansi[pc & 7];
+    const std::string sgr = pc < 8 ? std::to_string(30 + normal) + ";" + std::to_string(40 + normal)
+                                   : std::to_string(90 + normal) + ";" + std::to_string(100 + normal);
+    const std::string bytes = renderer.Render(Blank(attr), kHidden);
+    EXPECT_EQ(bytes.rfind("\x1b[0m\x1b[2J\x1b[?25l\x1b[H\x1b[" + sgr + "m", 0), 0u)
+        << "PC colour " << pc << ": " << Visible(bytes.substr(0, 30));
+    EXPECT_EQ(AnsiColour(pc), normal);
+  }
+}
+
+TEST(ScreenRendererColourTest, ForegroundSgrForConsoleLines) {
+  EXPECT_EQ(ForegroundSgr(14, ColourDepth::k16), "\x1b[93m");
+  EXPECT_EQ(ForegroundSgr(4, ColourDepth::k16), "\x1b[31m");
+  EXPECT_EQ(ForegroundSgr(14, ColourDepth::k8), "\x1b[1;33m");
+  EXPECT_EQ(ForegroundSgr(7, ColourDepth::k8), "\x1b[37m");
+}
+
+class EightColourRendererTest : public ScreenRendererTest {
+ protected:
+  EightColourRendererTest() : ScreenRendererTest(ColourDepth::k8) {}
+};
+
+TEST_F(EightColourRendererTest, BrightForegroundIsBoldAndBrightBackgroundIsNormal) {
+  Put(frame_, 1, 2, 'A', 0x9E);  // bright yellow on bright blue
+  Put(frame_, 2, 2, 'B', 0x1E);  // the same once the bright background drops
+  Put(frame_, 3, 2, 'C', 0x17);
+  Put(frame_, 4, 2, 'D', 0xC9);  // bright blue on bright red
+  EXPECT_BYTES(Render(), "\x1b[2H\x1b[1;33;44mAB\x1b[22;37mC\x1b[1;34;41mD");
+}
+
+TEST(ScreenRendererGlyphTest, DrawsCp437AsUtf8OrAsciiStandIns) {
+  ScreenCells frame = Blank();
+  Put(frame, 1, 1, static_cast<char>(196));
+  Put(frame, 2, 1, static_cast<char>(176));
+  Put(frame, 3, 1, static_cast<char>(1));
+  ScreenRenderer utf8(ColourDepth::k16, GlyphMode::kUtf8);
+  ScreenRenderer ascii(ColourDepth::k16, GlyphMode::kAscii);
+  EXPECT_NE(utf8.Render(frame, kHidden).find("\x1b[37;40m\u2500\u2591\u263A "), std::string::npos);
+  EXPECT_NE(ascii.Render(frame, kHidden).find("\x1b[37;40m-:o "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ostravander::platform

@@ -1,0 +1,343 @@
+#include "platform/terminal/terminal_platform.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace ostravander::platform {
+namespace {
+
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+
+constexpr char kShowScreen[] = "\x1b[?1049h\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr char kRestoreScreen[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
+
+bool SameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
+         cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+std::string ReadAvailable(int fd) {
+  std::string bytes;
+  pollfd watched{fd, POLLIN, 0};
+  char buffer[4096];
+  while (poll(&watched, 1, 50) > 0) {
+    const ssize_t count = read(fd, buffer, sizeof buffer);
+    if (count <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(count));
+  }
+  return bytes;
+}
+
+// A pseudo-terminal stands in for the controlling terminal: the platform gets
+// its own descriptor of the terminal side, the test reads what is drawn and
+// types through the other side, and watches the settings through a third.
+class TerminalPlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ASSERT_EQ(openpty(&master_, &terminal_, nullptr, nullptr, &size), 0);
+    ASSERT_EQ(tcgetattr(terminal_, &before_), 0);
+    int console[2];
+    ASSERT_EQ(pipe2(console, O_NONBLOCK), 0);
+    console_read_ = console[0];
+    settings_.console_fd = console[1];
+  }
+
+  void TearDown() override {
+    platform_.reset();
+    for (int fd : {master_, terminal_, console_read_, settings_.console_fd}) close(fd);
+  }
+
+  TerminalPlatform& Open() {
+    platform_.reset();
+    std::string error;
+    platform_ = TerminalPlatform::OpenOn(dup(terminal_), settings_, error);
+    EXPECT_TRUE(platform_) << error;
+    return *platform_;
+  }
+
+  void Resize(int columns, int rows) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ASSERT_EQ(ioctl(master_, TIOCSWINSZ, &size), 0);
+    raise(SIGWINCH);
+  }
+
+  void Type(const std::string& bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+
+  std::string Drawn() { return ReadAvailable(master_); }
+
+  termios Settings() {
+    termios now{};
+    tcgetattr(terminal_, &now);
+    return now;
+  }
+
+  static ScreenCells Frame(char ch) {
+    ScreenCells cells;
+    cells.fill(Cell{static_cast<std::uint8_t>(ch), 0x1F});
+    return cells;
+  }
+
+  int master_ = -1;
+  int terminal_ = -1;
+  int console_read_ = -1;
+  termios before_{};
+  TerminalPlatform::Settings settings_;
+  std::unique_ptr<TerminalPlatform> platform_;
+};
+
+TEST_F(TerminalPlatformTest, RawInputWhileOpenAndTheSettingsRestoredExactly) {
+  TerminalPlatform& platform = Open();
+  const termios raw = Settings();
+  EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+  EXPECT_EQ(raw.c_iflag & (IXON | ICRNL), 0u);
+  EXPECT_EQ(raw.c_oflag, before_.c_oflag);
+  EXPECT_EQ(raw.c_cc[VMIN], 1);
+  platform.RestoreConsole();
+  EXPECT_TRUE(SameSettings(Settings(), before_));
+}
+
+TEST_F(TerminalPlatformTest, ScreenGoesUpWithTheFirstFrameAndDownOnceOnRestore) {
+  TerminalPlatform& platform = Open();
+  EXPECT_EQ(Drawn(), "");
+
+  platform.Present(Frame('A'), {1, 1, false});
+  const std::string first = Drawn();
+  EXPECT_EQ(first.rfind(kShowScreen, 0), 0u);
+  EXPECT_TRUE(Contains(first, "\x1b[2J"));
+  EXPECT_TRUE(Contains(first, std::string(80, 'A')));
+
+  platform.Present(Frame('A'), {1, 1, false});
+  EXPECT_EQ(Drawn(), "");
+
+  platform.RestoreConsole();
+  EXPECT_EQ(Drawn(), kRestoreScreen);
+  platform.RestoreConsole();
+  platform.Present(Frame('B'), {1, 1, false});
+  EXPECT_EQ(Drawn(), "");
+}
+
+TEST_F(TerminalPlatformTest, LinuxConsoleIsClearedOnRestore) {
+  settings_.linux_console = true;
+  TerminalPlatform& platform = Open();
+  platform.Present(Frame('A'), {1, 1, false});
+  Drawn();
+  platform.RestoreConsole();
+  EXPECT_EQ(Drawn(), std::string(kRestoreScreen) + "\x1b[H\x1b[2J");
+}
+
+TEST_F(TerminalPlatformTest, KeysArriveDecodedAndALoneEscAfterItsTimeout) {
+  TerminalPlatform& platform = Open();
+  Type("a\x1b[A");
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Key('a'));
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Key(keys::kUp));
+
+  Type("\x1b");
+  const auto start = Clock::now();
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Key(keys::kEsc));
+  const auto waited = Clock::now() - start;
+  EXPECT_GE(waited, milliseconds(20));
+  EXPECT_LT(waited, milliseconds(500));
+}
+
+TEST_F(TerminalPlatformTest, NextEventWaitsForItsTimeoutWhenNothingComes) {
+  TerminalPlatform& platform = Open();
+  const auto start = Clock::now();
+  EXPECT_EQ(platform.NextEvent(milliseconds(60)), std::nullopt);
+  const auto waited = Clock::now() - start;
+  EXPECT_GE(waited, milliseconds(60));
+  EXPECT_LT(waited, milliseconds(500));
+  EXPECT_EQ(platform.NextEvent(milliseconds(0)), std::nullopt);
+}
+
+TEST_F(TerminalPlatformTest, InputReadyTellsWithoutWaiting) {
+  TerminalPlatform& platform = Open();
+  EXPECT_FALSE(platform.InputReady());
+  Type("x");
+  pollfd arrived{terminal_, POLLIN, 0};
+  ASSERT_EQ(poll(&arrived, 1, 1000), 1);
+  EXPECT_TRUE(platform.InputReady());
+  EXPECT_EQ(platform.NextEvent(milliseconds(0)), InputEvent::Key('x'));
+  EXPECT_FALSE(platform.InputReady());
+}
+
+TEST_F(TerminalPlatformTest, MouseReportsAreMappedToTheCentredScreen) {
+  winsize size{};
+  size.ws_row = 30;
+  size.ws_col = 100;
+  ASSERT_EQ(ioctl(master_, TIOCSWINSZ, &size), 0);
+  TerminalPlatform& platform = Open();
+  Type("\x1b[<0;5;5M\x1b[<0;5;5m\x1b[<0;11;3M\x1b[<0;12;3m");
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Press(1, 1));
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Release(2, 1));
+  EXPECT_EQ(platform.NextEvent(milliseconds(30)), std::nullopt);
+}
+
+TEST_F(TerminalPlatformTest, InterruptFromOutsideIsABreak) {
+  TerminalPlatform& platform = Open();
+  raise(SIGINT);
+  const auto start = Clock::now();
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Break());
+  EXPECT_LT(Clock::now() - start, milliseconds(500));
+}
+
+TEST_F(TerminalPlatformTest, ResizeRedrawsAtOnceOrAsksForAtLeast80x25) {
+  TerminalPlatform& platform = Open();
+  platform.Present(Frame('A'), {1, 1, false});
+  Drawn();
+
+  Resize(70, 20);
+  EXPECT_EQ(platform.NextEvent(milliseconds(0)), std::nullopt);
+  EXPECT_TRUE(Contains(Drawn(), "at least 80x25; this one is 70x20."));
+  platform.Present(Frame('B'), {1, 1, false});
+  EXPECT_EQ(Drawn(), "");
+
+  Resize(100, 30);
+  EXPECT_EQ(platform.NextEvent(milliseconds(0)), std::nullopt);
+  const std::string redrawn = Drawn();
+  EXPECT_TRUE(Contains(redrawn, "\x1b[2J"));
+  EXPECT_TRUE(Contains(redrawn, "\x1b[3;11H"));  // row 1 of the screen, centred
+  EXPECT_TRUE(Contains(redrawn, std::string(80, 'B')));
+}
+
+TEST_F(TerminalPlatformTest, ContinuedAfterAStopSetsTheTerminalUpAgain) {
+  TerminalPlatform& platform = Open();
+  platform.Present(Frame('A'), {1, 1, false});
+  Drawn();
+  raise(SIGCONT);
+  EXPECT_EQ(platform.NextEvent(milliseconds(0)), std::nullopt);
+  const std::string redrawn = Drawn();
+  EXPECT_EQ(redrawn.rfind(kShowScreen, 0), 0u);
+  EXPECT_TRUE(Contains(redrawn, std::string(80, 'A')));
+}
+
+TEST_F(TerminalPlatformTest, ConsoleLinesAreColouredOnlyOnATerminal) {
+  TerminalPlatform& platform = Open();
+  platform.WriteConsoleLine("Loading...");
+  platform.WriteConsoleLine("farewell", 14);
+  EXPECT_EQ(ReadAvailable(console_read_), "Loading...\nfarewell\n");
+
+  settings_.console_fd = dup(terminal_);
+  TerminalPlatform& on_terminal = Open();
+  on_terminal.WriteConsoleLine("farewell", 14);
+  on_terminal.WriteConsoleLine("plain");
+  EXPECT_EQ(Drawn(), "\x1b[93mfarewell\x1b[0m\r\nplain\r\n");
+}
+
+TEST_F(TerminalPlatformTest, ToneRingsTheBellAndTunesTheLinuxConsoleFirst) {
+  Open().Tone(2000, 100);
+  EXPECT_EQ(Drawn(), "\a");
+  settings_.linux_console = true;
+  Open().Tone(2000, 100);
+  EXPECT_EQ(Drawn(), "\x1b[10;2000]\x1b[11;100]\a\x1b[10]\x1b[11]");
+}
+
+TEST_F(TerminalPlatformTest, OpeningFailsWithAReason) {
+  int not_a_terminal[2];
+  ASSERT_EQ(pipe(not_a_terminal), 0);
+  std::string error;
+  EXPECT_EQ(TerminalPlatform::OpenOn(not_a_terminal[0], settings_, error), nullptr);
+  EXPECT_FALSE(error.empty());
+  close(not_a_terminal[1]);
+
+  Open();
+  error.clear();
+  EXPECT_EQ(TerminalPlatform::OpenOn(dup(terminal_), settings_, error), nullptr);
+  EXPECT_FALSE(error.empty());
+}
+
+// Runs body in a child process of its own process group (a stop signal to an
+// orphaned group would be discarded) and returns its wait status once it has
+// stopped or ended.
+pid_t StartChild(const std::function<void()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    setpgid(0, 0);
+    alarm(10);
+    body();
+    _exit(0);
+  }
+  return child;
+}
+
+int WaitForChild(pid_t child) {
+  int status = 0;
+  waitpid(child, &status, WUNTRACED);
+  return status;
+}
+
+TEST(TerminalPlatformEndTest, WithoutAControllingTerminalOpenSaysSo) {
+  const pid_t child = StartChild([] {
+    setsid();
+    std::string error;
+    const bool refused = TerminalPlatform::Open(error) == nullptr;
+    _exit(refused && error.find("/dev/tty") != std::string::npos ? 0 : 1);
+  });
+  const int status = WaitForChild(child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(TerminalPlatformTest, StopFromOutsideRestoresAndContinueRedraws) {
+  const pid_t child = StartChild([this] {
+    TerminalPlatform& platform = Open();
+    platform.Present(Frame('A'), {1, 1, false});
+    raise(SIGTSTP);
+    platform.NextEvent(milliseconds(0));
+    platform.RestoreConsole();
+  });
+  ASSERT_TRUE(WIFSTOPPED(WaitForChild(child)));
+  const std::string before_stop = Drawn();
+  EXPECT_EQ(before_stop.substr(before_stop.size() - std::strlen(kRestoreScreen)), kRestoreScreen);
+  EXPECT_TRUE(SameSettings(Settings(), before_));
+
+  kill(child, SIGCONT);
+  const int status = WaitForChild(child);
+  ASSERT_TRUE(WIFEXITED(status));
+  const std::string after = Drawn();
+  EXPECT_EQ(after.rfind(kShowScreen, 0), 0u);
+  EXPECT_TRUE(Contains(after, std::string(80, 'A')));
+  EXPECT_TRUE(SameSettings(Settings(), before_));
+}
+
+TEST_F(TerminalPlatformTest, TerminateFromOutsideRestoresAndEndsByTheSignal) {
+  const pid_t child = StartChild([this] {
+    TerminalPlatform& platform = Open();
+    platform.Present(Frame('A'), {1, 1, false});
+    raise(SIGTERM);
+  });
+  const int status = WaitForChild(child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  const std::string drawn = Drawn();
+  EXPECT_EQ(drawn.substr(drawn.size() - std::strlen(kRestoreScreen)), kRestoreScreen);
+  EXPECT_TRUE(SameSettings(Settings(), before_));
+}
+
+}  // namespace
+}  // namespace ostravander::platform
