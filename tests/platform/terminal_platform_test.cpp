@@ -91,7 +91,7 @@ class TerminalPlatformTest : public ::testing::Test {
 
   std::string Drawn() { return ReadAvailable(master_); }
 
-  termios Settings() {
+  termios TerminalSettings() {
     termios now{};
     tcgetattr(terminal_, &now);
     return now;
@@ -113,13 +113,13 @@ class TerminalPlatformTest : public ::testing::Test {
 
 TEST_F(TerminalPlatformTest, RawInputWhileOpenAndTheSettingsRestoredExactly) {
   TerminalPlatform& platform = Open();
-  const termios raw = Settings();
+  const termios raw = TerminalSettings();
   EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
   EXPECT_EQ(raw.c_iflag & (IXON | ICRNL), 0u);
   EXPECT_EQ(raw.c_oflag, before_.c_oflag);
   EXPECT_EQ(raw.c_cc[VMIN], 1);
   platform.RestoreConsole();
-  EXPECT_TRUE(SameSettings(Settings(), before_));
+  EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
 }
 
 TEST_F(TerminalPlatformTest, ScreenGoesUpWithTheFirstFrameAndDownOnceOnRestore) {
@@ -314,7 +314,7 @@ TEST_F(TerminalPlatformTest, StopFromOutsideRestoresAndContinueRedraws) {
   ASSERT_TRUE(WIFSTOPPED(WaitForChild(child)));
   const std::string before_stop = Drawn();
   EXPECT_EQ(before_stop.substr(before_stop.size() - std::strlen(kRestoreScreen)), kRestoreScreen);
-  EXPECT_TRUE(SameSettings(Settings(), before_));
+  EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
 
   kill(child, SIGCONT);
   const int status = WaitForChild(child);
@@ -322,7 +322,7 @@ TEST_F(TerminalPlatformTest, StopFromOutsideRestoresAndContinueRedraws) {
   const std::string after = Drawn();
   EXPECT_EQ(after.rfind(kShowScreen, 0), 0u);
   EXPECT_TRUE(Contains(after, std::string(80, 'A')));
-  EXPECT_TRUE(SameSettings(Settings(), before_));
+  EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
 }
 
 TEST_F(TerminalPlatformTest, TerminateFromOutsideRestoresAndEndsByTheSignal) {
@@ -336,7 +336,7 @@ TEST_F(TerminalPlatformTest, TerminateFromOutsideRestoresAndEndsByTheSignal) {
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
   const std::string drawn = Drawn();
   EXPECT_EQ(drawn.substr(drawn.size() - std::strlen(kRestoreScreen)), kRestoreScreen);
-  EXPECT_TRUE(SameSettings(Settings(), before_));
+  EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
 }
 
 }  // namespace
