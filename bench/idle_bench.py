@@ -1,0 +1,193 @@
+#!/usr/bin/env python3
+"""Start-up, idle and key-answer figures of the program in an 80x25 pseudo-terminal.
+
+Run by hand on a release build (see README.md); not part of the tests.
+"""
+
+import argparse
+import fcntl
+import os
+import pty
+import select
+import signal
+import statistics
+import struct
+import sys
+import termios
+import time
+from pathlib import Path
+
+COLUMNS, ROWS = 80, 25
+MENU_DRAWN = b"About this Program."
+SETTLE = 0.05  # seconds without output that end an answer
+DOWN, END, ENTER = b"\x1b[B", b"\x1b[F", b"\r"
+
+TARGETS = {
+    "first_frame_ms": ("<=", 25.0),
+    "idle_cpu_percent": ("<", 0.05),
+    "idle_wakeups_per_s": ("<=", 1.5),
+    "idle_bytes_per_s": ("<=", 10.0),
+    "key_answer_median_ms": ("<=", 2.0),
+    "key_answer_max_ms": ("<=", 2.0),
+    "peak_rss_mb": ("<", 5.0),
+}
+
+
+def start(binary):
+    pid, master = pty.fork()
+    if pid == 0:
+        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+        env = dict(os.environ, TERM="xterm-256color")
+        os.execve(binary, [binary], env)
+    return pid, master
+
+
+def read_some(master, timeout):
+    """Bytes that arrive within timeout seconds, with their arrival time; b"" if none."""
+    ready, _, _ = select.select([master], [], [], max(timeout, 0))
+    if not ready:
+        return b"", None
+    try:
+        return os.read(master, 65536), time.perf_counter()
+    except OSError:  # the program has closed the terminal
+        return b"", None
+
+
+def read_answer(master, started, settle=SETTLE, limit=5.0):
+    """Reads until settle seconds pass without output; (bytes, time of the last byte)."""
+    data, last = b"", None
+    while time.perf_counter() - started < limit:
+        chunk, at = read_some(master, settle)
+        if not chunk:
+            break
+        data, last = data + chunk, at
+    return data, last
+
+
+def first_frame(master, started):
+    data = b""
+    last = started
+    while MENU_DRAWN not in data:
+        chunk, at = read_some(master, 5.0)
+        if not chunk:
+            sys.exit("the main menu did not appear within 5 s")
+        data, last = data + chunk, at
+    rest, rest_last = read_answer(master, time.perf_counter())
+    if rest:
+        data, last = data + rest, rest_last
+    return (last - started) * 1000, len(data)
+
+
+def task_ids(pid):
+    return os.listdir(f"/proc/{pid}/task")
+
+
+def cpu_ns(pid):
+    """CPU time of every thread, in nanoseconds, from the scheduler's own count."""
+    total = 0
+    for tid in task_ids(pid):
+        with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+            total += int(f.read().split()[0])
+    return total
+
+
+def status_fields(pid, tid=None):
+    path = f"/proc/{pid}/status" if tid is None else f"/proc/{pid}/task/{tid}/status"
+    fields = {}
+    with open(path) as f:
+        for line in f:
+            name, _, value = line.partition(":")
+            fields[name] = value.strip()
+    return fields
+
+
+def voluntary_switches(pid):
+    return sum(int(status_fields(pid, tid)["voluntary_ctxt_switches"]) for tid in task_ids(pid))
+
+
+def idle(master, pid, seconds):
+    cpu0, wake0, t0 = cpu_ns(pid), voluntary_switches(pid), time.perf_counter()
+    written = 0
+    while (left := seconds - (time.perf_counter() - t0)) > 0:
+        chunk, _ = read_some(master, left)
+        written += len(chunk)
+    elapsed = time.perf_counter() - t0
+    cpu = (cpu_ns(pid) - cpu0) / 1e9
+    wakeups = voluntary_switches(pid) - wake0
+    return 100 * cpu / elapsed, wakeups / elapsed, written / elapsed
+
+
+def wait_into_second(master, low=0.3, high=0.7):
+    """Waits, reading, until the wall clock is between low and high in its second,
+    away from the moment the title-bar clock changes."""
+    while not low <= time.time() % 1 <= high:
+        read_some(master, 0.02)
+
+
+def key_answers(master, repeats):
+    latencies = []
+    for _ in range(repeats):
+        wait_into_second(master)
+        read_answer(master, time.perf_counter(), settle=0.02)  # nothing left over
+        sent = time.perf_counter()
+        os.write(master, DOWN)
+        data, last = read_answer(master, sent)
+        if not data:
+            sys.exit("no answer to Down")
+        latencies.append((last - sent) * 1000)
+    return statistics.median(latencies), max(latencies)
+
+
+def quit_program(master, pid):
+    for key in (END, ENTER, ENTER):
+        os.write(master, key)
+        read_answer(master, time.perf_counter())
+    deadline = time.perf_counter() + 5
+    while time.perf_counter() < deadline:
+        read_some(master, 0.02)
+        done, status = os.waitpid(pid, os.WNOHANG)
+        if done:
+            return os.waitstatus_to_exitcode(status)
+    os.kill(pid, signal.SIGKILL)
+    os.waitpid(pid, 0)
+    return None
+
+
+def report(figures):
+    for name, value in figures.items():
+        target = TARGETS.get(name)
+        if target is None:
+            print(f"{name:24} {value}")
+            continue
+        op, limit = target
+        met = value <= limit if op == "<=" else value < limit
+        print(f"{name:24} {value:10.4f}   target {op} {limit:g}   {'ok' if met else 'MISSED'}")
+
+
+def main():
+    root = Path(__file__).resolve().parent.parent
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("binary", nargs="?", default=str(root / "build/release/ostravander"))
+    parser.add_argument("--idle-seconds", type=float, default=10.0)
+    parser.add_argument("--key-repeats", type=int, default=20)
+    args = parser.parse_args()
+    if not os.access(args.binary, os.X_OK):
+        sys.exit(f"no program at {args.binary}: build the release first (see bench/README.md)")
+
+    started = time.perf_counter()
+    pid, master = start(args.binary)
+    figures = {}
+    figures["first_frame_ms"], figures["first_frame_bytes"] = first_frame(master, started)
+    cpu, wakeups, rate = idle(master, pid, args.idle_seconds)
+    figures["idle_cpu_percent"] = cpu
+    figures["idle_wakeups_per_s"] = wakeups
+    figures["idle_bytes_per_s"] = rate
+    figures["key_answer_median_ms"], figures["key_answer_max_ms"] = key_answers(master, args.key_repeats)
+    figures["peak_rss_mb"] = int(status_fields(pid)["VmHWM"].split()[0]) / 1024
+    figures["exit_code"] = quit_program(master, pid)
+    os.close(master)
+    report(figures)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,180 @@
+#include "pane_run.h"
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "build_paths.h"
+
+namespace ostravander::e2e {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kTarget = "e2e";
+// How long the pane outlives the command, so that its screen can be read.
+constexpr int kPaneLingerSeconds = 120;
+
+std::string Trim(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+std::string Join(const std::vector<std::string>& words) {
+  std::string line;
+  for (const std::string& word : words) line += (line.empty() ? "" : " ") + ShellQuote(word);
+  return line;
+}
+
+std::string Hex(unsigned char byte) {
+  std::ostringstream hex;
+  hex << std::hex << static_cast<int>(byte);
+  return hex.str();
+}
+
+}  // namespace
+
+std::string ShellQuote(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+TempDir::TempDir() {
+  // A short fixed prefix keeps the tmux socket path far from its length limit.
+  std::string pattern = "/tmp/ostrav-e2e-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+bool PaneRun::TmuxAvailable() { return ProgramAvailable("tmux", {"-V"}); }
+
+PaneRun::PaneRun(const PaneOptions& options)
+    : socket_((dir_.path() / "sock").string()), columns_(options.columns), rows_(options.rows) {
+  WriteScript(options);
+  const ProcessResult started =
+      Tmux({"new-session", "-d", "-s", kTarget, "-x", std::to_string(columns_), "-y",
+            std::to_string(rows_), "sh " + ShellQuote((dir_.path() / "run.sh").string())});
+  if (started.exit_code != 0) failure_ = "tmux new-session failed: " + started.err;
+}
+
+PaneRun::~PaneRun() {
+  // A command still running may ignore the hangup that the server's end sends it.
+  const auto pid = ReadFile(File("pid"));
+  if (pid && !pid->empty() && !ReadFile(File("rc"))) kill(static_cast<pid_t>(std::stol(*pid)), SIGKILL);
+  Tmux({"kill-server"});
+}
+
+void PaneRun::WriteScript(const PaneOptions& options) const {
+  std::vector<std::string> command = options.command;
+  if (command.empty()) command = {kProgramPath};
+  const std::string d = ShellQuote(dir_.path().string());
+  std::ofstream script(dir_.path() / "run.sh");
+  script << "d=" << d << "\n"
+         << "stty -g > \"$d/stty.before\"\n"
+         << "sh -c 'echo $$ > \"$1/pid.tmp\" && mv \"$1/pid.tmp\" \"$1/pid\" && shift && exec \"$@\"'"
+         << " sh \"$d\" " << Join(command) << (options.stdout_to_file ? " > \"$d/out\"" : "")
+         << "\n"
+         << "code=$?\n"
+         << "stty -g > \"$d/stty.after\"\n"
+         << "echo \"$code\" > \"$d/rc.tmp\" && mv \"$d/rc.tmp\" \"$d/rc\"\n"
+         << "exec sleep " << kPaneLingerSeconds << "\n";
+}
+
+ProcessResult PaneRun::Tmux(std::vector<std::string> args) const {
+  std::vector<std::string> argv{"tmux", "-u", "-S", socket_, "-f", "/dev/null"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return Run(argv);
+}
+
+std::string PaneRun::Format(const std::string& format) const {
+  return Trim(Tmux({"display-message", "-p", "-t", kTarget, format}).out);
+}
+
+std::string PaneRun::File(const std::string& name) const {
+  return (dir_.path() / name).string();
+}
+
+CapturedScreen PaneRun::Capture(bool colours) const {
+  std::vector<std::string> args{"capture-pane", "-p", "-N", "-t", kTarget};
+  if (colours) args.push_back("-e");
+  return CapturedScreen::Parse(Tmux(args).out, columns_, rows_);
+}
+
+ScreenWait PaneRun::WaitFor(const ScreenCondition& condition, bool colours,
+                            std::chrono::milliseconds timeout) const {
+  const auto deadline = Clock::now() + timeout;
+  ScreenWait wait;
+  for (;;) {
+    wait.screen = Capture(colours);
+    wait.found = condition(wait.screen);
+    if (wait.found || Clock::now() >= deadline) return wait;
+    PollPause();
+  }
+}
+
+void PaneRun::Keys(const std::vector<std::string>& names) const {
+  std::vector<std::string> args{"send-keys", "-t", kTarget};
+  args.insert(args.end(), names.begin(), names.end());
+  Tmux(args);
+}
+
+void PaneRun::Type(const std::string& text) const { Tmux({"send-keys", "-t", kTarget, "-l", text}); }
+
+void PaneRun::Bytes(const std::string& bytes) const {
+  std::vector<std::string> args{"send-keys", "-t", kTarget, "-H"};
+  for (unsigned char byte : bytes) args.push_back(Hex(byte));
+  Tmux(args);
+}
+
+void PaneRun::Resize(int columns, int rows) {
+  Tmux({"resize-window", "-t", kTarget, "-x", std::to_string(columns), "-y", std::to_string(rows)});
+  columns_ = columns;
+  rows_ = rows;
+}
+
+bool PaneRun::AlternateScreen() const { return Format("#{alternate_on}") == "1"; }
+
+std::pair<int, int> PaneRun::Cursor() const {
+  std::istringstream position(Format("#{cursor_x} #{cursor_y}"));
+  int x = -1;
+  int y = -1;
+  position >> x >> y;
+  return {x + 1, y + 1};
+}
+
+std::optional<pid_t> PaneRun::Pid(std::chrono::milliseconds timeout) const {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    if (const auto pid = ReadFile(File("pid")); pid && !pid->empty()) {
+      return static_cast<pid_t>(std::stol(*pid));
+    }
+    if (Clock::now() >= deadline) return std::nullopt;
+    PollPause();
+  }
+}
+
+std::optional<int> PaneRun::WaitForExit(std::chrono::milliseconds timeout) const {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    if (const auto code = ReadFile(File("rc")); code && !code->empty()) return std::stoi(*code);
+    if (Clock::now() >= deadline) return std::nullopt;
+    PollPause();
+  }
+}
+
+std::string PaneRun::SttyBefore() const { return Trim(ReadFile(File("stty.before")).value_or("")); }
+std::string PaneRun::SttyAfter() const { return Trim(ReadFile(File("stty.after")).value_or("")); }
+std::string PaneRun::StandardOutput() const { return ReadFile(File("out")).value_or(""); }
+
+}  // namespace ostravander::e2e

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "process.h"
+#include "screen_capture.h"
+
+namespace ostravander::e2e {
+
+// A private directory, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct PaneOptions {
+  int columns = 80;
+  int rows = 25;
+  // What runs in the pane; the program when empty.
+  std::vector<std::string> command;
+  // Sends the program's standard output to a file instead of the terminal.
+  bool stdout_to_file = false;
+};
+
+// What a wait for the screen found: the screen it matched, or the last one
+// seen before the time ran out.
+struct ScreenWait {
+  bool found = false;
+  CapturedScreen screen;
+  explicit operator bool() const { return found; }
+};
+
+using ScreenCondition = std::function<bool(const CapturedScreen&)>;
+
+inline constexpr std::chrono::milliseconds kWaitTimeout = 10s;
+
+// Runs a command in the only pane of a tmux server of its own (its own socket,
+// no configuration file read), from a small shell script that records the
+// terminal settings before and after the run, the command's process id and its
+// exit code. The server and everything in the pane go when this object does.
+class PaneRun {
+ public:
+  explicit PaneRun(const PaneOptions& options = {});
+  ~PaneRun();
+  PaneRun(const PaneRun&) = delete;
+  PaneRun& operator=(const PaneRun&) = delete;
+
+  static bool TmuxAvailable();
+
+  // Empty when the server started; why not otherwise.
+  const std::string& failure() const { return failure_; }
+
+  CapturedScreen Capture(bool colours = false) const;
+  ScreenWait WaitFor(const ScreenCondition& condition, bool colours = false,
+                     std::chrono::milliseconds timeout = kWaitTimeout) const;
+
+  // Keys by tmux name ("Enter", "End", "F10", "Tab").
+  void Keys(const std::vector<std::string>& names) const;
+  // Characters typed as they are.
+  void Type(const std::string& text) const;
+  // Raw bytes straight into the pane, as a terminal would send them.
+  void Bytes(const std::string& bytes) const;
+  void Resize(int columns, int rows);
+
+  // A tmux format expanded for the pane ("#{alternate_on}").
+  std::string Format(const std::string& format) const;
+  // The pane's alternate-screen state, from tmux.
+  bool AlternateScreen() const;
+  // The pane's cursor, column and row from 1.
+  std::pair<int, int> Cursor() const;
+
+  // The command's process id, once it has started.
+  std::optional<pid_t> Pid(std::chrono::milliseconds timeout = kWaitTimeout) const;
+  // The command's exit code as the shell saw it (128 + n after signal n).
+  std::optional<int> WaitForExit(std::chrono::milliseconds timeout = kWaitTimeout) const;
+  std::string SttyBefore() const;
+  std::string SttyAfter() const;
+  // What the command wrote to standard output, with stdout_to_file.
+  std::string StandardOutput() const;
+
+ private:
+  ProcessResult Tmux(std::vector<std::string> args) const;
+  std::string File(const std::string& name) const;
+  void WriteScript(const PaneOptions& options) const;
+
+  TempDir dir_;
+  std::string socket_;
+  int columns_;
+  int rows_;
+  std::string failure_;
+};
+
+// Quotes a word for the shell.
+std::string ShellQuote(const std::string& word);
+
+}  // namespace ostravander::e2e

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ostravander::e2e {
+
+// One character cell read back from the terminal: its glyph and, when the
+// capture kept colours, the PC attribute its SGR colours stand for
+// (background * 16 + foreground; a colour the terminal left at its default
+// counts as light grey on black).
+struct CapturedCell {
+  char32_t glyph = U' ';
+  std::uint8_t attr = 0x07;
+};
+
+// A terminal's visible screen, row 1 to rows and column 1 to columns.
+class CapturedScreen {
+ public:
+  // From the text of tmux capture-pane -p, with -e or without.
+  static CapturedScreen Parse(const std::string& capture, int columns, int rows);
+
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+  const CapturedCell& At(int col, int row) const;
+  // The glyphs of columns first to first + length - 1 of a row, as UTF-8.
+  std::string Text(int col, int row, int length) const;
+  // A whole row, as UTF-8, trailing blanks removed.
+  std::string Row(int row) const;
+  // Whether the text stands anywhere on the screen.
+  bool Contains(const std::string& text) const;
+  // The column where text starts on a row; 0 when it is not there.
+  int Find(const std::string& text, int row) const;
+  // Every row, for failure messages.
+  std::string Dump() const;
+
+ private:
+  int columns_ = 0;
+  int rows_ = 0;
+  std::vector<CapturedCell> cells_;
+};
+
+std::string ToUtf8(const std::u32string& text);
+std::u32string FromUtf8(const std::string& text);
+
+}  // namespace ostravander::e2e

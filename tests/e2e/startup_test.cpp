@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+
+#include "program_test.h"
+
+namespace ostravander::e2e {
+namespace {
+
+// A run of cells that should read as text in one PC attribute.
+struct CellRun {
+  int col;
+  int row;
+  const char* text;
+  std::uint8_t attr;
+};
+
+// The start screen, from the title bar down to the menu's shadow.
+constexpr CellRun kStartScreen[] = {
+    {1, 1, "  ", 112},
+    {35, 1, "Ostravander", 116},
+    {1, 2, "\u2591\u2591\u2591", 31},
+    {78, 24, "\u2591\u2591\u2591", 31},
+    {1, 25, " ", 112},
+    {2, 25, "OSTRAV", 116},
+    {12, 25, "\u2502", 112},
+    {13, 25, "About this Program.", 112},
+    {31, 4, "\u250c", 27},
+    {34, 4, " Main Menu ", 31},
+    {47, 4, "\u2510", 27},
+    {34, 6, "About", 112},
+    {34, 7, "Story", 26},
+    {34, 8, "Catalog", 26},
+    {31, 9, "\u251c\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2524",
+     27},
+    {34, 10, "Ostravander", 26},
+    {34, 12, "Quit", 26},
+    {31, 13, "\u2514", 27},
+    // The shadow recolours the pattern and keeps its characters.
+    {48, 5, "\u2591\u2591", 8},
+    {33, 14, "\u2591", 8},
+    {49, 14, "\u2591", 8},
+    {50, 14, "\u2591", 31},
+};
+
+class StartupTest : public ProgramTest {};
+
+TEST_F(StartupTest, DrawsFrameMainMenuAndHintInTheirColours) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu());
+  EXPECT_TRUE(pane().AlternateScreen());
+  const CapturedScreen screen = pane().Capture(true);
+  for (const CellRun& run : kStartScreen) {
+    EXPECT_EQ(screen.Text(run.col, run.row, static_cast<int>(FromUtf8(run.text).size())), run.text)
+        << "at column " << run.col << ", row " << run.row << "\n"
+        << screen.Dump();
+    for (int col = run.col; col < run.col + static_cast<int>(FromUtf8(run.text).size()); ++col) {
+      EXPECT_EQ(screen.At(col, run.row).attr, run.attr) << "column " << col << ", row " << run.row;
+    }
+  }
+}
+
+TEST_F(StartupTest, TitleBarClockShowsLocalTimeAndTicks) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu());
+  const ScreenWait shown = pane().WaitFor(
+      [](const CapturedScreen& s) { return ClockFieldSeconds(ClockField(s)).has_value(); }, true);
+  ASSERT_TRUE(shown) << "no clock in columns 67 to 78:\n" << shown.screen.Dump();
+  const std::string first = ClockField(shown.screen);
+  EXPECT_LE(SecondsApart(*ClockFieldSeconds(first), LocalSecondsOfDay()), 2) << first;
+  EXPECT_EQ(shown.screen.At(kClockColumn, 1).attr, 112);
+
+  const ScreenWait ticked = pane().WaitFor(
+      [&first](const CapturedScreen& s) { return ClockField(s) != first; }, false, 3s);
+  ASSERT_TRUE(ticked) << "the clock stood still at " << first;
+  const std::optional<int> next = ClockFieldSeconds(ClockField(ticked.screen));
+  ASSERT_TRUE(next.has_value()) << ClockField(ticked.screen);
+  EXPECT_EQ(SecondsApart(*next, *ClockFieldSeconds(first)), 1)
+      << first << " became " << ClockField(ticked.screen);
+}
+
+}  // namespace
+}  // namespace ostravander::e2e

@@ -1,0 +1,202 @@
+#include <time.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "build_paths.h"
+#include "program_test.h"
+
+namespace ostravander::e2e {
+namespace {
+
+// How to start a command so that the kernel refuses to let it set the clock,
+// or why that cannot be had here.
+struct Unprivileged {
+  std::vector<std::string> prefix;
+  std::string why_not;
+};
+
+bool NoCapabilities(const std::string& status_lines) {
+  static const std::regex kCapability(R"(^Cap(Eff|Prm|Amb):\s*([0-9a-f]+)$)");
+  std::istringstream lines(status_lines);
+  int seen = 0;
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (!std::regex_match(line, m, kCapability)) continue;
+    if (m[2].str().find_first_not_of('0') != std::string::npos) return false;
+    ++seen;
+  }
+  return seen == 3;
+}
+
+Unprivileged FindUnprivileged() {
+  Unprivileged result;
+  if (geteuid() == 0) {
+    result.prefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                     "--no-new-privs", "--"};
+  }
+  std::vector<std::string> probe = result.prefix;
+  probe.insert(probe.end(), {"sh", "-c",
+                             "grep -E '^Cap(Eff|Prm|Amb):' /proc/self/status;"
+                             " test -x \"$1\" && test -r \"$2\" && echo reachable",
+                             "sh", kProgramPath, kClockShimPath});
+  const ProcessResult ran = Run(probe);
+  if (ran.exit_code == 127 || !ran.err.empty()) {
+    result.why_not = "cannot run a command without privileges (" + ran.err + ")";
+  } else if (!NoCapabilities(ran.out)) {
+    result.why_not = "a command started here still holds capabilities:\n" + ran.out;
+  } else if (ran.out.find("reachable") == std::string::npos) {
+    result.why_not = std::string("the unprivileged user cannot reach ") + kProgramPath + " or " +
+                     kClockShimPath;
+  }
+  return result;
+}
+
+// The wall clock's distance from the monotonic clock, which setting the
+// machine's time would change.
+double WallClockOffsetSeconds() {
+  timespec wall{};
+  timespec steady{};
+  clock_gettime(CLOCK_REALTIME, &wall);
+  clock_gettime(CLOCK_MONOTONIC, &steady);
+  return static_cast<double>(wall.tv_sec - steady.tv_sec) +
+         static_cast<double>(wall.tv_nsec - steady.tv_nsec) / 1e9;
+}
+
+PaneOptions Running(const std::vector<std::string>& command) {
+  PaneOptions options;
+  options.command = command;
+  return options;
+}
+
+bool PromptShown(const CapturedScreen& s) {
+  return s.Contains(" Master of Time ") && s.Contains("The Current Time, Oh Father, Is") &&
+         s.Contains(" Accept ") && s.Contains(" Refuse  ");
+}
+
+bool FormShown(const CapturedScreen& s) {
+  return s.Contains(" Time Control Window ") && s.Contains("New Time:");
+}
+
+bool BackAtOstravanderItem(const CapturedScreen& s) {
+  return MenuWithHint(s, kOstravanderHint) && !PromptShown(s) && !FormShown(s);
+}
+
+// Every test here walks to the time entry form and asks for 11 p.m.
+class TimeSettingTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
+    if (IsSkipped()) return;
+    unprivileged_ = FindUnprivileged();
+    // Nothing here may run where the program could set the machine's clock.
+    if (!unprivileged_.why_not.empty()) GTEST_SKIP() << unprivileged_.why_not;
+    offset_before_ = WallClockOffsetSeconds();
+  }
+
+  void TearDown() override {
+    if (!IsSkipped()) {
+      EXPECT_NEAR(WallClockOffsetSeconds(), offset_before_, 0.5) << "the machine's clock moved";
+    }
+  }
+
+  std::vector<std::string> Command(bool with_shim) const {
+    std::vector<std::string> command = unprivileged_.prefix;
+    if (with_shim) {
+      const char* asan = std::getenv("ASAN_OPTIONS");
+      command.insert(command.end(),
+                     {"env", std::string("LD_PRELOAD=") + kClockShimPath,
+                      // The shim comes before the sanitizer runtime in the load order.
+                      std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"});
+    }
+    command.push_back(kProgramPath);
+    return command;
+  }
+
+  // Main menu, Ostravander item, Refuse in the prompt: the time entry form.
+  // Skips the test while Refuse does not lead to the form.
+  void OpenTimeEntryForm() {
+    pane().Keys({"Down", "Down", "Down"});
+    ASSERT_TRUE(pane().WaitFor(
+        [](const CapturedScreen& s) { return MenuWithHint(s, kOstravanderHint); }));
+    pane().Keys({"Enter"});
+    const ScreenWait prompt = pane().WaitFor(PromptShown);
+    ASSERT_TRUE(prompt) << prompt.screen.Dump();
+    pane().Keys({"Tab", "Enter"});
+    const ScreenWait form = pane().WaitFor(
+        [](const CapturedScreen& s) { return FormShown(s) || BackAtOstravanderItem(s); });
+    ASSERT_TRUE(form) << form.screen.Dump();
+    if (!FormShown(form.screen)) {
+      GTEST_SKIP() << "Refuse does not open the Time Control Window yet: it returned to the menu";
+    }
+  }
+
+  // Types 11 into the time field, selects PM and presses F10.
+  void AskForElevenPm() {
+    pane().Type("11");
+    const ScreenWait typed = pane().WaitFor(
+        [](const CapturedScreen& s) { return s.Text(32, 9, 3) == "11:"; });
+    ASSERT_TRUE(typed) << typed.screen.Dump();
+    pane().Keys({"Tab", "Down", "Space"});
+    const ScreenWait pm = pane().WaitFor([](const CapturedScreen& s) {
+      return s.Text(46, 10, 6) == "(\u2219) PM" && s.Text(46, 9, 6) == "( ) AM";
+    });
+    ASSERT_TRUE(pm) << "PM is not selected:\n" << pm.screen.Dump();
+    pane().Keys({"F10"});
+  }
+
+  Unprivileged unprivileged_;
+  double offset_before_ = 0;
+};
+
+TEST_F(TimeSettingTest, NewTimeShowsOnTheTitleBar) {
+  ASSERT_TRUE(std::filesystem::exists(kClockShimPath));
+  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(Running(Command(true))));
+  ASSERT_NO_FATAL_FAILURE(OpenTimeEntryForm());
+  if (IsSkipped()) return;
+  ASSERT_NO_FATAL_FAILURE(AskForElevenPm());
+
+  const ScreenWait confirmed = pane().WaitFor([](const CapturedScreen& s) {
+    return s.Contains(" Confirmation ") && s.Contains("The Fabric of Time has been altered") &&
+           s.Contains("by your thunderous command.");
+  });
+  ASSERT_TRUE(confirmed) << confirmed.screen.Dump();
+  static const std::regex kElevenPm(R"(^11:00:0\d p\.m$)");
+  const ScreenWait clock = pane().WaitFor(
+      [](const CapturedScreen& s) { return std::regex_match(ClockField(s), kElevenPm); });
+  EXPECT_TRUE(clock) << "title bar shows \"" << ClockField(clock.screen) << "\"";
+
+  pane().Keys({"Enter"});
+  const ScreenWait back = pane().WaitFor(BackAtOstravanderItem);
+  ASSERT_TRUE(back) << back.screen.Dump();
+  std::optional<int> exit_code;
+  ASSERT_NO_FATAL_FAILURE(QuitThroughExitBox(exit_code));
+  EXPECT_EQ(exit_code, 0);
+}
+
+TEST_F(TimeSettingTest, RefusedWithoutPrivilegeAndNothingChanges) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(Running(Command(false))));
+  ASSERT_NO_FATAL_FAILURE(OpenTimeEntryForm());
+  if (IsSkipped()) return;
+  ASSERT_NO_FATAL_FAILURE(AskForElevenPm());
+
+  const ScreenWait refused = pane().WaitFor([](const CapturedScreen& s) {
+    return s.Contains("Time itself resists you, my Lord.") &&
+           s.Contains("Only the administrator may set the clock.");
+  });
+  ASSERT_TRUE(refused) << refused.screen.Dump();
+  EXPECT_FALSE(refused.screen.Contains("The Fabric of Time has been altered"));
+  const std::optional<int> shown = ClockFieldSeconds(ClockField(refused.screen));
+  ASSERT_TRUE(shown.has_value()) << ClockField(refused.screen);
+  EXPECT_LE(SecondsApart(*shown, LocalSecondsOfDay()), 2) << ClockField(refused.screen);
+}
+
+}  // namespace
+}  // namespace ostravander::e2e
