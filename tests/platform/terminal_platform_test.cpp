@@ -292,12 +292,16 @@ int WaitForChild(pid_t child) {
 }
 
 TEST(TerminalPlatformEndTest, WithoutAControllingTerminalOpenSaysSo) {
-  const pid_t child = StartChild([] {
-    setsid();
+  // Not through StartChild: a process group leader cannot start a session, and
+  // would keep the controlling terminal of whoever runs the tests.
+  const pid_t child = fork();
+  if (child == 0) {
+    alarm(10);
+    if (setsid() < 0) _exit(2);
     std::string error;
     const bool refused = TerminalPlatform::Open(error) == nullptr;
     _exit(refused && error.find("/dev/tty") != std::string::npos ? 0 : 1);
-  });
+  }
   const int status = WaitForChild(child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
