@@ -163,7 +163,8 @@ ProcessResult Run(const std::vector<std::string>& argv, const SpawnOptions& opti
   while (running) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) {
-      kill(pid, SIGKILL);
+      // A child in a session of its own leads its process group: end all of it.
+      kill(options.new_session ? -pid : pid, SIGKILL);
       result.timed_out = true;
       break;
     }

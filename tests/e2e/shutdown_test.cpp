@@ -16,9 +16,14 @@ constexpr std::uint8_t kLightGrey = 7;
 
 class ShutdownTest : public ProgramTest {
  protected:
-  // The terminal is as the program found it: settings, normal screen.
+  // The terminal is as the program found it: settings, normal screen, a
+  // visible cursor, line wrap on, normal cursor keys and no mouse reports.
   void ExpectTerminalGivenBack() {
     EXPECT_FALSE(pane().AlternateScreen());
+    EXPECT_EQ(pane().Format("cursor #{cursor_flag} wrap #{wrap_flag} keypad #{keypad_cursor_flag}"
+                            " mouse #{mouse_any_flag}#{mouse_button_flag}#{mouse_standard_flag}"
+                            "#{mouse_sgr_flag}"),
+              "cursor 1 wrap 1 keypad 0 mouse 0000");
     EXPECT_NE(pane().SttyBefore(), "");
     EXPECT_EQ(pane().SttyAfter(), pane().SttyBefore());
   }
