@@ -65,11 +65,18 @@ PaneRun::PaneRun(const PaneOptions& options)
   const ProcessResult started =
       Tmux({"new-session", "-d", "-s", kTarget, "-x", std::to_string(columns_), "-y",
             std::to_string(rows_), "sh " + ShellQuote((dir_.path() / "run.sh").string())});
-  if (started.exit_code != 0) failure_ = "tmux new-session failed: " + started.err;
+  if (started.exit_code != 0) {
+    failure_ = "tmux new-session failed: " + started.err;
+    return;
+  }
+  const std::string pane_pid = Format("#{pane_pid}");
+  if (!pane_pid.empty()) pane_group_ = static_cast<pid_t>(std::stol(pane_pid));
 }
 
 PaneRun::~PaneRun() {
-  // A command still running may ignore the hangup that the server's end sends it.
+  // The script, the command and its children all go before the directory the
+  // script writes into does; the command may ignore the server's hangup.
+  if (pane_group_ > 1) kill(-pane_group_, SIGKILL);
   const auto pid = ReadFile(File("pid"));
   if (pid && !pid->empty() && !ReadFile(File("rc"))) kill(static_cast<pid_t>(std::stol(*pid)), SIGKILL);
   Tmux({"kill-server"});

@@ -103,6 +103,8 @@ class PaneRun {
   int columns_;
   int rows_;
   std::string failure_;
+  // The pane's process group: the script and what it runs.
+  pid_t pane_group_ = 0;
 };
 
 // Quotes a word for the shell.
