@@ -108,8 +108,10 @@ void OnContinue(int) {
 }
 
 // Gives the terminal back, then stops as the signal would have; the program
-// goes on from here when it is continued, and SIGCONT sets the terminal up
-// again.
+// goes on from here when it is continued and sets the terminal up again. The
+// kernel drops a stop aimed at an orphaned process group (a program started
+// as the first process of its session), so raise may return without any stop:
+// the terminal is taken back then as well.
 void OnStop(int signal_number) {
   ErrnoKept kept;
   Restore();
@@ -120,6 +122,8 @@ void OnStop(int signal_number) {
   ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   ::raise(signal_number);
   Install(signal_number, OnStop, SA_RESTART, nullptr);
+  state.continued = true;
+  Wake();
 }
 
 void OnEnd(int signal_number) {
