@@ -47,7 +47,10 @@ void WaitForDiskMotor(platform::Platform& host) {
   if (!MotorRunning(host)) return;
   host.WriteConsoleLine("Loading...");
   std::uint32_t deadline = host.TickCount() + kMotorWaitTicks;
-  if (deadline > kTicksPerDay) deadline -= kTicksPerDay;
+  // The tick count here never reaches a whole day's count, so a deadline of
+  // exactly that much wraps as well, or the wait would last until the motor
+  // stopped.
+  if (deadline >= kTicksPerDay) deadline -= kTicksPerDay;
   // The motor bits and the tick count change on their own; look at them a
   // hundred times a second rather than without pause.
   while (MotorRunning(host) && host.TickCount() < deadline) host.Sleep(kMotorPollMs);

@@ -13,22 +13,19 @@ constexpr std::uint16_t kRefuse = 10;
 }  // namespace
 
 void MasterOfTimePrompt(toolkit::Toolkit& toolkit) {
-  std::uint16_t code = 0;
-  {
-    toolkit::PromptBox box(toolkit, 1, " Master of Time ");
-    box.AppendLine(DialogLine("The Current Time, Oh Father, Is"));
-    box.AppendLine("");
-    box.AppendLine(DialogLine(ClockText(toolkit.Host())));
-    box.AppendLine("");
-    box.AppendLine(DialogLine("Master, what is your decree?"));
-    box.AppendLine("");
-    box.AppendLine("");
-    box.DefineButton(1, " Accept ", 0, kAccept);
-    box.DefineButton(2, " Refuse  ", 0, kRefuse);
-    box.window().SetCloseIcon(false);
-    code = box.ShowModal();
-  }
-  if (code == kRefuse) TimeEntryForm(toolkit);
+  toolkit::PromptBox box(toolkit, 1, " Master of Time ");
+  box.AppendLine(DialogLine("The Current Time, Oh Father, Is"));
+  box.AppendLine("");
+  box.AppendLine(DialogLine(ClockText(toolkit.Host())));
+  box.AppendLine("");
+  box.AppendLine(DialogLine("Master, what is your decree?"));
+  box.AppendLine("");
+  box.AppendLine("");
+  box.DefineButton(1, " Accept ", 0, kAccept);
+  box.DefineButton(2, " Refuse  ", 0, kRefuse);
+  box.window().SetCloseIcon(false);
+  // The box is off the screen once ShowModal returns.
+  if (box.ShowModal() == kRefuse) TimeEntryForm(toolkit);
 }
 
 }  // namespace ostravander::timectl

@@ -96,8 +96,8 @@ FormAction PictureField::OnKey(FormSurface& surface, keys::KeyCode key) {
     default:
       if (Accepts(key)) {
         Type(surface, static_cast<char>(key));
-      } else if (key >= ' ' && key < 256) {
-        surface.Beep();
+      } else if (key > 0 && key < 256) {
+        surface.Beep();  // any other character, control characters included
       }
       break;
   }

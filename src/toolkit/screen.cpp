@@ -1,5 +1,6 @@
 #include "toolkit/screen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "toolkit/frame_style.h"
@@ -21,14 +22,21 @@ Rect Screen::ActiveArea() const {
   return kWholeScreen;
 }
 
+Rect Screen::Clip(const Rect& rect) {
+  return {std::max(rect.x1, kWholeScreen.x1), std::max(rect.y1, kWholeScreen.y1),
+          std::min(rect.x2, kWholeScreen.x2), std::min(rect.y2, kWholeScreen.y2)};
+}
+
 void Screen::Write(int col, int row, std::string_view text, Attr attr) {
   const Rect area = ActiveArea();
+  // A window may reach past the screen's edges; its writes stop there too.
+  const Rect visible = Clip(area);
   const int abs_row = area.y1 + row - 1;
-  if (abs_row < area.y1 || abs_row > area.y2) return;
+  if (abs_row < visible.y1 || abs_row > visible.y2) return;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int abs_col = area.x1 + col - 1 + static_cast<int>(i);
-    if (abs_col < area.x1) continue;
-    if (abs_col > area.x2) break;
+    if (abs_col < visible.x1) continue;
+    if (abs_col > visible.x2) break;
     auto& cell = cells_[static_cast<std::size_t>(platform::CellIndex(abs_col, abs_row))];
     cell.ch = static_cast<std::uint8_t>(text[i]);
     if (attr != 0) cell.attr = attr;

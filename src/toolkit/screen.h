@@ -19,6 +19,9 @@ class Screen {
  public:
   static constexpr Rect kWholeScreen{1, 1, platform::kScreenColumns, platform::kScreenRows};
 
+  // The part of the rectangle that lies on the screen.
+  static Rect Clip(const Rect& rect);
+
   const platform::ScreenCells& Cells() const { return cells_; }
   Cell At(int col, int row) const;
   // Absolute position; a cell off the screen is ignored.

@@ -10,10 +10,6 @@ namespace {
 constexpr std::uint8_t kCloseMark = 254;
 constexpr int kGrowStepMs = 10;
 
-Rect Clipped(const Rect& rect) {
-  return {std::max(rect.x1, 1), std::max(rect.y1, 1),
-          std::min(rect.x2, platform::kScreenColumns), std::min(rect.y2, platform::kScreenRows)};
-}
 }  // namespace
 
 Window::Window(Toolkit& toolkit) : toolkit_(toolkit), colours_(toolkit.Colours().window) {}
@@ -52,7 +48,7 @@ void Window::SaveBeneath() {
   rects.insert(rects.begin(), area_);
   std::vector<SavedCell> saved;
   for (const Rect& rect : rects) {
-    const Rect clip = Clipped(rect);
+    const Rect clip = Screen::Clip(rect);
     for (int row = clip.y1; row <= clip.y2; ++row) {
       for (int col = clip.x1; col <= clip.x2; ++col) {
         saved.push_back({col, row, toolkit_.screen().At(col, row)});
@@ -70,7 +66,7 @@ void Window::RestoreBeneath() {
 }
 
 void Window::FillArea(const Rect& rect, Cell cell) {
-  const Rect clip = Clipped(rect);
+  const Rect clip = Screen::Clip(rect);
   for (int row = clip.y1; row <= clip.y2; ++row) {
     for (int col = clip.x1; col <= clip.x2; ++col) toolkit_.screen().Put(col, row, cell);
   }
@@ -80,7 +76,7 @@ void Window::DrawShadow() {
   const ShadowSettings& shadow = toolkit_.Colours().shadow;
   Screen& screen = toolkit_.screen();
   for (const Rect& rect : ShadowRects()) {
-    const Rect clip = Clipped(rect);
+    const Rect clip = Screen::Clip(rect);
     for (int row = clip.y1; row <= clip.y2; ++row) {
       for (int col = clip.x1; col <= clip.x2; ++col) {
         Cell cell = screen.At(col, row);

@@ -121,7 +121,6 @@ class TimeSettingTest : public ProgramTest {
   }
 
   // Main menu, Ostravander item, Refuse in the prompt: the time entry form.
-  // Skips the test while Refuse does not lead to the form.
   void OpenTimeEntryForm() {
     pane().Keys({"Down", "Down", "Down"});
     ASSERT_TRUE(pane().WaitFor(
@@ -130,12 +129,8 @@ class TimeSettingTest : public ProgramTest {
     const ScreenWait prompt = pane().WaitFor(PromptShown);
     ASSERT_TRUE(prompt) << prompt.screen.Dump();
     pane().Keys({"Tab", "Enter"});
-    const ScreenWait form = pane().WaitFor(
-        [](const CapturedScreen& s) { return FormShown(s) || BackAtOstravanderItem(s); });
+    const ScreenWait form = pane().WaitFor(FormShown);
     ASSERT_TRUE(form) << form.screen.Dump();
-    if (!FormShown(form.screen)) {
-      GTEST_SKIP() << "Refuse does not open the Time Control Window yet: it returned to the menu";
-    }
   }
 
   // Types 11 into the time field, selects PM and presses F10.

@@ -329,6 +329,51 @@ TEST_F(TerminalPlatformTest, StopFromOutsideRestoresAndContinueRedraws) {
   EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
 }
 
+TEST_F(TerminalPlatformTest, AStopTheKernelDropsTakesTheTerminalBackAtOnce) {
+  // The first process of a new session has an orphaned process group: the
+  // kernel drops a stop signal sent to it, and the program carries on.
+  const pid_t child = fork();
+  if (child == 0) {
+    alarm(10);
+    if (setsid() < 0) _exit(2);
+    TerminalPlatform& platform = Open();
+    platform.Present(Frame('A'), {1, 1, false});
+    raise(SIGTSTP);
+    platform.NextEvent(milliseconds(0));
+    termios now{};
+    tcgetattr(terminal_, &now);
+    const bool raw_again = (now.c_lflag & (ICANON | ECHO)) == 0;
+    platform.RestoreConsole();
+    _exit(raw_again ? 0 : 1);
+  }
+  const int status = WaitForChild(child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string drawn = Drawn();
+  const auto restored = drawn.find(kRestoreScreen);
+  ASSERT_NE(restored, std::string::npos);
+  EXPECT_NE(drawn.find(kShowScreen, restored), std::string::npos) << "the screen comes back";
+  EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
+}
+
+TEST_F(TerminalPlatformTest, CrashSignalRestoresAndReachesThePreviousHandler) {
+  const pid_t child = StartChild([this] {
+    TerminalPlatform& platform = Open();
+    platform.Present(Frame('A'), {1, 1, false});
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDERR_FILENO);  // a sanitizer's report is expected here
+    raise(SIGSEGV);
+  });
+  const int status = WaitForChild(child);
+  // Without a sanitizer the default action ends the process; with one, its
+  // handler reports and exits.
+  EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) ||
+              (WIFEXITED(status) && WEXITSTATUS(status) != 0));
+  const std::string drawn = Drawn();
+  EXPECT_NE(drawn.find(kRestoreScreen), std::string::npos);
+  EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
+}
+
 TEST_F(TerminalPlatformTest, TerminateFromOutsideRestoresAndEndsByTheSignal) {
   const pid_t child = StartChild([this] {
     TerminalPlatform& platform = Open();

@@ -40,6 +40,7 @@ TEST_F(ExitConfirmationTest, OpensWithExitFocusedAndTabMovesTheFocus) {
   h.host.Then([this] { EXPECT_TRUE(SameScreen(BoxWithFocusOn(true), h.Shown())); });
   h.host.Key(keys::kEsc);
   ExitConfirmation(h.toolkit, h.flags);
+  EXPECT_TRUE(h.host.ScriptDone());
   h.toolkit.Present();
   EXPECT_TRUE(SameScreen(testing::ExpectedFrame(), h.Shown())) << "the box must restore the frame";
 }

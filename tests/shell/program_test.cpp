@@ -73,6 +73,9 @@ TEST(ProgramTest, DisketteMotorWaitEndsWhenTheMotorStopsOrTheDeadlinePasses) {
       // A first reading of 1,572,390 ticks or more wraps the deadline past
       // midnight, so the wait ends at its first check.
       {"deadline wraps at midnight", {23, 59, 57, 0}, std::nullopt, 0, 0},
+      // 1,572,389 ticks: the deadline is a whole day's count, which the tick
+      // count never shows, so it wraps too.
+      {"deadline of exactly a day", {23, 59, 55, 0}, std::nullopt, 0, 0},
   };
   for (const Case& c : cases) {
     HeadlessPlatform host;

@@ -105,6 +105,9 @@ platform::Cell Golden::At(int col, int row) const {
   std::ostringstream report;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int at = col + static_cast<int>(i);
+    if (!OnScreen(at, row)) {
+      return ::testing::AssertionFailure() << "run at (" << col << ", " << row << ") leaves the screen";
+    }
     const platform::Cell got = found[static_cast<std::size_t>(platform::CellIndex(at, row))];
     const platform::Cell want{static_cast<std::uint8_t>(text[i]), attr == 0 ? got.attr : attr};
     if (want != got) {

@@ -103,6 +103,20 @@ TEST_F(WindowTest, DestroyingRestoresEverythingBeneathIncludingNestedWindowsAndS
   EXPECT_EQ(h.host.Cursor(), (platform::TextCursor{7, 9, false}));
 }
 
+TEST_F(WindowTest, AWindowReachingPastTheScreenCutsItsWritesAtTheEdge) {
+  Window window(h.toolkit);
+  window.SetWindowArea(70, 23, 90, 30, 1);
+  window.DrawWindow();
+  const platform::ScreenCells drawn = Now();
+  h.toolkit.screen().WriteAt(1, 2, 0x70, std::string(20, 'x'));  // row 25, columns 71 on
+  h.toolkit.screen().WriteAt(1, 3, 0x70, "below the screen");
+  Golden g(drawn);
+  g.Text(71, 25, std::string(10, 'x'), 0x70);
+  EXPECT_TRUE(SameScreen(g, Now()));
+  window.DestroyWindow();
+  EXPECT_TRUE(SameScreen(start, Now()));
+}
+
 TEST_F(WindowTest, ShadowIsCutAtTheScreensEdges) {
   Window window(h.toolkit);
   window.SetWindowArea(70, 20, 80, 25, 1);

@@ -18,30 +18,27 @@ void OnInterrupt(int signal_number);
 void OnResize(int signal_number);
 void OnContinue(int signal_number);
 void OnStop(int signal_number);
-void OnEnd(int signal_number);
+void OnEnd(int signal_number, siginfo_t* info, void* context);
 
 struct Handler {
   int signal_number;
-  void (*handler)(int);
-  unsigned flags;
+  void (*handler)(int);  // nullptr: OnEnd, which gives the signal its previous course
   bool holdable;  // a crash cannot wait: holding it back would only kill the process
 };
 
-// SA_RESETHAND: the handlers that end the process re-raise their signal, and
-// it then takes its default course.
 constexpr std::array<Handler, 12> kHandlers = {{
-    {SIGINT, OnInterrupt, SA_RESTART, true},
-    {SIGWINCH, OnResize, SA_RESTART, true},
-    {SIGCONT, OnContinue, SA_RESTART, true},
-    {SIGTSTP, OnStop, SA_RESTART, true},
-    {SIGTERM, OnEnd, SA_RESETHAND, true},
-    {SIGHUP, OnEnd, SA_RESETHAND, true},
-    {SIGQUIT, OnEnd, SA_RESETHAND, true},
-    {SIGSEGV, OnEnd, SA_RESETHAND, false},
-    {SIGABRT, OnEnd, SA_RESETHAND, false},
-    {SIGBUS, OnEnd, SA_RESETHAND, false},
-    {SIGFPE, OnEnd, SA_RESETHAND, false},
-    {SIGILL, OnEnd, SA_RESETHAND, false},
+    {SIGINT, OnInterrupt, true},
+    {SIGWINCH, OnResize, true},
+    {SIGCONT, OnContinue, true},
+    {SIGTSTP, OnStop, true},
+    {SIGTERM, nullptr, true},
+    {SIGHUP, nullptr, true},
+    {SIGQUIT, nullptr, true},
+    {SIGSEGV, nullptr, false},
+    {SIGABRT, nullptr, false},
+    {SIGBUS, nullptr, false},
+    {SIGFPE, nullptr, false},
+    {SIGILL, nullptr, false},
 }};
 
 struct SignalState {
@@ -56,6 +53,7 @@ struct SignalState {
   std::atomic<bool> resized{false};
   std::atomic<bool> continued{false};
   std::array<struct sigaction, kHandlers.size()> previous{};
+  std::array<bool, kHandlers.size()> installed{};
 };
 static_assert(std::atomic<bool>::is_always_lock_free, "signal handlers need lock-free flags");
 
@@ -87,6 +85,27 @@ void Install(int signal_number, void (*handler)(int), unsigned flags,
   action.sa_flags = static_cast<int>(flags);
   sigemptyset(&action.sa_mask);
   ::sigaction(signal_number, &action, previous);
+}
+
+void InstallOnEnd(int signal_number, struct sigaction* previous) {
+  struct sigaction action {};
+  action.sa_sigaction = OnEnd;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(signal_number, &action, previous);
+}
+
+bool IsFault(int signal_number) {
+  return signal_number == SIGSEGV || signal_number == SIGBUS || signal_number == SIGFPE ||
+         signal_number == SIGILL;
+}
+
+// A user who ran the program with a signal ignored (nohup, a background job)
+// keeps it ignored.
+bool WasIgnored(int signal_number) {
+  struct sigaction current {};
+  return ::sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN &&
+         (current.sa_flags & SA_SIGINFO) == 0 && !IsFault(signal_number);
 }
 
 void OnInterrupt(int) {
@@ -126,8 +145,19 @@ void OnStop(int signal_number) {
   Wake();
 }
 
-void OnEnd(int signal_number) {
+// Gives the terminal back, then hands the signal to whatever had it before
+// (the default action, or a sanitizer's report). A fault of the program's own
+// is not raised again: returning runs the faulting instruction once more, and
+// the fault then reaches the previous handler with its own address and cause.
+void OnEnd(int signal_number, siginfo_t* info, void*) {
   Restore();
+  for (std::size_t i = 0; i < kHandlers.size(); ++i) {
+    if (kHandlers[i].signal_number == signal_number) {
+      ::sigaction(signal_number, &state.previous[i], nullptr);
+    }
+  }
+  const bool sent_from_outside = info == nullptr || info->si_code <= 0;
+  if (IsFault(signal_number) && !sent_from_outside) return;
   ::raise(signal_number);
 }
 
@@ -155,8 +185,14 @@ bool Arm(int tty_fd, const termios& saved, std::string_view restore, int wake_fd
   state.continued = false;
   state.armed = true;
   for (std::size_t i = 0; i < kHandlers.size(); ++i) {
-    Install(kHandlers[i].signal_number, kHandlers[i].handler, kHandlers[i].flags,
-            &state.previous[i]);
+    const Handler& entry = kHandlers[i];
+    state.installed[i] = !WasIgnored(entry.signal_number);
+    if (!state.installed[i]) continue;
+    if (entry.handler != nullptr) {
+      Install(entry.signal_number, entry.handler, SA_RESTART, &state.previous[i]);
+    } else {
+      InstallOnEnd(entry.signal_number, &state.previous[i]);
+    }
   }
   return true;
 }
@@ -169,7 +205,7 @@ void Release() {
     state.armed = false;
   }
   for (std::size_t i = 0; i < kHandlers.size(); ++i) {
-    ::sigaction(kHandlers[i].signal_number, &state.previous[i], nullptr);
+    if (state.installed[i]) ::sigaction(kHandlers[i].signal_number, &state.previous[i], nullptr);
   }
 }
 
