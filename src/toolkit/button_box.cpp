@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "toolkit/caption.h"
+
 namespace ostravander::toolkit {
 
 namespace {
@@ -14,7 +16,7 @@ ButtonBox::ButtonBox(Toolkit& toolkit, int frame_style, std::string title)
 
 int ButtonBox::ButtonsRoom() const {
   int room = static_cast<int>(buttons_.size()) + 1;
-  for (const Button& button : buttons_) room += ButtonFace(0, 0, button.caption).Width();
+  for (const Button& button : buttons_) room += CaptionWidth(button.caption);
   return room;
 }
 

@@ -4,12 +4,12 @@ namespace ostravander::toolkit {
 
 void FormButton::Draw(FormSurface& surface, bool focused) const {
   ButtonFace face = face_;
-  face.MoveTo(surface.Col(col_), surface.Row(row_));
+  face.MoveTo(surface.Col(face_.Col()), surface.Row(face_.Row()));
   face.Draw(surface.screen(), focused, surface.Colours().button);
 }
 
 void FormButton::PlaceCursor(FormSurface& surface) const {
-  surface.PutCursor(col_ + face_.Width() / 2, row_);
+  surface.PutCursor(face_.Col() + face_.Width() / 2, face_.Row());
 }
 
 FormAction FormButton::OnKey(FormSurface& /*surface*/, keys::KeyCode key) {

@@ -10,22 +10,18 @@ namespace ostravander::toolkit {
 class FormButton : public FormItem {
  public:
   FormButton(int col, int row, std::string caption, std::uint16_t end_code)
-      : col_(col), row_(row), face_(col, row, std::move(caption)), end_code_(end_code) {}
+      : face_(col, row, std::move(caption)), end_code_(end_code) {}
 
   void Draw(FormSurface& surface, bool focused) const override;
   void PlaceCursor(FormSurface& surface) const override;
   FormAction OnKey(FormSurface& surface, keys::KeyCode key) override;
-  bool Covers(int col, int row) const override {
-    return row == row_ && col >= col_ && col < col_ + face_.Width();
-  }
+  bool Covers(int col, int row) const override { return face_.Contains(col, row); }
   FormAction OnClick(FormSurface& /*surface*/, int /*col*/, int /*row*/) override {
     return FormAction::End(end_code_);
   }
 
  private:
-  int col_;
-  int row_;
-  ButtonFace face_;
+  ButtonFace face_;  // at its position within the form's interior
   std::uint16_t end_code_;
 };
 

@@ -29,12 +29,6 @@ InputEvent Toolkit::WaitForEvent() {
   }
 }
 
-std::optional<InputEvent> Toolkit::PollEvent() {
-  if (!host_.InputReady()) return std::nullopt;
-  if (auto event = host_.NextEvent(std::chrono::milliseconds(0))) return Accept(*event);
-  return std::nullopt;
-}
-
 void Toolkit::ClaimScreenMemory(std::size_t cells) {
   if (memory_limit_ && memory_in_use_ + cells > *memory_limit_) {
     throw ToolkitFailure(kWindowMemoryError);

@@ -35,8 +35,6 @@ class Toolkit {
   // event arrives or the clock's second turns, then calls the hook again.
   // Ctrl-Break raises BreakRequested.
   InputEvent WaitForEvent();
-  // An event already waiting, without waiting for one.
-  std::optional<InputEvent> PollEvent();
 
   // The toolkit's answer to a key it does not take.
   void Beep() { host_.Tone(2000, 100); }

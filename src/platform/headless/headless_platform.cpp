@@ -34,7 +34,7 @@ HeadlessPlatform& HeadlessPlatform::Then(Check check) {
 }
 
 HeadlessPlatform& HeadlessPlatform::Wait(std::chrono::milliseconds duration) {
-  script_.emplace_back(Advance_{duration});
+  script_.emplace_back(ClockAdvance{duration});
   return *this;
 }
 
@@ -67,7 +67,7 @@ std::optional<InputEvent> HeadlessPlatform::NextEvent(std::chrono::milliseconds 
     }
     // A wait for the clock: it passes in slices no longer than the timeout,
     // each slice ending the key wait's sleep as the real clock would.
-    auto& advance = std::get<Advance_>(step);
+    auto& advance = std::get<ClockAdvance>(step);
     const auto slice = std::min(advance.remaining, std::max(timeout, std::chrono::milliseconds(1)));
     Advance(slice);
     advance.remaining -= slice;

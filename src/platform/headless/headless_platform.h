@@ -96,10 +96,10 @@ class HeadlessPlatform : public Platform {
   void WriteConsoleLine(std::string_view text, ConsoleColour colour) override;
 
  private:
-  struct Advance_ {
+  struct ClockAdvance {
     std::chrono::milliseconds remaining;
   };
-  using Step = std::variant<InputEvent, Check, Advance_>;
+  using Step = std::variant<InputEvent, Check, ClockAdvance>;
 
   std::deque<Step> script_;
   Check on_each_wait_;
