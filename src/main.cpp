@@ -1,10 +1,19 @@
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/terminal/terminal_platform.h"
+#include "shell/command_line.h"
 #include "shell/program.h"
 
-int main() {
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  // Answered before the terminal is opened, so the screen stays as it is.
+  if (const auto answer = ostravander::shell::CommandLineAnswer(arguments)) {
+    std::fputs(answer->c_str(), stdout);
+    return 0;
+  }
   std::string error;
   auto terminal = ostravander::platform::TerminalPlatform::Open(error);
   if (!terminal) {
