@@ -47,5 +47,7 @@ constexpr KeyCode kAltA = 286;
 constexpr KeyCode kAltZ = 300;
 
 constexpr KeyCode kMouseLeft = 513;
+// A press of the left button on a window's close icon.
+constexpr KeyCode kCloseIcon = 514;
 
 }  // namespace ostravander::keys

@@ -54,6 +54,19 @@ class Platform {
   virtual std::uint8_t DisketteMotorStatus() = 0;
   virtual std::uint32_t TickCount() = 0;
 
+  // Throws away every key and mouse event already waiting, an escape
+  // sequence already begun included, without waiting for more. A Ctrl-Break
+  // is kept.
+  virtual void DrainInput() = 0;
+
+  // The memory figures of a PC. Free memory is what the program could still
+  // allocate. The extended and expanded figures are in KB; they mean
+  // something only when an expanded-memory manager is present.
+  virtual std::uint64_t FreeMemoryBytes() = 0;
+  virtual bool ExpandedMemoryManagerPresent() = 0;
+  virtual std::uint16_t ExtendedMemoryKb() = 0;
+  virtual std::uint32_t FreeExpandedMemoryKb() = 0;
+
   virtual void Tone(int frequency_hz, int duration_ms) = 0;
   virtual void Sleep(int milliseconds) = 0;
 

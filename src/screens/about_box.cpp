@@ -1,8 +1,48 @@
 #include "screens/about_box.h"
 
+#include <cstdint>
+#include <string>
+
+#include "shell/maker.h"
+#include "toolkit/message_box.h"
+#include "toolkit/text.h"
+
 namespace ostravander::screens {
 
-// Not built yet: the menu item returns at once.
-void AboutBox(toolkit::Toolkit& /*toolkit*/) {}
+namespace {
+
+constexpr int kLineWidth = 40;
+
+std::string Centred(const std::string& text) { return toolkit::CentreText(text, kLineWidth, ' '); }
+
+std::string MemoryLine(const char* label, std::uint64_t kilobytes) {
+  return Centred(std::string(label) + toolkit::NumberToText(static_cast<long long>(kilobytes)) +
+                 "K");
+}
+
+}  // namespace
+
+std::uint64_t ThousandsRounded(std::uint64_t bytes) { return (bytes + 500) / 1000; }
+
+void AboutBox(toolkit::Toolkit& toolkit) {
+  platform::Platform& host = toolkit.Host();
+  toolkit::MessageBox box(toolkit, 1, " About This Program ");
+  box.window().SetWindowColours(57, 63, 59, 59);
+  box.AppendLine("");
+  box.AppendLine(Centred(shell::kProductName));
+  box.AppendLine(Centred(std::string(" ") + shell::kProgramTitle + " "));
+  box.AppendLine(Centred(shell::kVersionLine));
+  box.AppendLine("");
+  box.AppendLine(Centred(shell::kCopyrightLine));
+  box.AppendLine(Centred(shell::kRightsLine));
+  box.AppendLine("");
+  box.AppendLine(MemoryLine("Memory Available: ", ThousandsRounded(host.FreeMemoryBytes())));
+  if (host.ExpandedMemoryManagerPresent()) {
+    box.AppendLine(MemoryLine("Extended Memory Available: ", host.ExtendedMemoryKb()));
+    box.AppendLine(MemoryLine("Expanded Memory Available: ", host.FreeExpandedMemoryKb()));
+  }
+  box.AppendLine("");
+  box.ShowModal();
+}
 
 }  // namespace ostravander::screens

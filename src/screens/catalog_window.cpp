@@ -1,8 +1,64 @@
 #include "screens/catalog_window.h"
 
+#include <array>
+#include <string_view>
+
+#include "screens/drain_keyboard.h"
+#include "shell/maker.h"
+#include "toolkit/window.h"
+
 namespace ostravander::screens {
 
-// Not built yet: the menu item returns at once.
-void CatalogWindow(toolkit::Toolkit& /*toolkit*/) {}
+namespace {
+
+constexpr toolkit::Attr kLightBlueOnGreen = 41;
+constexpr toolkit::Attr kWhiteOnGreen = 47;
+constexpr toolkit::Attr kLightGreenOnGreen = 42;
+constexpr toolkit::Attr kLightCyanOnGreen = 43;
+
+struct CatalogEntry {
+  std::string_view name;  // at most nine capitals, ending before column 11
+  std::array<std::string_view, 2> description;  // 38 columns each at most
+};
+
+constexpr std::array<CatalogEntry, 3> kCatalog = {{
+    {"TYPHOON", {"Summons a mighty wind to sweep your", "hard disk clean of unworthy files."}},
+    {"GOLIATH",
+     {"Makes a giant of your humble 640K and", "bids lesser programs kneel before it."}},
+    {"SOOTHSAY",
+     {"Reads the entrails of your batch files", "and foretells which will betray you."}},
+}};
+
+void WriteContents(toolkit::Screen& screen) {
+  int row = 2;
+  for (const CatalogEntry& entry : kCatalog) {
+    screen.WriteAt(2, row, kLightCyanOnGreen, entry.name);
+    screen.WritePlain(12, row, entry.description[0]);
+    screen.WritePlain(12, row + 1, entry.description[1]);
+    row += 3;
+  }
+  screen.WriteAt(15, 11, kLightBlueOnGreen, shell::kBoardName);
+  screen.WriteAt(16, 12, kLightBlueOnGreen, shell::kBoardMotto);
+  screen.WriteAt(18, 13, kLightCyanOnGreen, shell::kBoardTelephone);
+}
+
+}  // namespace
+
+void CatalogWindow(toolkit::Toolkit& toolkit) {
+  DrainKeyboard(toolkit);
+  {
+    toolkit::Window window(toolkit);
+    window.SetWindowArea(15, 4, 65, 19, 1);
+    window.SetWindowColours(kLightBlueOnGreen, kWhiteOnGreen, kLightGreenOnGreen,
+                            kLightGreenOnGreen);
+    window.SetCloseIcon(false);
+    window.SetWindowTitle(" Other Ombrevaldo Programs ");
+    window.DrawWindow();
+    WriteContents(toolkit.screen());
+    window.WaitForKey();
+    window.DestroyWindow();
+  }
+  DrainKeyboard(toolkit);
+}
 
 }  // namespace ostravander::screens

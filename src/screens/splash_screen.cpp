@@ -1,8 +1,58 @@
 #include "screens/splash_screen.h"
 
+#include "screens/drain_keyboard.h"
+#include "screens/product_banner.h"
+#include "shell/maker.h"
+#include "toolkit/window.h"
+
 namespace ostravander::screens {
 
-// Not built yet: start-up goes from the frame straight to the main menu.
-void SplashScreen(toolkit::Toolkit& /*toolkit*/) {}
+namespace {
+
+constexpr toolkit::Attr kYellow = 14;
+constexpr toolkit::Attr kWhite = 15;
+constexpr toolkit::Attr kLightGrey = 7;
+constexpr toolkit::Attr kLightCyan = 11;
+constexpr toolkit::Attr kCyan = 3;
+constexpr toolkit::Attr kLightBlue = 9;
+constexpr std::string_view kLeftTriangle = "\x11";
+constexpr int kCentreLeft = 1;
+constexpr int kCentreRight = 40;
+
+void WriteContents(toolkit::Screen& screen) {
+  for (int row = 1; row <= 3; ++row) {
+    screen.WriteCentred(kCentreLeft, kCentreRight, row, kYellow,
+                        kProductBanner[static_cast<std::size_t>(row - 1)]);
+  }
+  screen.WriteCentred(kCentreLeft, kCentreRight, 5, kWhite, shell::kProgramTitle);
+  screen.WriteCentred(kCentreLeft, kCentreRight, 6, kLightGrey, shell::kVersionLine);
+  screen.WriteCentred(kCentreLeft, kCentreRight, 7, kLightGrey, shell::kCopyrightLine);
+  // Three triangles shading from light cyan to light blue point at the
+  // board's name, which reads down the rows beside them.
+  screen.WriteAt(3, 9, kLightCyan, kLeftTriangle);
+  screen.WriteAt(3, 10, kCyan, kLeftTriangle);
+  screen.WriteAt(3, 11, kLightBlue, kLeftTriangle);
+  screen.WriteAt(5, 9, kWhite, "The");
+  screen.WriteAt(5, 10, kWhite, "Kelpstone");
+  screen.WriteAt(5, 11, kWhite, "BBS");
+  screen.WriteAt(16, 10, kLightGrey, shell::kBoardMotto);
+  screen.WriteAt(18, 11, kLightCyan, shell::kBoardTelephone);
+}
+
+}  // namespace
+
+void SplashScreen(toolkit::Toolkit& toolkit) {
+  DrainKeyboard(toolkit);
+  {
+    toolkit::Window window(toolkit);
+    window.SetWindowArea(20, 4, 60, 18, 1);
+    window.SetWindowColours(kWhite, kLightBlue, 10, 10);
+    window.GrowWindow();
+    WriteContents(toolkit.screen());
+    window.WaitForKey();
+    window.DestroyWindow();
+  }
+  DrainKeyboard(toolkit);
+}
 
 }  // namespace ostravander::screens

@@ -4,7 +4,12 @@ namespace ostravander::shell {
 
 inline constexpr const char* kProductName = "Ostravander";
 inline constexpr const char* kProductTag = "OSTRAV";
+inline constexpr const char* kProgramTitle = "Ombrevaldo's Master of Time Program";
+inline constexpr const char* kVersionLine = "Version 1.1";
+inline constexpr const char* kCopyrightLine = "Copyright (C) 1994 by Ombrevaldo";
+inline constexpr const char* kRightsLine = "All Rights Reserved";
 inline constexpr const char* kBoardName = "The Kelpstone BBS";
+inline constexpr const char* kBoardMotto = "Home of Ombrevaldo";
 // A number from the range kept for fiction, so that nobody's telephone rings.
 inline constexpr const char* kBoardTelephone = "(555) 555-0142";
 

@@ -183,7 +183,9 @@ keys::KeyCode Window::WaitForKey() {
   for (;;) {
     const InputEvent event = toolkit_.WaitForEvent();
     if (event.IsKey()) return event.key;
-    if (event.kind == InputEvent::Kind::kMousePress) return keys::kMouseLeft;
+    if (event.kind == InputEvent::Kind::kMousePress) {
+      return OnCloseIcon(event.col, event.row) ? keys::kCloseIcon : keys::kMouseLeft;
+    }
   }
 }
 

@@ -31,7 +31,8 @@ class Window {
   void DestroyWindow();
   bool IsShown() const { return shown_; }
 
-  // The next key, or keys::kMouseLeft for a press of the left button.
+  // The next key, or for a press of the left button keys::kCloseIcon on the
+  // close icon and keys::kMouseLeft elsewhere.
   keys::KeyCode WaitForKey();
 
   // Ctrl+F5 moves the window with the arrow keys until Enter or Esc; a press

@@ -99,14 +99,13 @@ TEST_F(MainMenuTest, KeysThatMeanNothingChangeNothingAndF1OnlySounds) {
 }
 
 TEST_F(MainMenuTest, ChoosingAnItemErasesTheHintAndItComesBackAfterTheScreen) {
-  // About returns at once for now; the hint comes back when the menu waits again.
-  h.host.Key(keys::kEnter);
-  ExpectMenuWith(kAbout);
-  h.host.Keys({keys::kEnd, keys::kEnter});
-  h.host.Then([this] {
-    // The exit box is up: no hint on the status bar.
+  const auto expect_no_hint = [this] {
     EXPECT_TRUE(RunIs(h.Shown(), 13, 25, std::string(42, ' '), 112));
-  });
+  };
+  h.host.Key(keys::kEnter).Then(expect_no_hint);  // the about box is up
+  h.host.Key(keys::kEsc);
+  ExpectMenuWith(kAbout);
+  h.host.Keys({keys::kEnd, keys::kEnter}).Then(expect_no_hint);  // the exit box
   h.host.Keys({keys::kTab, keys::kEnter});
   ExpectMenuWith(kQuit);
   h.host.Key(keys::kEnter).Key(keys::kEnter);

@@ -15,6 +15,7 @@ using Lines = std::vector<HeadlessPlatform::ConsoleLine>;
 
 TEST(ProgramTest, NormalRunRestoresTheConsoleThenSaysFarewell) {
   HeadlessPlatform host;
+  testing::PassSplash(host);
   host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
   EXPECT_EQ(RunProgram(host), 0);
   EXPECT_EQ(host.RestoreCount(), 1);
@@ -28,6 +29,7 @@ TEST(ProgramTest, NormalRunRestoresTheConsoleThenSaysFarewell) {
 
 TEST(ProgramTest, CtrlBreakRestoresTheConsoleWritesCaretCAndEndsWith255) {
   HeadlessPlatform host;
+  testing::PassSplash(host);
   host.Key(keys::kDown).Event(InputEvent::Break());
   EXPECT_EQ(RunProgram(host), 255);
   EXPECT_EQ(host.RestoreCount(), 1);
@@ -36,6 +38,7 @@ TEST(ProgramTest, CtrlBreakRestoresTheConsoleWritesCaretCAndEndsWith255) {
 
 TEST(ProgramTest, CtrlCIsAnOrdinaryKey) {
   HeadlessPlatform host;
+  testing::PassSplash(host);
   host.Key(keys::kCtrlC).Keys({keys::kEnd, keys::kEnter, keys::kEnter});
   EXPECT_EQ(RunProgram(host), 0);
   EXPECT_EQ(host.ConsoleLines().size(), 3u);

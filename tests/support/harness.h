@@ -16,6 +16,11 @@ struct Harness {
   const platform::ScreenCells& Shown() const { return host.Cells(); }
 };
 
+// Closes the splash window at start-up with a key typed once it is up.
+inline void PassSplash(platform::HeadlessPlatform& host) {
+  host.Pause().Key(keys::kEnter).Pause();
+}
+
 // The program's frame as it should look, built independently of the code
 // that draws it.
 Golden ExpectedFrame();

@@ -112,6 +112,37 @@ std::uint32_t HeadlessPlatform::TickCount() {
   return static_cast<std::uint32_t>(now_.count() * 182 / 10'000);
 }
 
+HeadlessPlatform& HeadlessPlatform::Pause() {
+  return Then([] {});
+}
+
+// Events waiting at the front of the script are what the keyboard holds; a
+// check or a clock advance stands for the time before the user goes on.
+void HeadlessPlatform::DrainInput() {
+  while (!script_.empty()) {
+    const auto* event = std::get_if<InputEvent>(&script_.front());
+    if (event == nullptr || event->kind == InputEvent::Kind::kBreak) return;
+    script_.pop_front();
+    ++drained_events_;
+  }
+}
+
+std::uint64_t HeadlessPlatform::FreeMemoryBytes() {
+  return memory_.free_bytes;
+}
+
+bool HeadlessPlatform::ExpandedMemoryManagerPresent() {
+  return memory_.expanded_manager;
+}
+
+std::uint16_t HeadlessPlatform::ExtendedMemoryKb() {
+  return memory_.extended_kb;
+}
+
+std::uint32_t HeadlessPlatform::FreeExpandedMemoryKb() {
+  return memory_.free_expanded_kb;
+}
+
 void HeadlessPlatform::Tone(int frequency_hz, int duration_ms) {
   tones_.push_back({frequency_hz, duration_ms});
 }

@@ -50,6 +50,9 @@ class HeadlessPlatform : public Platform {
   // Runs at the key wait that comes to this point of the script, after the
   // screen has been presented.
   HeadlessPlatform& Then(Check check);
+  // The user stops typing here: what follows has not been typed yet when
+  // the program throws type-ahead away.
+  HeadlessPlatform& Pause();
   // The clock runs on by this much while the program waits.
   HeadlessPlatform& Wait(std::chrono::milliseconds duration);
   // Runs at every key wait, before the script moves on.
@@ -77,6 +80,17 @@ class HeadlessPlatform : public Platform {
   }
   void SetDisketteMotorStatus(std::uint8_t bits) { motor_bits_ = bits; }
 
+  // The memory figures the host reports.
+  struct MemoryFigures {
+    std::uint64_t free_bytes = 600'000;
+    bool expanded_manager = false;
+    std::uint16_t extended_kb = 0;
+    std::uint32_t free_expanded_kb = 0;
+  };
+  void SetMemory(const MemoryFigures& figures) { memory_ = figures; }
+  // How many events the program threw away unread.
+  int DrainedEvents() const { return drained_events_; }
+
   const std::vector<ToneRequest>& Tones() const { return tones_; }
   const std::vector<ConsoleLine>& ConsoleLines() const { return console_lines_; }
   int RestoreCount() const { return restore_count_; }
@@ -90,6 +104,11 @@ class HeadlessPlatform : public Platform {
   ClockSetResult SetLocalTime(const TimeOfDay& time) override;
   std::uint8_t DisketteMotorStatus() override;
   std::uint32_t TickCount() override;
+  void DrainInput() override;
+  std::uint64_t FreeMemoryBytes() override;
+  bool ExpandedMemoryManagerPresent() override;
+  std::uint16_t ExtendedMemoryKb() override;
+  std::uint32_t FreeExpandedMemoryKb() override;
   void Tone(int frequency_hz, int duration_ms) override;
   void Sleep(int milliseconds) override;
   void RestoreConsole() override { ++restore_count_; }
@@ -114,6 +133,8 @@ class HeadlessPlatform : public Platform {
   std::vector<ToneRequest> tones_;
   std::vector<ConsoleLine> console_lines_;
   int restore_count_ = 0;
+  MemoryFigures memory_;
+  int drained_events_ = 0;
 };
 
 }  // namespace ostravander::platform

@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "platform/terminal/host_clock.h"
+#include "platform/terminal/host_memory.h"
 #include "platform/terminal/terminal_capabilities.h"
 #include "platform/terminal/terminal_io.h"
 #include "platform/terminal/terminal_signals.h"
@@ -252,26 +253,52 @@ void TerminalPlatform::WaitForInput(Clock::time_point until) {
   ReadInput(MillisecondsUntil(until));
 }
 
-void TerminalPlatform::ReadInput(int timeout_ms) {
+bool TerminalPlatform::ReadInput(int timeout_ms) {
   std::array<pollfd, 2> watched = {{
       {input_lost_ ? -1 : tty_fd_, POLLIN, 0},
       {wake_read_fd_, POLLIN, 0},
   }};
-  if (::poll(watched.data(), watched.size(), timeout_ms) <= 0) return;
+  if (::poll(watched.data(), watched.size(), timeout_ms) <= 0) return false;
   if (watched[1].revents != 0) {
     std::array<char, 64> drained;
     while (::read(wake_read_fd_, drained.data(), drained.size()) > 0) {
     }
   }
-  if (watched[0].revents == 0) return;
+  if (watched[0].revents == 0) return false;
   std::array<char, kReadSize> bytes;
   const ssize_t count = ::read(tty_fd_, bytes.data(), bytes.size());
   if (count > 0) {
     Queue(decoder_.Feed(std::string_view(bytes.data(), static_cast<std::size_t>(count)),
                         Clock::now()));
-  } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-    LoseInput();
+    return true;
   }
+  if (count == 0 || (errno != EINTR && errno != EAGAIN)) LoseInput();
+  return false;
+}
+
+// The bytes of one escape sequence come together, so a sequence already
+// begun is given the Esc timeout to end, and then goes with the rest.
+void TerminalPlatform::DrainInput() {
+  for (;;) {
+    if (ReadInput(0)) continue;
+    const auto begun = decoder_.Deadline();
+    if (!begun) break;
+    if (!ReadInput(MillisecondsUntil(*begun))) Queue(decoder_.Expire(*begun));
+  }
+  HandleSignals();
+  events_.clear();
+}
+
+std::uint64_t TerminalPlatform::FreeMemoryBytes() { return ReadHostMemory().FreeBytes(); }
+
+bool TerminalPlatform::ExpandedMemoryManagerPresent() {
+  return ReadHostMemory().ExpandedManagerPresent();
+}
+
+std::uint16_t TerminalPlatform::ExtendedMemoryKb() { return ReadHostMemory().ExtendedKb(); }
+
+std::uint32_t TerminalPlatform::FreeExpandedMemoryKb() {
+  return ReadHostMemory().FreeExpandedKb();
 }
 
 // The terminal has hung up or failed: nothing more can come from it, and the

@@ -54,6 +54,11 @@ class TerminalPlatform : public Platform {
   ClockSetResult SetLocalTime(const TimeOfDay& time) override;
   std::uint8_t DisketteMotorStatus() override { return 0; }
   std::uint32_t TickCount() override;
+  void DrainInput() override;
+  std::uint64_t FreeMemoryBytes() override;
+  bool ExpandedMemoryManagerPresent() override;
+  std::uint16_t ExtendedMemoryKb() override;
+  std::uint32_t FreeExpandedMemoryKb() override;
   void Tone(int frequency_hz, int duration_ms) override;
   void Sleep(int milliseconds) override;
   void RestoreConsole() override;
@@ -73,7 +78,8 @@ class TerminalPlatform : public Platform {
   void WriteToTerminal(std::string_view bytes);
 
   void WaitForInput(Clock::time_point until);
-  void ReadInput(int timeout_ms);
+  // Whether any bytes came.
+  bool ReadInput(int timeout_ms);
   void LoseInput();
   void Queue(const std::vector<InputEvent>& events);
   std::optional<InputEvent> TakeEvent();

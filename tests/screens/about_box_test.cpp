@@ -1,0 +1,113 @@
+#include "screens/about_box.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/main_menu.h"
+#include "shell/screen_frame.h"
+#include "support/harness.h"
+#include "toolkit/text.h"
+
+namespace ostravander::screens {
+namespace {
+
+using platform::HeadlessPlatform;
+using platform::InputEvent;
+using testing::Golden;
+using testing::SameScreen;
+using toolkit::CentreText;
+namespace keys = ostravander::keys;
+
+// The box with its lines from the given row on, the OK button below them.
+Golden ExpectedBox(const toolkit::Rect& box, const std::vector<std::string>& memory_lines) {
+  Golden g = testing::ExpectedFrame();
+  g.Shadow(box).Frame(box, 57, 63).CloseIcon(box, 57, 59).Text(30, box.y1, " About This Program ", 59);
+  const std::vector<std::string> lines = {
+      "Ostravander", " Ombrevaldo's Master of Time Program ", "Version 1.1", "",
+      "Copyright (C) 1994 by Ombrevaldo", "All Rights Reserved", ""};
+  int row = box.y1 + 2;
+  for (const std::string& line : lines) {
+    if (!line.empty()) g.Text(20, row, CentreText(line, 40, ' '));
+    ++row;
+  }
+  for (const std::string& line : memory_lines) g.Text(20, row++, CentreText(line, 40, ' '));
+  const int button_row = row + 1;
+  g.Text(36, button_row, "  ", 47).Text(38, button_row, "O", 46).Text(39, button_row, "K  ", 47);
+  g.Text(42, button_row, "\xDC", 48).Text(37, button_row + 1, std::string(6, '\xDF'), 48);
+  return g;
+}
+
+class AboutBoxTest : public ::testing::Test {
+ protected:
+  AboutBoxTest() { shell::DrawScreenFrame(h.toolkit, h.flags); }
+
+  void ShowAndExpect(const Golden& expected) {
+    h.host.Then([this, expected] { EXPECT_TRUE(SameScreen(expected, h.Shown())); });
+    h.host.Key(keys::kEnter);
+    AboutBox(h.toolkit);
+    EXPECT_TRUE(h.host.ScriptDone());
+    h.toolkit.Present();
+    EXPECT_TRUE(SameScreen(testing::ExpectedFrame(), h.Shown()));
+  }
+
+  testing::Harness h;
+};
+
+TEST_F(AboutBoxTest, WithoutAnExpandedMemoryManagerOnlyTheProgramsMemoryShows) {
+  h.host.SetMemory({.free_bytes = 655'359, .expanded_manager = false, .extended_kb = 15'360,
+                    .free_expanded_kb = 4096});
+  ShowAndExpect(ExpectedBox({19, 5, 60, 18}, {"Memory Available: 655K"}));
+}
+
+TEST_F(AboutBoxTest, WithAManagerTheExtendedAndExpandedLinesShowTogether) {
+  h.host.SetMemory({.free_bytes = 600'000, .expanded_manager = true, .extended_kb = 65'535,
+                    .free_expanded_kb = 0});
+  ShowAndExpect(ExpectedBox({19, 4, 60, 19},
+                            {"Memory Available: 600K", "Extended Memory Available: 65535K",
+                             "Expanded Memory Available: 0K"}));
+}
+
+TEST(AboutBoxFiguresTest, FreeMemoryIsShownInThousandsWith500CountingUp) {
+  struct Case {
+    std::uint64_t bytes;
+    const char* line;
+  };
+  const Case cases[] = {
+      {655'359, "Memory Available: 655K"}, {1'500, "Memory Available: 2K"},
+      {1'499, "Memory Available: 1K"},     {499, "Memory Available: 0K"},
+      {0, "Memory Available: 0K"},
+      // A figure past 32 bits is shown whole, not wrapped.
+      {25'000'000'000, "Memory Available: 25000000K"},
+  };
+  for (const Case& c : cases) {
+    testing::Harness h;
+    h.host.SetMemory({.free_bytes = c.bytes});
+    h.host.Then([&h, &c] {
+      EXPECT_TRUE(testing::RunIs(h.Shown(), 20, 14, CentreText(c.line, 40, ' '), 63)) << c.bytes;
+    });
+    h.host.Key(keys::kEsc);
+    AboutBox(h.toolkit);
+  }
+}
+
+TEST(AboutBoxDismissalTest, EnterEscOTheButtonAndTheCloseIconAllReturnToTheMenu) {
+  const InputEvent dismissals[] = {
+      InputEvent::Key(keys::kEnter), InputEvent::Key(keys::kEsc), InputEvent::Key('o'),
+      InputEvent::Press(39, 16),     InputEvent::Press(22, 5),
+  };
+  for (const InputEvent& dismissal : dismissals) {
+    testing::Harness h;
+    h.host.SetTime({10, 15, 0, 0});
+    shell::DrawScreenFrame(h.toolkit, h.flags);
+    h.host.Key(keys::kEnter).Event(dismissal).Pause();
+    h.host.Then([&h] {
+      EXPECT_TRUE(SameScreen(testing::ExpectedMenu(testing::kAboutItem).Text(67, 1, "10:15:00 a.m"),
+                             h.Shown()));
+    });
+    h.host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
+    shell::MainMenu(h.toolkit, h.flags);
+    EXPECT_TRUE(h.host.ScriptDone()) << dismissal.key << " at " << dismissal.col;
+  }
+}
+
+}  // namespace
+}  // namespace ostravander::screens
