@@ -1,0 +1,184 @@
+#include "toolkit/list_window.h"
+
+#include <algorithm>
+#include <string>
+
+namespace ostravander::toolkit {
+
+namespace {
+constexpr Rect kDefaultArea{10, 5, 70, 20};
+constexpr int kDefaultFrameStyle = 1;
+constexpr std::uint8_t kZoomMark = 18;
+}  // namespace
+
+ListWindow::ListWindow(Toolkit& toolkit) : toolkit_(toolkit), window_(toolkit) {
+  window_.SetWindowArea(kDefaultArea.x1, kDefaultArea.y1, kDefaultArea.x2, kDefaultArea.y2,
+                        kDefaultFrameStyle);
+}
+
+void ListWindow::AttachList(const StringList& list) {
+  list_ = &list;
+  first_line_ = 1;
+  first_column_ = 1;
+  if (window_.IsShown()) Show();
+}
+
+std::uint16_t ListWindow::Browse() {
+  if (!window_.IsShown()) {
+    window_.DrawWindow();
+    Show();
+  }
+  for (;;) {
+    toolkit_.screen().HideCursor();
+    if (const auto end = Handle(toolkit_.WaitForEvent())) return *end;
+  }
+}
+
+// Draws the shown window's contents, with the view kept within the list.
+void ListWindow::Show() {
+  first_line_ = std::clamp(first_line_, 1, LastPosition(Axis::kVertical));
+  first_column_ = std::clamp(first_column_, 1, LastPosition(Axis::kHorizontal));
+  DrawLines();
+  DrawBars();
+  DrawZoomIcon();
+}
+
+void ListWindow::DrawLines() {
+  const Rect interior = window_.Interior();
+  const auto from = static_cast<std::size_t>(first_column_ - 1);
+  const auto width = static_cast<std::size_t>(interior.Width());
+  Screen& screen = toolkit_.screen();
+  for (int row = interior.y1; row <= interior.y2; ++row) {
+    const int line = first_line_ + row - interior.y1;
+    std::string shown = list_ == nullptr ? std::string() : list_->Line(line);
+    shown = from < shown.size() ? shown.substr(from, width) : std::string();
+    shown.resize(width, ' ');
+    for (std::size_t i = 0; i < width; ++i) {
+      screen.Put(interior.x1 + static_cast<int>(i), row,
+                 {static_cast<std::uint8_t>(shown[i]), window_.Colours().body});
+    }
+  }
+}
+
+void ListWindow::DrawBars() {
+  for (const Axis axis : {Axis::kVertical, Axis::kHorizontal}) {
+    Bar(axis).Draw(toolkit_.screen(), window_.Colours().border, Position(axis),
+                   LastPosition(axis));
+  }
+}
+
+void ListWindow::DrawZoomIcon() {
+  if (!resizable_) return;
+  const Rect& a = window_.Area();
+  Screen& screen = toolkit_.screen();
+  screen.Put(a.x2 - 4, a.y1, {'[', window_.Colours().border});
+  screen.Put(a.x2 - 3, a.y1, {kZoomMark, window_.Colours().close_icon});
+  screen.Put(a.x2 - 2, a.y1, {']', window_.Colours().border});
+}
+
+ScrollBar ListWindow::Bar(Axis axis) const {
+  const Rect& a = window_.Area();
+  if (axis == Axis::kVertical) return ScrollBar(axis, a.x2, a.y1 + 1, a.y2 - 1);
+  return ScrollBar(axis, a.y2, a.x1 + 1, a.x2 - 1);
+}
+
+int& ListWindow::Position(Axis axis) {
+  return axis == Axis::kVertical ? first_line_ : first_column_;
+}
+
+int ListWindow::LastPosition(Axis axis) const {
+  if (list_ == nullptr) return 1;
+  const int extent = axis == Axis::kVertical ? list_->LineCount()
+                                             : static_cast<int>(list_->LongestLine());
+  return std::max(1, extent - Page(axis) + 1);
+}
+
+int ListWindow::Page(Axis axis) const {
+  const Rect interior = window_.Interior();
+  return std::max(1, axis == Axis::kVertical ? interior.Height() : interior.Width());
+}
+
+void ListWindow::ScrollTo(Axis axis, int position) {
+  position = std::clamp(position, 1, LastPosition(axis));
+  if (position == Position(axis)) return;
+  Position(axis) = position;
+  DrawLines();
+  DrawBars();
+}
+
+std::optional<std::uint16_t> ListWindow::Handle(const InputEvent& event) {
+  if (event.kind == InputEvent::Kind::kMousePress) return HandlePress(event);
+  if (window_.HandleMove(event)) return std::nullopt;
+  if (event.IsKey()) return HandleKey(event.key);
+  return std::nullopt;
+}
+
+std::optional<std::uint16_t> ListWindow::HandleKey(keys::KeyCode key) {
+  switch (key) {
+    case keys::kF10: return kEndAccept;
+    case keys::kEsc: return kEndCancel;
+    case keys::kUp: ScrollBy(Axis::kVertical, -1); break;
+    case keys::kDown: ScrollBy(Axis::kVertical, 1); break;
+    case keys::kPgUp: ScrollBy(Axis::kVertical, -Page(Axis::kVertical)); break;
+    case keys::kPgDn: ScrollBy(Axis::kVertical, Page(Axis::kVertical)); break;
+    case keys::kCtrlPgUp: ScrollTo(Axis::kVertical, 1); break;
+    case keys::kCtrlPgDn: ScrollTo(Axis::kVertical, LastPosition(Axis::kVertical)); break;
+    case keys::kLeft: ScrollBy(Axis::kHorizontal, -1); break;
+    case keys::kRight: ScrollBy(Axis::kHorizontal, 1); break;
+    case keys::kHome: ScrollTo(Axis::kHorizontal, 1); break;
+    case keys::kEnd: ScrollTo(Axis::kHorizontal, LastPosition(Axis::kHorizontal)); break;
+    default: break;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::uint16_t> ListWindow::HandlePress(const InputEvent& press) {
+  if (window_.OnCloseIcon(press.col, press.row)) return kEndCancel;
+  if (OnZoomIcon(press.col, press.row)) {
+    ToggleZoom();
+    return std::nullopt;
+  }
+  for (const Axis axis : {Axis::kVertical, Axis::kHorizontal}) {
+    if (PressOnBar(axis, press.col, press.row)) return std::nullopt;
+  }
+  window_.HandleMove(press);
+  return std::nullopt;
+}
+
+bool ListWindow::PressOnBar(Axis axis, int col, int row) {
+  switch (Bar(axis).PartAt(col, row, Position(axis), LastPosition(axis))) {
+    case ScrollBar::Part::kNone: return false;
+    case ScrollBar::Part::kBackArrow: ScrollBy(axis, -1); break;
+    case ScrollBar::Part::kForwardArrow: ScrollBy(axis, 1); break;
+    case ScrollBar::Part::kTrackBefore: ScrollBy(axis, -Page(axis)); break;
+    case ScrollBar::Part::kTrackAfter: ScrollBy(axis, Page(axis)); break;
+    case ScrollBar::Part::kMarker: DragMarker(axis); break;
+  }
+  return true;
+}
+
+void ListWindow::DragMarker(Axis axis) {
+  for (;;) {
+    const InputEvent event = toolkit_.WaitForEvent();
+    if (event.kind == InputEvent::Kind::kMouseRelease) return;
+    if (event.kind == InputEvent::Kind::kMouseMotion) {
+      ScrollTo(axis, Bar(axis).PositionAt(event.col, event.row, LastPosition(axis)));
+    }
+  }
+}
+
+bool ListWindow::OnZoomIcon(int col, int row) const {
+  const Rect& a = window_.Area();
+  return resizable_ && window_.IsShown() && row == a.y1 && col >= a.x2 - 4 && col <= a.x2 - 2;
+}
+
+void ListWindow::ToggleZoom() {
+  const Rect next = area_before_zoom_.value_or(Screen::kWholeScreen);
+  area_before_zoom_ = area_before_zoom_ ? std::nullopt : std::optional<Rect>(window_.Area());
+  window_.DestroyWindow();
+  window_.SetWindowArea(next.x1, next.y1, next.x2, next.y2, window_.FrameStyle());
+  window_.DrawWindow();
+  Show();
+}
+
+}  // namespace ostravander::toolkit
