@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -29,6 +30,29 @@ std::string Join(const std::vector<std::string>& words) {
   std::string line;
   for (const std::string& word : words) line += (line.empty() ? "" : " ") + ShellQuote(word);
   return line;
+}
+
+// The env command that gives the pane's command its environment.
+std::vector<std::string> EnvironmentCommand(const std::vector<std::string>& changes) {
+  std::map<std::string, std::optional<std::string>> variables = {
+      {"LANG", "C.UTF-8"}, {"LC_ALL", std::nullopt}, {"LC_CTYPE", std::nullopt},
+      {"COLORTERM", std::nullopt}};
+  for (const std::string& change : changes) {
+    const std::size_t equals = change.find('=');
+    if (equals == std::string::npos) {
+      variables[change] = std::nullopt;
+    } else {
+      variables[change.substr(0, equals)] = change.substr(equals + 1);
+    }
+  }
+  std::vector<std::string> command{"env"};
+  for (const auto& [name, value] : variables) {
+    if (!value) command.insert(command.end(), {"-u", name});
+  }
+  for (const auto& [name, value] : variables) {
+    if (value) command.push_back(name + "=" + *value);
+  }
+  return command;
 }
 
 std::string Hex(unsigned char byte) {
@@ -83,8 +107,12 @@ PaneRun::~PaneRun() {
 }
 
 void PaneRun::WriteScript(const PaneOptions& options) const {
-  std::vector<std::string> command = options.command;
-  if (command.empty()) command = {kProgramPath};
+  std::vector<std::string> command = EnvironmentCommand(options.environment);
+  if (options.command.empty()) {
+    command.push_back(kProgramPath);
+  } else {
+    command.insert(command.end(), options.command.begin(), options.command.end());
+  }
   const std::string d = ShellQuote(dir_.path().string());
   std::ofstream script(dir_.path() / "run.sh");
   script << "d=" << d << "\n"

@@ -35,6 +35,10 @@ struct PaneOptions {
   std::vector<std::string> command;
   // Sends the program's standard output to a file instead of the terminal.
   bool stdout_to_file = false;
+  // Changes to the command's environment, which is the test's own with the
+  // locale C.UTF-8 and no COLORTERM: "NAME=value" sets a variable, "NAME"
+  // unsets it.
+  std::vector<std::string> environment;
 };
 
 // What a wait for the screen found: the screen it matched, or the last one

@@ -49,9 +49,11 @@ TEST_F(TerminalSizeTest, SmallTerminalShowsNoticeUntilResized) {
   EXPECT_FALSE(notice.screen.Contains("OSTRAV")) << notice.screen.Dump();
 
   pane().Resize(80, 25);
-  // The first capture that shows anything of the frame shows all of it.
+  // The first capture that shows anything of the frame shows all of it. The
+  // notice names the program too: it is gone first.
   const ScreenWait redrawn = pane().WaitFor([](const CapturedScreen& s) {
-    return s.Contains("Ostravander") || s.Contains("OSTRAV") || s.Contains("\u2591");
+    return !AsksForFullSize(s) &&
+           (s.Contains("Ostravander") || s.Contains("OSTRAV") || s.Contains("\u2591"));
   });
   ASSERT_TRUE(redrawn) << redrawn.screen.Dump();
   EXPECT_TRUE(FrameShown(redrawn.screen)) << redrawn.screen.Dump();

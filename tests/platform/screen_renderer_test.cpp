@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 namespace ostravander::platform {
@@ -170,6 +171,70 @@ TEST(ScreenRendererColourTest, ForegroundSgrForConsoleLines) {
   EXPECT_EQ(ForegroundSgr(4, ColourDepth::k16), "\x1b[31m");
   EXPECT_EQ(ForegroundSgr(14, ColourDepth::k8), "\x1b[1;33m");
   EXPECT_EQ(ForegroundSgr(7, ColourDepth::k8), "\x1b[37m");
+  EXPECT_EQ(ForegroundSgr(14, ColourDepth::kTrueColour), "\x1b[38;2;255;255;85m");
+  EXPECT_EQ(ForegroundSgr(7, ColourDepth::kTrueColour), "\x1b[38;2;170;170;170m");
+  EXPECT_EQ(ForegroundSgr(14, ColourDepth::kMonochrome), "\x1b[1m");
+  EXPECT_EQ(ForegroundSgr(7, ColourDepth::kMonochrome), "");
+}
+
+// The PC's text palette, colour by colour.
+TEST(ScreenRendererColourTest, TrueColourDrawsThePcPaletteExactly) {
+  const char* const rgb[16] = {"0;0;0",      "0;0;170",     "0;170;0",    "0;170;170",
+                               "170;0;0",    "170;0;170",   "170;85;0",   "170;170;170",
+                               "85;85;85",   "85;85;255",   "85;255;85",  "85;255;255",
+                               "255;85;85",  "255;85;255",  "255;255;85", "255;255;255"};
+  for (int pc = 0; pc < 16; ++pc) {
+    ScreenRenderer renderer(ColourDepth::kTrueColour, GlyphMode::kUtf8);
+    const int other = 15 - pc;
+    const auto attr = static_cast<std::uint8_t>((other << 4) | pc);
+    const std::string expected = "\x1b[0m\x1b[2J\x1b[?25l\x1b[H\x1b[38;2;" + std::string(rgb[pc]) +
+                                 ";48;2;" + rgb[other] + "m ";
+    const std::string bytes = renderer.Render(Blank(attr), kHidden);
+    EXPECT_EQ(Visible(bytes.substr(0, expected.size())), Visible(expected)) << "PC colour " << pc;
+  }
+}
+
+class TrueColourRendererTest : public ScreenRendererTest {
+ protected:
+  TrueColourRendererTest() : ScreenRendererTest(ColourDepth::kTrueColour) {}
+};
+
+TEST_F(TrueColourRendererTest, ResendsOnlyTheColourThatChanged) {
+  Put(frame_, 4, 3, 'A', 0x1E);
+  Put(frame_, 5, 3, 'B', 0x1E);
+  Put(frame_, 6, 3, 'C', 0x1F);  // foreground alone changes
+  Put(frame_, 7, 3, 'D', 0x4F);  // background alone changes
+  EXPECT_BYTES(Render(), "\x1b[3;4H\x1b[38;2;255;255;85;48;2;0;0;170mAB\x1b[38;2;255;255;255mC"
+                         "\x1b[48;2;170;0;0mD");
+}
+
+// Only the clock changes while the program waits: a second's worth of bytes
+// is the move to the changed digits and the digits, with no colour at all.
+TEST(ScreenRendererIdleTest, ClockTickWritesNoColourAndFewBytes) {
+  const std::regex kSgr("\x1b\\[[0-9;]*m");
+  for (ColourDepth depth : {ColourDepth::k16, ColourDepth::kTrueColour, ColourDepth::kMonochrome}) {
+    ScreenRenderer renderer(depth, GlyphMode::kUtf8);
+    ScreenCells frame = Blank(0x1F);
+    for (int col = 1; col <= kScreenColumns; ++col) Put(frame, col, 1, ' ', 112);
+    renderer.Render(frame, kHidden);
+    std::size_t bytes = 0;
+    const int seconds = 120;
+    for (int second = 1; second <= seconds; ++second) {
+      const std::string clock = "12:0" + std::to_string(second / 60) + ":" +
+                                std::to_string(second % 60 / 10) + std::to_string(second % 10) +
+                                " p.m.";
+      for (std::size_t i = 0; i < clock.size(); ++i) {
+        Put(frame, 67 + static_cast<int>(i), 1, clock[i], 112);
+      }
+      const std::string& tick = renderer.Render(frame, kHidden);
+      if (second > 1) {
+        EXPECT_FALSE(std::regex_search(tick, kSgr)) << Visible(tick);
+        bytes += tick.size();
+      }
+    }
+    EXPECT_LE(static_cast<double>(bytes) / (seconds - 1), 8.0)
+        << "depth " << static_cast<int>(depth);
+  }
 }
 
 class EightColourRendererTest : public ScreenRendererTest {
@@ -183,6 +248,47 @@ TEST_F(EightColourRendererTest, BrightForegroundIsBoldAndBrightBackgroundIsNorma
   Put(frame_, 3, 2, 'C', 0x17);
   Put(frame_, 4, 2, 'D', 0xC9);  // bright blue on bright red
   EXPECT_BYTES(Render(), "\x1b[2H\x1b[1;33;44mAB\x1b[22;37mC\x1b[1;34;41mD");
+}
+
+class MonochromeRendererTest : public ScreenRendererTest {
+ protected:
+  MonochromeRendererTest() : ScreenRendererTest(ColourDepth::kMonochrome) {}
+};
+
+// From a look the terminal's state is not known in: a reset, then what is on.
+TEST(ScreenRendererMonochromeTest, LightBackgroundsAreReverseAndBrightForegroundsBold) {
+  const struct {
+    std::uint8_t attr;
+    const char* sgr;
+  } cases[] = {
+      {0x07, "0"},      // light grey on black
+      {0x17, "0"},      // light grey on blue
+      {0x60, "0"},      // black on brown
+      {0x70, "0;7"},    // black on light grey: a menu highlight, a focused button
+      {0x74, "0;7"},    // red on light grey
+      {0x87, "0;7"},    // light grey on dark grey (bright background)
+      {0x1F, "0;1"},    // white on blue
+      {0x1A, "0;1"},    // light green on blue
+      {0x08, "0;1"},    // dark grey on black: bright too
+      {0x7E, "0;1;7"},  // yellow on light grey
+  };
+  for (const auto& c : cases) {
+    ScreenRenderer renderer(ColourDepth::kMonochrome, GlyphMode::kUtf8);
+    const std::string expected =
+        "\x1b[0m\x1b[2J\x1b[?25l\x1b[H\x1b[" + std::string(c.sgr) + "m" + std::string(80, ' ');
+    const std::string bytes = renderer.Render(Blank(c.attr), kHidden);
+    EXPECT_EQ(Visible(bytes.substr(0, expected.size())), Visible(expected))
+        << "attribute " << static_cast<int>(c.attr);
+  }
+}
+
+TEST_F(MonochromeRendererTest, ChangesOnlyTheLookThatDiffers) {
+  Put(frame_, 1, 2, 'A', 0x70);
+  Put(frame_, 2, 2, 'B', 0x1F);
+  Put(frame_, 3, 2, 'C', 0x1A);  // another colour, the same look
+  Put(frame_, 4, 2, 'D', 0x07);
+  Put(frame_, 5, 2, 'E', 0x17);
+  EXPECT_BYTES(Render(), "\x1b[2H\x1b[7mA\x1b[1;27mBC\x1b[22mDE");
 }
 
 TEST(ScreenRendererGlyphTest, DrawsCp437AsUtf8OrAsciiStandIns) {

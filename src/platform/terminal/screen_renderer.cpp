@@ -1,5 +1,6 @@
 #include "platform/terminal/screen_renderer.h"
 
+#include <array>
 #include <charconv>
 #include <cstddef>
 
@@ -55,6 +56,71 @@ void AppendCursorPosition(std::string& out, int row, int col) {
   out += 'H';
 }
 
+struct Rgb {
+  int red;
+  int green;
+  int blue;
+};
+
+// The PC's standard text palette; colour 6 is brown, not dark yellow.
+constexpr std::array<Rgb, 16> kPcPalette = {{
+    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
+    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
+    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
+    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+}};
+
+constexpr int kForegroundRgb = 38;
+constexpr int kBackgroundRgb = 48;
+
+void AddRgb(SgrParameters& sgr, int selector, int pc_colour) {
+  const Rgb& colour = kPcPalette[static_cast<std::size_t>(pc_colour)];
+  for (int parameter : {selector, 2, colour.red, colour.green, colour.blue}) sgr.Add(parameter);
+}
+
+// How a monochrome terminal draws an attribute, in the bits of an attribute.
+constexpr std::uint8_t kBold = 0x08;
+constexpr std::uint8_t kReverse = 0x70;
+constexpr int kLightBackground = 7;
+
+std::uint8_t MonochromeLook(std::uint8_t attr) {
+  return static_cast<std::uint8_t>(((attr >> 4) >= kLightBackground ? kReverse : 0) |
+                                   (attr & kBold));
+}
+
+// The parameters that bring a terminal from the look was (nothing when it is
+// not known) to the look now; only the parts that changed, all of them when
+// the terminal's are unknown.
+void AddLookChange(SgrParameters& sgr, ColourDepth depth, std::optional<std::uint8_t> was,
+                   std::uint8_t now) {
+  const int changed = was ? (*was ^ now) : 0xFF;
+  const int fg = now & 0x0F;
+  const int bg = now >> 4;
+  switch (depth) {
+    case ColourDepth::kTrueColour:
+      if (changed & 0x0F) AddRgb(sgr, kForegroundRgb, fg);
+      if (changed & 0xF0) AddRgb(sgr, kBackgroundRgb, bg);
+      return;
+    case ColourDepth::k16:
+      if (changed & 0x0F) sgr.Add(((fg & 8) ? 90 : 30) + AnsiColour(fg));
+      if (changed & 0xF0) sgr.Add(((bg & 8) ? 100 : 40) + AnsiColour(bg));
+      return;
+    case ColourDepth::k8:
+      if (changed & 0x08) sgr.Add((fg & 8) ? 1 : 22);
+      if (changed & 0x07) sgr.Add(30 + AnsiColour(fg));
+      if (changed & 0x70) sgr.Add(40 + AnsiColour(bg));
+      return;
+    case ColourDepth::kMonochrome: {
+      // From an unknown look: a reset, then only what is on.
+      const int toggled = was ? changed : now;
+      if (!was) sgr.Add(0);
+      if (toggled & kBold) sgr.Add((now & kBold) ? 1 : 22);
+      if (toggled & kReverse) sgr.Add((now & kReverse) ? 7 : 27);
+      return;
+    }
+  }
+}
+
 bool CursorShown(const TextCursor& cursor) {
   return cursor.visible && cursor.col >= 1 && cursor.col <= kScreenColumns && cursor.row >= 1 &&
          cursor.row <= kScreenRows;
@@ -63,15 +129,19 @@ bool CursorShown(const TextCursor& cursor) {
 }  // namespace
 
 std::string ForegroundSgr(int pc_colour, ColourDepth depth) {
+  const bool bright = (pc_colour & 8) != 0;
   std::string out;
+  if (depth == ColourDepth::kMonochrome && !bright) return out;
   {
     SgrParameters sgr(out);
-    const bool bright = (pc_colour & 8) != 0;
-    if (depth == ColourDepth::k8) {
-      if (bright) sgr.Add(1);
-      sgr.Add(30 + AnsiColour(pc_colour));
-    } else {
-      sgr.Add((bright ? 90 : 30) + AnsiColour(pc_colour));
+    switch (depth) {
+      case ColourDepth::kTrueColour: AddRgb(sgr, kForegroundRgb, pc_colour); break;
+      case ColourDepth::k16: sgr.Add((bright ? 90 : 30) + AnsiColour(pc_colour)); break;
+      case ColourDepth::k8:
+        if (bright) sgr.Add(1);
+        sgr.Add(30 + AnsiColour(pc_colour));
+        break;
+      case ColourDepth::kMonochrome: sgr.Add(1); break;
     }
   }
   return out;
@@ -155,26 +225,21 @@ void ScreenRenderer::MoveTo(Position to) {
 }
 
 std::uint8_t ScreenRenderer::Drawable(std::uint8_t attr) const {
-  return depth_ == ColourDepth::k8 ? static_cast<std::uint8_t>(attr & 0x7F) : attr;
+  switch (depth_) {
+    case ColourDepth::k8: return static_cast<std::uint8_t>(attr & 0x7F);
+    case ColourDepth::kMonochrome: return MonochromeLook(attr);
+    case ColourDepth::kTrueColour:
+    case ColourDepth::k16: break;
+  }
+  return attr;
 }
 
 void ScreenRenderer::AppendSgr(std::uint8_t attr) {
   const std::uint8_t drawn = Drawable(attr);
   if (attr_ == drawn) return;
-  // Only the parts that changed; all of them when the terminal's are unknown.
-  const int changed = attr_ ? (*attr_ ^ drawn) : 0xFF;
-  const int fg = drawn & 0x0F;
-  const int bg = drawn >> 4;
   {
     SgrParameters sgr(out_);
-    if (depth_ == ColourDepth::k8) {
-      if (changed & 0x08) sgr.Add((fg & 8) ? 1 : 22);
-      if (changed & 0x07) sgr.Add(30 + AnsiColour(fg));
-      if (changed & 0x70) sgr.Add(40 + AnsiColour(bg));
-    } else {
-      if (changed & 0x0F) sgr.Add(((fg & 8) ? 90 : 30) + AnsiColour(fg));
-      if (changed & 0xF0) sgr.Add(((bg & 8) ? 100 : 40) + AnsiColour(bg));
-    }
+    AddLookChange(sgr, depth_, attr_, drawn);
   }
   attr_ = drawn;
 }

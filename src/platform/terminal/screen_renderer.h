@@ -9,8 +9,12 @@
 namespace ostravander::platform {
 
 enum class ColourDepth {
-  k16,  // bright colours through the aixterm codes 90-97 and 100-107
-  k8,   // bright foregrounds drawn bold, bright backgrounds drawn normal
+  kTrueColour,  // the PC's own sixteen colours, exactly, through SGR 38;2 and 48;2
+  k16,          // bright colours through the aixterm codes 90-97 and 100-107
+  k8,           // bright foregrounds drawn bold, bright backgrounds drawn normal
+  // No colours: a light background (light grey and above) in reverse video,
+  // a bright foreground in bold, everything else plain.
+  kMonochrome,
 };
 
 enum class GlyphMode {
@@ -24,7 +28,8 @@ constexpr int AnsiColour(int pc_colour) {
   return ((pc_colour & 1) << 2) | (pc_colour & 2) | ((pc_colour & 4) >> 2);
 }
 
-// The SGR sequence that sets a PC foreground colour 0 to 15 and nothing else.
+// The SGR sequence that sets a PC foreground colour 0 to 15 and nothing else;
+// without colours, bold for a bright one and nothing for the rest.
 std::string ForegroundSgr(int pc_colour, ColourDepth depth);
 
 // Turns a sequence of screen frames into the bytes that bring a terminal from

@@ -7,14 +7,23 @@
 
 namespace ostravander::platform {
 
-// How many colours a terminal of this TERM name shows.
-ColourDepth ColourDepthForTerm(std::string_view term);
+// How many colours a terminal shows, from its TERM name and the COLORTERM
+// value its emulator sets.
+ColourDepth ColourDepthFor(std::string_view term, std::string_view colorterm);
 
 // Whether the glyphs can go out as UTF-8 for a locale of this codeset name.
 GlyphMode GlyphModeForCodeset(std::string_view codeset);
 
 // The Linux virtual console, which has its own bell and no alternate screen.
 bool IsLinuxConsole(std::string_view term);
+
+// The locale name that decides the character type: the first of LC_ALL,
+// LC_CTYPE and LANG that is set and not empty; empty when none is.
+std::string_view CtypeLocaleName(const char* lc_all, const char* lc_ctype, const char* lang);
+
+// The codeset a locale name asks for ("UTF-8" of "de_DE.UTF-8@euro"); empty
+// when the name gives none.
+std::string_view CodesetOfLocaleName(std::string_view name);
 
 // The codeset of the character-type locale the environment asks for, found
 // without changing the program's own locale.

@@ -76,9 +76,10 @@ std::unique_ptr<TerminalPlatform> TerminalPlatform::Open(std::string& error) {
     return nullptr;
   }
   const char* term = std::getenv("TERM");
+  const char* colorterm = std::getenv("COLORTERM");
   const std::string_view term_name = term ? term : "";
   Settings settings;
-  settings.colour_depth = ColourDepthForTerm(term_name);
+  settings.colour_depth = ColourDepthFor(term_name, colorterm ? colorterm : "");
   settings.glyph_mode = GlyphModeForCodeset(EnvironmentCodeset());
   settings.linux_console = IsLinuxConsole(term_name);
   return OpenOn(fd, settings, error);
