@@ -10,6 +10,7 @@
 namespace ostravander::e2e {
 
 inline constexpr const char* kAboutHint = "About this Program.";
+inline constexpr const char* kStoryHint = "Even more about this program.";
 inline constexpr const char* kCatalogHint = "A Catalog of Fine Ombrevaldo Products";
 inline constexpr const char* kOstravanderHint = "Play with Time as if it were a toy.";
 inline constexpr const char* kQuitHint = "Return to your girly-man operating system.";

@@ -1,0 +1,133 @@
+#include "screens/story_viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "screens/product_banner.h"
+#include "shell/main_menu.h"
+#include "shell/screen_frame.h"
+#include "support/harness.h"
+#include "timectl/title_bar_clock.h"
+
+namespace ostravander::screens {
+namespace {
+
+using platform::InputEvent;
+using testing::RunIs;
+using testing::SameScreen;
+namespace keys = ostravander::keys;
+
+// The 25 lines of the story, as they should read.
+std::string StoryLine(int number) {
+  static const char* const kLines[] = {
+      " ", nullptr, nullptr, nullptr, " ",
+      " Any peon-like fool can read and set the system time",
+      " from the DOS prompt.  But only an Ombrevaldo user",
+      " can actually twist the very fabric of Time itself",
+      " and mold it with his fingertips.", " ",
+      " And since you're using Ombrevaldo's Ostravander,",
+      " you have all you need to exercise this amazing power",
+      " right in front of you.  All you need to do is unleash",
+      " its awesome potential.", " ",
+      " Late for a meeting with your boss?",
+      " Need an extra hour or two of sleep?",
+      " Don't feel like waiting for quitting time?", " ",
+      " Make the rest of the Universe bow to your will.",
+      " Simply refuse to accept the current time reported",
+      " and change it to whatever you deem appropriate.", " ",
+      " The Power is yours.  The Fourth Dimension is your",
+      " playground.  Enjoy.",
+  };
+  if (number >= 2 && number <= 4) {
+    return std::string(10, ' ') + std::string(kProductBanner[static_cast<std::size_t>(number - 2)]);
+  }
+  return kLines[number - 1];
+}
+
+// The 14 rows of the window's interior show the lines from first on, in
+// white on blue, blank to the right edge.
+void ExpectLinesFrom(const platform::ScreenCells& shown, int first) {
+  for (int row = 0; row < 14; ++row) {
+    std::string text = StoryLine(first + row);
+    text.resize(59, ' ');
+    EXPECT_TRUE(RunIs(shown, 11, 6 + row, text, 31)) << "line " << first + row;
+  }
+}
+
+class StoryViewerTest : public ::testing::Test {
+ protected:
+  StoryViewerTest() { shell::DrawScreenFrame(h.toolkit, h.flags); }
+
+  void ExpectLinesFrom(int first) {
+    h.host.Then([this, first] { screens::ExpectLinesFrom(h.Shown(), first); });
+  }
+  void RunAndExpectFrameRestored() {
+    StoryViewer(h.toolkit);
+    EXPECT_TRUE(h.host.ScriptDone());
+    h.toolkit.Present();
+    EXPECT_TRUE(SameScreen(testing::ExpectedFrame(), h.Shown()));
+  }
+
+  testing::Harness h;
+};
+
+TEST_F(StoryViewerTest, OpensOnLinesOneToFourteenUnderItsTitle) {
+  h.host.Then([this] {
+    EXPECT_TRUE(RunIs(h.Shown(), 28, 5, " More About Ostravander ", 26));
+    EXPECT_TRUE(RunIs(h.Shown(), 10, 5, "\xDA\xC4[\xFE]", 0));
+    EXPECT_EQ(h.host.At(13, 5).attr, 26) << "the close mark";
+    EXPECT_TRUE(RunIs(h.Shown(), 71, 6, "\xB0\xB0", 8)) << "the shadow";
+    EXPECT_TRUE(RunIs(h.Shown(), 12, 21, std::string(61, '\xB0'), 8)) << "the shadow";
+  });
+  ExpectLinesFrom(1);
+  h.host.Key(keys::kEsc);
+  RunAndExpectFrameRestored();
+}
+
+TEST_F(StoryViewerTest, CtrlPgDnShowsTheLastFullWindowAndCtrlPgUpTheFirst) {
+  h.host.Key(keys::kCtrlPgDn);
+  ExpectLinesFrom(12);
+  h.host.Keys({keys::kDown, keys::kPgDn});  // already at the end
+  ExpectLinesFrom(12);
+  h.host.Key(keys::kCtrlPgUp);
+  ExpectLinesFrom(1);
+  h.host.Keys({keys::kDown, keys::kDown});
+  ExpectLinesFrom(3);
+  h.host.Key(keys::kF10);
+  RunAndExpectFrameRestored();
+}
+
+TEST_F(StoryViewerTest, OnlyF10EscAndTheCloseIconEndIt) {
+  h.host.Keys({keys::kEnter, 'q', 'x', keys::kF5, keys::kSpace, keys::kF1});
+  ExpectLinesFrom(1);
+  h.host.Event(InputEvent::Press(13, 5));  // the close mark
+  RunAndExpectFrameRestored();
+}
+
+TEST_F(StoryViewerTest, TypeAheadIsNotDrainedSoAnEscTypedAheadClosesItAtOnce) {
+  testing::Harness menu_run;
+  menu_run.host.SetTime({10, 15, 0, 0});
+  shell::DrawScreenFrame(menu_run.toolkit, menu_run.flags);
+  menu_run.host.Keys({keys::kDown, keys::kEnter, keys::kEsc}).Pause();
+  menu_run.host.Then([&menu_run] {
+    EXPECT_TRUE(SameScreen(testing::ExpectedMenu(testing::kStoryItem).Text(67, 1, "10:15:00 a.m"),
+                           menu_run.Shown()));
+    EXPECT_EQ(menu_run.host.DrainedEvents(), 0);
+  });
+  menu_run.host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
+  shell::MainMenu(menu_run.toolkit, menu_run.flags);
+  EXPECT_TRUE(menu_run.host.ScriptDone());
+}
+
+TEST_F(StoryViewerTest, TheTitleBarClockRunsWhileTheStoryIsShown) {
+  h.host.SetTime({9, 0, 0, 0});
+  h.toolkit.SetIdleHook([this] { timectl::TitleBarClock(h.toolkit); });
+  h.host.Wait(std::chrono::seconds(7));
+  h.host.Then([this] { EXPECT_TRUE(RunIs(h.Shown(), 67, 1, "9:00:07 a.m", 112)); });
+  h.host.Key(keys::kEsc);
+  StoryViewer(h.toolkit);
+}
+
+}  // namespace
+}  // namespace ostravander::screens
