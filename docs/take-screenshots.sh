@@ -64,7 +64,8 @@ start_x_server() {
     sleep 0.1
   done
   [ -s "$display_file" ] || { cat "$stage/xvfb.log" >&2; exit 1; }
-  export DISPLAY=":$(cat "$display_file")"
+  DISPLAY=":$(cat "$display_file")"
+  export DISPLAY
 }
 
 # The sixteen colours of a PC's text mode, in the terminal's order (black,

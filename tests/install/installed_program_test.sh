@@ -29,7 +29,7 @@ if ! command -v man >/dev/null; then
 fi
 rendered=$(mktemp -p "$prefix")
 warnings=$(mktemp -p "$prefix")
-LC_ALL=C.UTF-8 MANWIDTH=80 MANOPT= man --warnings -l "$page" >"$rendered" 2>"$warnings" ||
+LC_ALL=C.UTF-8 MANWIDTH=80 MANOPT='' man --warnings -l "$page" >"$rendered" 2>"$warnings" ||
   fail "man -l failed: $(cat "$warnings")"
 [ ! -s "$warnings" ] || fail "the manual page has warnings: $(cat "$warnings")"
 for heading in NAME SYNOPSIS DESCRIPTION KEYS MOUSE "EXIT STATUS" ENVIRONMENT; do
