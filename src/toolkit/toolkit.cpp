@@ -34,10 +34,12 @@ void Toolkit::ClaimScreenMemory(std::size_t cells) {
     throw ToolkitFailure(kWindowMemoryError);
   }
   memory_in_use_ += cells;
+  ++screen_claims_;
 }
 
 void Toolkit::ReleaseScreenMemory(std::size_t cells) {
   memory_in_use_ = cells > memory_in_use_ ? 0 : memory_in_use_ - cells;
+  --screen_claims_;
 }
 
 }  // namespace ostravander::toolkit

@@ -44,6 +44,8 @@ class Toolkit {
   void SetScreenMemoryLimit(std::optional<std::size_t> cells) { memory_limit_ = cells; }
   void ClaimScreenMemory(std::size_t cells);
   void ReleaseScreenMemory(std::size_t cells);
+  // Windows shown now: each one holds a claim on the cells beneath it.
+  int ShownWindows() const { return screen_claims_; }
 
  private:
   std::chrono::milliseconds TimeToNextSecond();
@@ -55,6 +57,7 @@ class Toolkit {
   IdleHook idle_hook_;
   std::optional<std::size_t> memory_limit_;
   std::size_t memory_in_use_ = 0;
+  int screen_claims_ = 0;
 };
 
 }  // namespace ostravander::toolkit

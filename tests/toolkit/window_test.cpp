@@ -147,6 +147,25 @@ TEST_F(WindowTest, MovingKeepsItsContentAndRestoresWhereItWas) {
   EXPECT_TRUE(SameScreen(start, Now()));
 }
 
+TEST_F(WindowTest, ShownWindowsCountsWhatIsOnTheScreen) {
+  Window outer(h.toolkit);
+  outer.SetWindowArea(10, 5, 30, 10, 1);
+  Window inner(h.toolkit);
+  inner.SetWindowArea(15, 7, 40, 12, 1);
+  EXPECT_EQ(h.toolkit.ShownWindows(), 0);
+  outer.DrawWindow();
+  outer.DrawWindow();  // already shown: no second claim
+  inner.GrowWindow();
+  EXPECT_EQ(h.toolkit.ShownWindows(), 2);
+  inner.MoveBy(5, 3);
+  EXPECT_EQ(h.toolkit.ShownWindows(), 2);
+  inner.DestroyWindow();
+  inner.DestroyWindow();
+  EXPECT_EQ(h.toolkit.ShownWindows(), 1);
+  outer.DestroyWindow();
+  EXPECT_EQ(h.toolkit.ShownWindows(), 0);
+}
+
 TEST_F(WindowTest, GrowWindowEndsAsDrawWindowDoes) {
   Window drawn(h.toolkit);
   drawn.SetWindowArea(20, 4, 60, 18, 1);
