@@ -18,12 +18,11 @@
 //
 // The script running out is the normal end of an input. Checked at every key
 // wait and at the end, besides what the sanitizers see: the clock is only
-// ever set to a valid time of day; when the windows above some level have
-// all closed, the screen is what it was at that level (so the frame and the
-// main menu come back cell for cell), the title-bar clock aside; the program
-// returns normally only right after the exit box was confirmed, and with the
-// farewell; Ctrl-Break ends it at once with 255; the headless host never
-// really sleeps.
+// ever set to a valid time of day; when every window above the main menu has
+// closed, the frame and the menu are what they were, cell for cell, the
+// title-bar clock aside; the program returns normally only right after the
+// exit box was confirmed, and with the farewell; Ctrl-Break ends it at once
+// with 255; the headless host never really sleeps.
 
 #include <algorithm>
 #include <chrono>
@@ -84,7 +83,9 @@ constexpr std::string_view kExitQuestion = "Are you sure you want to exit?";
 constexpr std::string_view kExitCaption = "  Exit  ";
 constexpr char kVerticalLine = static_cast<char>(179);
 constexpr int kQuestionBelowTop = 2;
-// The box stands right above the main menu.
+// How many windows are shown with the main menu alone, and with the exit box
+// right above it.
+constexpr int kMenuLevel = 1;
 constexpr int kExitBoxLevel = 2;
 
 std::string RowText(const ScreenCells& cells, int row) {
@@ -226,16 +227,23 @@ class ProgramWatch {
     }
   }
 
-  // The screen at each level of windows, as last seen at a wait.
+  // The screen with the main menu alone (or the frame alone) as last seen at
+  // a wait. Dialogs above the menu are left out: they may change what they
+  // show beneath a box (such as the focus, on a click that opens it) and
+  // draw it again when the box has gone.
   void CheckRestored() {
     const int shown = toolkit_.ShownWindows();
     Require(shown >= 0, "more windows closed than were shown");
+    if (shown > kMenuLevel) {
+      last_shown_ = shown;
+      return;
+    }
     const ScreenCells& cells = toolkit_.screen().Cells();
     if (shown < last_shown_) {
       const auto seen = screen_at_level_.find(shown);
       if (seen != screen_at_level_.end() && !SameButClock(seen->second, cells)) {
         PrintDifference(seen->second, cells);
-        Require(false, "the screen was not restored when the windows above it closed");
+        Require(false, "the frame or the menu was not restored when the windows above closed");
       }
     }
     screen_at_level_.erase(screen_at_level_.upper_bound(shown), screen_at_level_.end());

@@ -119,12 +119,10 @@ void MenuWindow::DrawLines() {
 void MenuWindow::WriteHint(bool shown) {
   if (!Choosable(current_)) return;
   const std::string& hint = lines_[static_cast<std::size_t>(current_ - 1)].hint;
-  Screen& screen = toolkit_.screen();
+  // The window may have been moved over the hint's place.
   for (std::size_t i = 0; i < hint.size(); ++i) {
-    const int col = hint_col_ + static_cast<int>(i);
-    Cell cell = screen.At(col, hint_row_);
-    cell.ch = shown ? static_cast<std::uint8_t>(hint[i]) : ' ';
-    screen.Put(col, hint_row_, cell);
+    window_.PutCharBeneath(hint_col_ + static_cast<int>(i), hint_row_,
+                           shown ? static_cast<std::uint8_t>(hint[i]) : ' ');
   }
 }
 

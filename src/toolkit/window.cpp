@@ -269,4 +269,18 @@ void Window::MoveBy(int dx, int dy) {
   }
 }
 
+void Window::PutCharBeneath(int col, int row, std::uint8_t ch) {
+  Screen& screen = toolkit_.screen();
+  const auto saved = std::find_if(beneath_.begin(), beneath_.end(), [&](const SavedCell& cell) {
+    return cell.col == col && cell.row == row;
+  });
+  if (saved != beneath_.end()) {
+    saved->cell.ch = ch;
+    if (area_.Contains(col, row) || !toolkit_.Colours().shadow.RecoloursOnly()) return;
+  }
+  Cell shown = screen.At(col, row);
+  shown.ch = ch;
+  screen.Put(col, row, shown);
+}
+
 }  // namespace ostravander::toolkit

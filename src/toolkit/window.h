@@ -41,6 +41,10 @@ class Window {
   bool HandleMove(const InputEvent& event);
   // Moves a shown window, never past the screen's edges.
   void MoveBy(int dx, int dy);
+  // Writes a character, keeping the attribute there, into what lies beneath
+  // the window: hidden where the window covers the cell, seen through its
+  // shadow, straight onto the screen elsewhere.
+  void PutCharBeneath(int col, int row, std::uint8_t ch);
 
   const Rect& Area() const { return area_; }
   Rect Interior() const { return {area_.x1 + 1, area_.y1 + 1, area_.x2 - 1, area_.y2 - 1}; }

@@ -1,0 +1,44 @@
+#include "toolkit/menu_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/screen_frame.h"
+#include "support/harness.h"
+
+namespace ostravander::toolkit {
+namespace {
+
+// A menu moved onto the row of its hint: the hint is written beneath the
+// window, so the window stays whole, and it shows when the window moves off.
+TEST(MenuWindowTest, AHintUnderTheMovedMenuIsWrittenBeneathIt) {
+  testing::Harness h;
+  shell::DrawScreenFrame(h.toolkit, h.flags);
+  MenuWindow menu(h.toolkit);
+  menu.AddMenuItem("First", 1, 0, "the first hint, long enough");  // columns 13 to 39
+  menu.AddMenuItem("Second", 2, 0, "short");
+  menu.SetMenuPosition(20, 20);  // columns 20 to 31, rows 20 to 23; shadow in 32 and 33
+  menu.SetHintPosition(13, 25);
+  const std::string bottom_border = "\xC0" + std::string(10, '\xC4') + "\xD9";
+  const std::string short_hint = "short" + std::string(22, ' ');
+
+  h.host.Keys({keys::kCtrlF5, keys::kDown, keys::kDown, keys::kEnter, keys::kDown});
+  h.host.Then([&] {
+    EXPECT_EQ(h.host.RowText(25, 20, 31), bottom_border);
+    EXPECT_EQ(h.host.RowText(25, 13, 19), "short  ");
+    EXPECT_EQ(h.host.At(32, 25), (platform::Cell{' ', 8}));  // the shadow shows through
+    EXPECT_EQ(h.host.RowText(25, 34, 39), std::string(6, ' '));
+  });
+  h.host.Keys({keys::kCtrlF5, keys::kUp, keys::kUp, keys::kUp, keys::kEnter});
+  h.host.Then([&] {
+    EXPECT_EQ(h.host.RowText(25, 13, 39), short_hint);
+    for (int col = 13; col <= 39; ++col) EXPECT_EQ(h.host.At(col, 25).attr, 112) << col;
+  });
+  h.host.Key(keys::kEnter);
+  EXPECT_EQ(menu.ChooseItem(), 2);
+  EXPECT_TRUE(h.host.ScriptDone());
+}
+
+}  // namespace
+}  // namespace ostravander::toolkit
