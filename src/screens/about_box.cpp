@@ -20,9 +20,11 @@ std::string MemoryLine(const char* label, std::uint64_t kilobytes) {
                  "K");
 }
 
-}  // namespace
-
+// Bytes in thousands, 500 and more counting up. The sum is 64-bit, so no
+// figure a host can report wraps.
 std::uint64_t ThousandsRounded(std::uint64_t bytes) { return (bytes + 500) / 1000; }
+
+}  // namespace
 
 void AboutBox(toolkit::Toolkit& toolkit) {
   platform::Platform& host = toolkit.Host();

@@ -15,6 +15,7 @@ constexpr toolkit::Attr kLightGrey = 7;
 constexpr toolkit::Attr kLightCyan = 11;
 constexpr toolkit::Attr kCyan = 3;
 constexpr toolkit::Attr kLightBlue = 9;
+constexpr toolkit::Attr kLightGreen = 10;
 constexpr std::string_view kLeftTriangle = "\x11";
 constexpr int kCentreLeft = 1;
 constexpr int kCentreRight = 40;
@@ -46,7 +47,7 @@ void SplashScreen(toolkit::Toolkit& toolkit) {
   {
     toolkit::Window window(toolkit);
     window.SetWindowArea(20, 4, 60, 18, 1);
-    window.SetWindowColours(kWhite, kLightBlue, 10, 10);
+    window.SetWindowColours(kWhite, kLightBlue, kLightGreen, kLightGreen);
     window.GrowWindow();
     WriteContents(toolkit.screen());
     window.WaitForKey();

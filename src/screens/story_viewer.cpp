@@ -41,7 +41,9 @@ constexpr std::array<std::string_view, 21> kPitch = {
 // Running out of memory costs a line, or its text; the story goes on.
 void AddStory(toolkit::StringList& story) {
   story.AddLine(" ");
-  for (std::string_view row : kProductBanner) story.AddLine(std::string(kBannerIndent) + std::string(row));
+  for (std::string_view row : kProductBanner) {
+    story.AddLine(std::string(kBannerIndent) + std::string(row));
+  }
   for (std::string_view line : kPitch) story.AddLine(line);
 }
 

@@ -26,6 +26,9 @@ void DrawScreenFrame(toolkit::Toolkit& toolkit, ProgramFlags& flags) {
   screen.DrawFilledBox(1, 25, 80, 25, 112, 0);
   screen.WritePlain(12, 25, std::string(1, kBarSeparator));
   screen.WriteAt(2, 25, 116, kProductTag);
+  // The clock and the hints write straight into the bars: a window moved
+  // over them would be written into.
+  toolkit.SetDesktopArea({1, 2, 80, 24});
 }
 
 }  // namespace ostravander::shell

@@ -173,7 +173,7 @@ bool ListWindow::OnZoomIcon(int col, int row) const {
 }
 
 void ListWindow::ToggleZoom() {
-  const Rect next = area_before_zoom_.value_or(Screen::kWholeScreen);
+  const Rect next = area_before_zoom_.value_or(toolkit_.DesktopArea());
   area_before_zoom_ = area_before_zoom_ ? std::nullopt : std::optional<Rect>(window_.Area());
   window_.DestroyWindow();
   window_.SetWindowArea(next.x1, next.y1, next.x2, next.y2, window_.FrameStyle());

@@ -36,6 +36,11 @@ class Toolkit {
   // Ctrl-Break raises BreakRequested.
   InputEvent WaitForEvent();
 
+  // Where windows may be moved or zoomed to: the whole screen unless the
+  // program keeps rows of its own, such as a title bar, out of their way.
+  void SetDesktopArea(const Rect& area) { desktop_ = area; }
+  const Rect& DesktopArea() const { return desktop_; }
+
   // The toolkit's answer to a key it does not take.
   void Beep() { host_.Tone(2000, 100); }
 
@@ -55,6 +60,7 @@ class Toolkit {
   Screen screen_;
   ColourScheme colours_;
   IdleHook idle_hook_;
+  Rect desktop_ = Screen::kWholeScreen;
   std::optional<std::size_t> memory_limit_;
   std::size_t memory_in_use_ = 0;
   int screen_claims_ = 0;

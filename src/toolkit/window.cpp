@@ -10,6 +10,12 @@ namespace {
 constexpr std::uint8_t kCloseMark = 254;
 constexpr int kGrowStepMs = 10;
 
+// A shift of the span first..last that keeps it within low..high, or at
+// least takes it no further out than it already is.
+int ShiftWithin(int shift, int first, int last, int low, int high) {
+  return std::clamp(shift, std::min(0, low - first), std::max(0, high - last));
+}
+
 }  // namespace
 
 Window::Window(Toolkit& toolkit) : toolkit_(toolkit), colours_(toolkit.Colours().window) {}
@@ -241,8 +247,9 @@ void Window::DragMove(int grab_col, int grab_row) {
 
 void Window::MoveBy(int dx, int dy) {
   if (!shown_) return;
-  dx = std::clamp(dx, 1 - area_.x1, platform::kScreenColumns - area_.x2);
-  dy = std::clamp(dy, 1 - area_.y1, platform::kScreenRows - area_.y2);
+  const Rect& desktop = toolkit_.DesktopArea();
+  dx = ShiftWithin(dx, area_.x1, area_.x2, desktop.x1, desktop.x2);
+  dy = ShiftWithin(dy, area_.y1, area_.y2, desktop.y1, desktop.y2);
   if (dx == 0 && dy == 0) return;
   Screen& screen = toolkit_.screen();
   std::vector<Cell> image;

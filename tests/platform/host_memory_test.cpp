@@ -19,7 +19,7 @@ TEST(HostMemoryTest, ReadsTheFiguresOfMemInfo) {
   EXPECT_EQ(memory.total_kb, 8'000'000u);
   EXPECT_EQ(memory.available_kb, 5'000'000u);
   EXPECT_EQ(memory.swap_total_kb, 2'097'152u);
-  EXPECT_EQ(memory.swap_free_kb, 1'000'009u);  // not SwapCached, which comes first
+  EXPECT_EQ(memory.swap_free_kb, 1'000'009u);
   EXPECT_EQ(KilobyteField(kMemInfo, "Missing"), std::nullopt);
   EXPECT_EQ(KilobyteField("VmSize:\t  123 kB\n", "VmSize"), 123u);
 }

@@ -54,10 +54,11 @@ TEST(CatalogWindowTest, KeysTypedAheadAndAfterTheClosingKeyDoNotReachTheMenu) {
   testing::Harness h;
   h.host.SetTime({10, 15, 0, 0});
   shell::DrawScreenFrame(h.toolkit, h.flags);
-  Golden menu = testing::ExpectedMenu(testing::kCatalogItem).Text(67, 1, "10:15:00 a.m");
+  Golden menu = testing::ExpectedMenu(testing::kCatalogItem).Text(67, 1, "10:15:02 a.m");
   Golden no_hint = menu;
   no_hint.Text(13, 25, std::string(68, ' '), 112);
   h.host.Keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter});  // Enter pressed twice
+  h.host.Wait(std::chrono::seconds(2));  // the title-bar clock runs on above the catalog
   h.host.Then([&] { EXPECT_TRUE(SameScreen(ExpectedCatalogOver(no_hint), h.Shown())); });
   h.host.Keys({'x', keys::kDown, keys::kDown, keys::kEnter}).Pause();
   h.host.Then([&] { EXPECT_TRUE(SameScreen(menu, h.Shown())); });

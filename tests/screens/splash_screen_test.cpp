@@ -51,14 +51,33 @@ TEST(ProductBannerTest, ThreeRowsOf31Characters) {
   for (std::string_view row : kProductBanner) EXPECT_EQ(row.size(), 31u);
 }
 
-TEST_F(SplashScreenTest, GrowsForAFifthOfASecondThenShowsEveryLineUntilAKey) {
+// How much of the window's body a frame shows.
+int BodyCellsShown(const platform::ScreenCells& cells) {
+  int count = 0;
+  for (const platform::Cell& cell : cells) count += cell == platform::Cell{' ', 9};
+  return count;
+}
+
+TEST_F(SplashScreenTest, GrowsOutOfItsCentreForAFifthOfASecondThenShowsEveryLineUntilAKey) {
+  std::vector<platform::ScreenCells> frames;
+  h.host.OnEachPresent([&] { frames.push_back(h.Shown()); });
   ExpectSplash();
   h.host.Key(keys::kEnter);
   SplashScreen(h.toolkit);
-  // Twenty steps of 10 ms, every one of them shown.
   EXPECT_GE(h.host.Now().count(), 150);
   EXPECT_LE(h.host.Now().count(), 250);
-  EXPECT_GE(h.host.PresentCount(), 15);
+  ASSERT_GE(frames.size(), 15u) << "every step is shown";
+
+  // First a small box of body at the centre, with no frame yet.
+  const platform::ScreenCells& first = frames.front();
+  EXPECT_EQ(first[platform::CellIndex(40, 11)], (platform::Cell{' ', 9}));
+  EXPECT_LE(BodyCellsShown(first), 12);
+  EXPECT_EQ(first[platform::CellIndex(20, 4)], (platform::Cell{176, 31}));
+  EXPECT_EQ(first[platform::CellIndex(61, 5)], (platform::Cell{176, 31})) << "no shadow yet";
+  // Then each step shows more of it, until the whole window is drawn.
+  for (std::size_t i = 1; i + 1 < frames.size(); ++i) {
+    EXPECT_GT(BodyCellsShown(frames[i]), BodyCellsShown(frames[i - 1])) << "step " << i;
+  }
   ExpectFrameAfter();
 }
 

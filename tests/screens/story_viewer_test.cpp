@@ -105,7 +105,7 @@ TEST_F(StoryViewerTest, OnlyF10EscAndTheCloseIconEndIt) {
   RunAndExpectFrameRestored();
 }
 
-TEST_F(StoryViewerTest, TypeAheadIsNotDrainedSoAnEscTypedAheadClosesItAtOnce) {
+TEST(StoryViewerTypeAheadTest, IsNotDrainedSoAnEscTypedAheadClosesItAtOnce) {
   testing::Harness menu_run;
   menu_run.host.SetTime({10, 15, 0, 0});
   shell::DrawScreenFrame(menu_run.toolkit, menu_run.flags);

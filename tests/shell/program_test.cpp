@@ -36,6 +36,14 @@ TEST(ProgramTest, CtrlBreakRestoresTheConsoleWritesCaretCAndEndsWith255) {
   EXPECT_EQ(host.ConsoleLines(), (Lines{{"^C", std::nullopt, true}}));
 }
 
+TEST(ProgramTest, CtrlBreakTypedAheadOutlivesTheDrainingOfTypeAhead) {
+  HeadlessPlatform host;
+  host.Keys({keys::kF1, 'x'}).Event(InputEvent::Break()).Key(keys::kEnter);
+  EXPECT_EQ(RunProgram(host), 255);
+  EXPECT_EQ(host.DrainedEvents(), 2);
+  EXPECT_EQ(host.ConsoleLines(), (Lines{{"^C", std::nullopt, true}}));
+}
+
 TEST(ProgramTest, CtrlCIsAnOrdinaryKey) {
   HeadlessPlatform host;
   testing::PassSplash(host);

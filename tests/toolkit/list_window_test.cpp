@@ -312,6 +312,7 @@ TEST(ListWindowTest, TheIdleHookRunsWhileBrowsingAndCtrlBreakGetsThrough) {
 
 TEST(ListWindowTest, AResizableWindowZoomsToTheWholeScreenAndBack) {
   Scene scene(NumberedLines(25));
+  scene.h.toolkit.SetDesktopArea(Screen::kWholeScreen);
   scene.window.SetResizable(true);
   scene.h.host.Then([&] {
     EXPECT_TRUE(SameScreen(Expected(scene, {.zoom_icon = true}), scene.h.Shown()));

@@ -15,6 +15,7 @@ namespace {
 TEST(MenuWindowTest, AHintUnderTheMovedMenuIsWrittenBeneathIt) {
   testing::Harness h;
   shell::DrawScreenFrame(h.toolkit, h.flags);
+  h.toolkit.SetDesktopArea(Screen::kWholeScreen);  // menus may go over the status bar
   MenuWindow menu(h.toolkit);
   menu.AddMenuItem("First", 1, 0, "the first hint, long enough");  // columns 13 to 39
   menu.AddMenuItem("Second", 2, 0, "short");

@@ -129,6 +129,7 @@ TEST_F(WindowTest, ShadowIsCutAtTheScreensEdges) {
 }
 
 TEST_F(WindowTest, MovingKeepsItsContentAndRestoresWhereItWas) {
+  h.toolkit.SetDesktopArea(Screen::kWholeScreen);  // up to the screen's own edges
   Window window(h.toolkit);
   window.SetWindowArea(10, 5, 30, 10, 1);
   window.DrawWindow();
@@ -145,6 +146,26 @@ TEST_F(WindowTest, MovingKeepsItsContentAndRestoresWhereItWas) {
   EXPECT_TRUE(SameScreen(back, Now()));
   window.DestroyWindow();
   EXPECT_TRUE(SameScreen(start, Now()));
+}
+
+TEST_F(WindowTest, MovedWindowsStayOffTheTitleAndStatusBars) {
+  Window window(h.toolkit);
+  window.SetWindowArea(10, 5, 30, 10, 1);
+  window.DrawWindow();
+  window.MoveBy(0, -10);
+  EXPECT_EQ(window.Area(), (Rect{10, 2, 30, 7}));
+  window.MoveBy(0, 30);
+  EXPECT_EQ(window.Area(), (Rect{10, 19, 30, 24}));
+  window.DestroyWindow();
+  EXPECT_TRUE(SameScreen(start, Now()));
+
+  // One drawn over a bar may move, but no further onto it.
+  window.SetWindowArea(10, 1, 30, 6, 1);
+  window.DrawWindow();
+  window.MoveBy(0, -1);
+  EXPECT_EQ(window.Area(), (Rect{10, 1, 30, 6}));
+  window.MoveBy(2, 3);
+  EXPECT_EQ(window.Area(), (Rect{12, 4, 32, 9}));
 }
 
 TEST_F(WindowTest, ShownWindowsCountsWhatIsOnTheScreen) {

@@ -48,6 +48,7 @@ void HeadlessPlatform::Present(const ScreenCells& cells, const TextCursor& curso
   cells_ = cells;
   cursor_ = cursor;
   ++present_count_;
+  if (on_each_present_) on_each_present_();
 }
 
 std::optional<InputEvent> HeadlessPlatform::NextEvent(std::chrono::milliseconds timeout) {

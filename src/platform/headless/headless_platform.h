@@ -57,6 +57,8 @@ class HeadlessPlatform : public Platform {
   HeadlessPlatform& Wait(std::chrono::milliseconds duration);
   // Runs at every key wait, before the script moves on.
   void OnEachWait(Check check) { on_each_wait_ = std::move(check); }
+  // Runs each time a frame has been presented.
+  void OnEachPresent(Check check) { on_each_present_ = std::move(check); }
   bool ScriptDone() const { return script_.empty(); }
 
   // The screen as last presented.
@@ -122,6 +124,7 @@ class HeadlessPlatform : public Platform {
 
   std::deque<Step> script_;
   Check on_each_wait_;
+  Check on_each_present_;
   ScreenCells cells_{};
   TextCursor cursor_{};
   int present_count_ = 0;
