@@ -12,6 +12,7 @@ struct InputEvent {
     kMousePress,    // left button pressed; key is keys::kMouseLeft
     kMouseRelease,  // left button released
     kMouseMotion,   // pointer moved while the left button is held
+    kOtherButton,   // the middle or right button pressed; key is keys::kMouseOther
     kBreak,         // Ctrl-Break: an interrupt from outside the program
   };
 
@@ -30,12 +31,15 @@ struct InputEvent {
   static InputEvent Motion(int col, int row) {
     return {Kind::kMouseMotion, keys::kMouseLeft, col, row};
   }
+  static InputEvent OtherButton(int col, int row) {
+    return {Kind::kOtherButton, keys::kMouseOther, col, row};
+  }
   static InputEvent Break() { return {Kind::kBreak, 0, 0, 0}; }
 
   bool IsKey() const { return kind == Kind::kKey; }
   bool IsMouse() const {
     return kind == Kind::kMousePress || kind == Kind::kMouseRelease ||
-           kind == Kind::kMouseMotion;
+           kind == Kind::kMouseMotion || kind == Kind::kOtherButton;
   }
 
   friend bool operator==(const InputEvent&, const InputEvent&) = default;

@@ -49,5 +49,7 @@ constexpr KeyCode kAltZ = 300;
 constexpr KeyCode kMouseLeft = 513;
 // A press of the left button on a window's close icon.
 constexpr KeyCode kCloseIcon = 514;
+// A press of the middle or right button.
+constexpr KeyCode kMouseOther = 515;
 
 }  // namespace ostravander::keys

@@ -192,6 +192,7 @@ keys::KeyCode Window::WaitForKey() {
     if (event.kind == InputEvent::Kind::kMousePress) {
       return OnCloseIcon(event.col, event.row) ? keys::kCloseIcon : keys::kMouseLeft;
     }
+    if (event.kind == InputEvent::Kind::kOtherButton) return keys::kMouseOther;
   }
 }
 

@@ -32,7 +32,8 @@ class Window {
   bool IsShown() const { return shown_; }
 
   // The next key, or for a press of the left button keys::kCloseIcon on the
-  // close icon and keys::kMouseLeft elsewhere.
+  // close icon and keys::kMouseLeft elsewhere, or keys::kMouseOther for the
+  // middle or right button.
   keys::KeyCode WaitForKey();
 
   // Ctrl+F5 moves the window with the arrow keys until Enter or Esc; a press

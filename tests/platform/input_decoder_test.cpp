@@ -82,6 +82,7 @@ std::string Described(const Events& events) {
       case InputEvent::Kind::kMousePress: text += "Press" + cell; break;
       case InputEvent::Kind::kMouseRelease: text += "Release" + cell; break;
       case InputEvent::Kind::kMouseMotion: text += "Motion" + cell; break;
+      case InputEvent::Kind::kOtherButton: text += "OtherButton" + cell; break;
       case InputEvent::Kind::kBreak: text += "Break"; break;
     }
     text += " ";
@@ -225,7 +226,8 @@ std::vector<Case> Cases() {
       {"\033[<0;200;120M\033[<0;96;100m", {InputEvent::Press(200, 120),
                                            InputEvent::Release(96, 100)}},
       {"\033[<4;1;2M\033[<16;3;4M", {InputEvent::Press(1, 2), InputEvent::Press(3, 4)}},
-      {"\033[<2;1;1M\033[<2;1;1m\033[<1;1;1M\033[<1;1;1m", {}},
+      {"\033[<2;1;1M\033[<2;1;1m\033[<1;3;2M\033[<1;3;2m",
+       {InputEvent::OtherButton(1, 1), InputEvent::OtherButton(3, 2)}},
       {"\033[<34;1;1M\033[<35;1;1M\033[<64;3;3M\033[<65;3;3M", {}},
       {"\033[<0;99999999999;1M\033[<0;1M\033[<0;0;1M", {}},
 
@@ -235,9 +237,9 @@ std::vector<Case> Cases() {
       {ClassicMouse(3, 12, 6), {InputEvent::Release(12, 6)}},
       {ClassicMouse(0, 150, 223), {InputEvent::Press(150, 223)}},
       {ClassicMouse(8, 1, 1) + "a", {InputEvent::Press(1, 1), Key('a')}},
-      {ClassicMouse(2, 1, 1) + ClassicMouse(1, 1, 1) + ClassicMouse(64, 1, 1) +
-           ClassicMouse(65, 1, 1) + ClassicMouse(35, 1, 1),
-       {}},
+      {ClassicMouse(2, 1, 1) + ClassicMouse(1, 4, 1),
+       {InputEvent::OtherButton(1, 1), InputEvent::OtherButton(4, 1)}},
+      {ClassicMouse(64, 1, 1) + ClassicMouse(65, 1, 1) + ClassicMouse(35, 1, 1), {}},
       {ClassicMouse(0, 0, 5), {}},
 
       // Text beyond ASCII is swallowed, whole characters and stray bytes alike.

@@ -35,6 +35,7 @@ TEST(CatalogWindowTest, ShowsTheProgramsAndTheBoardUntilAnyKeyOrButton) {
       InputEvent::Key(keys::kF10),  InputEvent::Key(keys::kUp),    InputEvent::Press(40, 10),
       InputEvent::Press(17, 4),  // where a close icon would be
       InputEvent::Press(3, 23),  // outside the window
+      InputEvent::OtherButton(40, 10),
   };
   for (const InputEvent& closer : closers) {
     testing::Harness h;

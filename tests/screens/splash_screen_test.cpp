@@ -87,6 +87,7 @@ TEST_F(SplashScreenTest, AnyKeyOrButtonClosesItAndTheFrameComesBackExactly) {
       InputEvent::Key(keys::kDown),  InputEvent::Key(keys::kEsc),
       InputEvent::Press(40, 12),     InputEvent::Press(5, 22),  // outside the window
       InputEvent::Press(23, 4),      // the close mark
+      InputEvent::OtherButton(30, 20),
   };
   for (const InputEvent& closer : closers) {
     testing::Harness fresh;

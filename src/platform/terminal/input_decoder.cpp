@@ -26,6 +26,8 @@ constexpr int kCtrl = 4;
 constexpr int kMouseModifiers = 4 | 8 | 16;
 constexpr int kMouseMotion = 32;
 constexpr int kMouseButtonsUp = 3;
+constexpr int kMiddleButton = 1;
+constexpr int kRightButton = 2;
 constexpr int kClassicMouseOffset = 32;
 
 // What the sequence at the front of the pending bytes comes to.
@@ -153,7 +155,9 @@ std::optional<std::vector<int>> ParseParams(std::string_view text) {
   return params;
 }
 
-// Only the left button is reported; modifier keys held with it do not matter.
+// The left button is reported whole; of the middle and right buttons only a
+// press, which ends a wait for any key or button. Modifier keys held with a
+// button do not matter.
 std::optional<InputEvent> MouseEvent(int buttons, bool released, int col, int row) {
   if (col < 1 || row < 1) return std::nullopt;
   const int button = buttons & ~kMouseModifiers;
@@ -162,6 +166,7 @@ std::optional<InputEvent> MouseEvent(int buttons, bool released, int col, int ro
     return std::nullopt;
   }
   if (button == 0) return InputEvent::Press(col, row);
+  if (button == kMiddleButton || button == kRightButton) return InputEvent::OtherButton(col, row);
   if (button == kMouseMotion) return InputEvent::Motion(col, row);
   if (button == kMouseButtonsUp) return InputEvent::Release(col, row);
   return std::nullopt;
