@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace ostravander::platform {
 namespace {
@@ -184,6 +185,32 @@ TEST_F(TerminalPlatformTest, InputReadyTellsWithoutWaiting) {
   EXPECT_TRUE(platform.InputReady());
   EXPECT_EQ(platform.NextEvent(milliseconds(0)), InputEvent::Key('x'));
   EXPECT_FALSE(platform.InputReady());
+}
+
+TEST_F(TerminalPlatformTest, DrainThrowsAwayTypeAheadWholeSequencesIncludedButKeepsABreak) {
+  TerminalPlatform& platform = Open();
+  auto start = Clock::now();
+  platform.DrainInput();
+  EXPECT_LT(Clock::now() - start, InputDecoder::kEscTimeout) << "nothing typed: back at once";
+
+  // F5 reaches the terminal in two pieces, the second a little later.
+  Type("ab\x1b[A\x1b[1");
+  pollfd arrived{terminal_, POLLIN, 0};
+  ASSERT_EQ(poll(&arrived, 1, 1000), 1);
+  std::thread rest([this] {
+    std::this_thread::sleep_for(milliseconds(5));
+    EXPECT_EQ(write(master_, "5~", 2), 2);
+  });
+  platform.DrainInput();
+  rest.join();
+  EXPECT_EQ(platform.NextEvent(milliseconds(60)), std::nullopt) << "no piece of F5 is left";
+
+  raise(SIGINT);
+  Type("x");
+  ASSERT_EQ(poll(&arrived, 1, 1000), 1);
+  platform.DrainInput();
+  EXPECT_EQ(platform.NextEvent(milliseconds(100)), InputEvent::Break());
+  EXPECT_EQ(platform.NextEvent(milliseconds(30)), std::nullopt);
 }
 
 TEST_F(TerminalPlatformTest, MouseReportsAreMappedToTheCentredScreen) {
