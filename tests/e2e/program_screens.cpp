@@ -7,18 +7,18 @@ namespace ostravander::e2e {
 
 namespace {
 constexpr int kSecondsPerDay = 24 * 60 * 60;
-constexpr const char* kShade = "\u2591";  // code page 437 character 176
 }  // namespace
 
-bool FrameShown(const CapturedScreen& s) {
+bool FrameShown(const CapturedScreen& s, const Glyphs& g) {
   return s.Text(35, 1, 11) == "Ostravander" && s.Text(2, 25, 6) == "OSTRAV" &&
-         s.Text(12, 25, 1) == "\u2502" && s.Text(1, 2, 1) == kShade && s.Text(80, 24, 1) == kShade;
+         s.Text(12, 25, 1) == g.vertical && s.Text(1, 2, 1) == g.shade &&
+         s.Text(80, 24, 1) == g.shade;
 }
 
-bool MainMenuShown(const CapturedScreen& s) {
-  return FrameShown(s) && s.Text(34, 4, 11) == " Main Menu " &&
+bool MainMenuShown(const CapturedScreen& s, const Glyphs& g) {
+  return FrameShown(s, g) && s.Text(34, 4, 11) == " Main Menu " &&
          s.Text(kMenuItemColumn, kAboutRow, 5) == "About" &&
-         s.Text(kMenuItemColumn, kQuitRow, 4) == "Quit" && s.Text(31, 13, 1) == "\u2514";
+         s.Text(kMenuItemColumn, kQuitRow, 4) == "Quit" && s.Text(31, 13, 1) == g.bottom_left;
 }
 
 bool HintShown(const CapturedScreen& s, const std::string& hint) {
@@ -27,8 +27,8 @@ bool HintShown(const CapturedScreen& s, const std::string& hint) {
   return status == hint;
 }
 
-bool MenuWithHint(const CapturedScreen& s, const std::string& hint) {
-  return MainMenuShown(s) && HintShown(s, hint);
+bool MenuWithHint(const CapturedScreen& s, const std::string& hint, const Glyphs& g) {
+  return MainMenuShown(s, g) && HintShown(s, hint);
 }
 
 bool ExitBoxShown(const CapturedScreen& s) {
@@ -41,6 +41,16 @@ bool SplashShown(const CapturedScreen& s) {
 }
 
 std::string ClockField(const CapturedScreen& s) { return s.Text(kClockColumn, 1, kClockWidth); }
+
+bool SameButTheClock(const CapturedScreen& a, const CapturedScreen& b) {
+  for (int row = 1; row <= a.rows(); ++row) {
+    for (int col = 1; col <= a.columns(); ++col) {
+      if (row == 1 && col >= kClockColumn && col < kClockColumn + kClockWidth) continue;
+      if (a.At(col, row) != b.At(col, row)) return false;
+    }
+  }
+  return true;
+}
 
 std::optional<int> ClockFieldSeconds(const std::string& field) {
   static const std::regex kClock(R"(^ ?(\d{1,2}):([0-5]\d):([0-5]\d) ([ap])\.m\.?$)");

@@ -28,17 +28,35 @@ inline constexpr int kQuitRow = 12;
 inline constexpr int kClockColumn = 67;
 inline constexpr int kClockWidth = 12;
 
+// Glyphs the frame and the windows are drawn with, as UTF-8.
+struct Glyphs {
+  const char* shade;        // 176: the background pattern
+  const char* vertical;     // 179
+  const char* horizontal;   // 196
+  const char* top_left;     // 218
+  const char* bottom_left;  // 192
+  const char* lower_half;   // 220: a button's shadow
+  const char* mask;         // 250: an empty place of an entry field
+};
+inline constexpr Glyphs kUtf8Glyphs{"\u2591", "\u2502", "\u2500", "\u250c",
+                                    "\u2514", "\u2584", "\u00b7"};
+// The stand-ins for a locale that does not name UTF-8.
+inline constexpr Glyphs kAsciiGlyphs{":", "|", "-", "+", "+", "_", "."};
+
 // Title bar, status bar and background pattern.
-bool FrameShown(const CapturedScreen& screen);
+bool FrameShown(const CapturedScreen& screen, const Glyphs& glyphs = kUtf8Glyphs);
 // The frame with the main menu window on it.
-bool MainMenuShown(const CapturedScreen& screen);
+bool MainMenuShown(const CapturedScreen& screen, const Glyphs& glyphs = kUtf8Glyphs);
 // The status bar shows exactly this hint from column 13 (nothing after it).
 bool HintShown(const CapturedScreen& screen, const std::string& hint);
-bool MenuWithHint(const CapturedScreen& screen, const std::string& hint);
+bool MenuWithHint(const CapturedScreen& screen, const std::string& hint,
+                  const Glyphs& glyphs = kUtf8Glyphs);
 bool ExitBoxShown(const CapturedScreen& screen);
 bool SplashShown(const CapturedScreen& screen);
 
 std::string ClockField(const CapturedScreen& screen);
+// Everything but the clock field, glyph and look, is the same.
+bool SameButTheClock(const CapturedScreen& a, const CapturedScreen& b);
 // The seconds since midnight that a title-bar clock field stands for, if it
 // reads as one.
 std::optional<int> ClockFieldSeconds(const std::string& field);

@@ -17,19 +17,20 @@ void ProgramTest::StartAtMainMenu(const PaneOptions& options) {
 }
 
 void ProgramTest::ReachMainMenu() {
-  const ScreenWait first = pane_->WaitFor(
-      [](const CapturedScreen& s) { return MenuWithHint(s, kAboutHint) || SplashShown(s); });
+  const ScreenWait first = pane_->WaitFor([this](const CapturedScreen& s) {
+    return MenuWithHint(s, kAboutHint, glyphs_) || SplashShown(s);
+  });
   ASSERT_TRUE(first) << "neither the splash nor the main menu came up:\n" << first.screen.Dump();
-  if (!MainMenuShown(first.screen)) pane_->Keys({"Space"});
-  const ScreenWait menu =
-      pane_->WaitFor([](const CapturedScreen& s) { return MenuWithHint(s, kAboutHint); });
+  if (!MainMenuShown(first.screen, glyphs_)) pane_->Keys({"Space"});
+  const ScreenWait menu = pane_->WaitFor(
+      [this](const CapturedScreen& s) { return MenuWithHint(s, kAboutHint, glyphs_); });
   ASSERT_TRUE(menu) << "the main menu did not come up:\n" << menu.screen.Dump();
 }
 
 void ProgramTest::QuitThroughExitBox(std::optional<int>& exit_code) {
   pane_->Keys({"End"});
-  const ScreenWait quit =
-      pane_->WaitFor([](const CapturedScreen& s) { return MenuWithHint(s, kQuitHint); });
+  const ScreenWait quit = pane_->WaitFor(
+      [this](const CapturedScreen& s) { return MenuWithHint(s, kQuitHint, glyphs_); });
   ASSERT_TRUE(quit) << "End did not highlight Quit:\n" << quit.screen.Dump();
   pane_->Keys({"Enter"});
   const ScreenWait box = pane_->WaitFor(ExitBoxShown);
@@ -37,6 +38,20 @@ void ProgramTest::QuitThroughExitBox(std::optional<int>& exit_code) {
   pane_->Keys({"Enter"});
   exit_code = pane_->WaitForExit();
   ASSERT_TRUE(exit_code.has_value()) << "the program did not end:\n" << pane_->Capture().Dump();
+}
+
+void ProgramTest::ExpectScreenModesGivenBack() {
+  EXPECT_FALSE(pane_->AlternateScreen());
+  EXPECT_EQ(pane_->Format("cursor #{cursor_flag} wrap #{wrap_flag} keypad #{keypad_cursor_flag}"
+                          " mouse #{mouse_any_flag}#{mouse_button_flag}#{mouse_standard_flag}"
+                          "#{mouse_sgr_flag}"),
+            "cursor 1 wrap 1 keypad 0 mouse 0000");
+}
+
+void ProgramTest::ExpectTerminalGivenBack() {
+  ExpectScreenModesGivenBack();
+  EXPECT_NE(pane_->SttyBefore(), "");
+  EXPECT_EQ(pane_->SttyAfter(), pane_->SttyBefore());
 }
 
 }  // namespace ostravander::e2e

@@ -18,17 +18,26 @@ class ProgramTest : public ::testing::Test {
 
   // Starts the command in a new pane.
   void Start(const PaneOptions& options = {});
+  // The glyphs the program is to draw with: UTF-8 unless told otherwise.
+  void SetGlyphs(const Glyphs& glyphs) { glyphs_ = glyphs; }
+  const Glyphs& glyphs() const { return glyphs_; }
   // Waits until the main menu stands with "About" highlighted, passing the
   // splash window if one is shown.
   void ReachMainMenu();
   void StartAtMainMenu(const PaneOptions& options = {});
   // From the main menu: End, Enter, then Enter on Exit; the exit code.
   void QuitThroughExitBox(std::optional<int>& exit_code);
+  // The terminal is as the program found it: normal screen, a visible cursor,
+  // line wrap on, normal cursor keys and no mouse reports.
+  void ExpectScreenModesGivenBack();
+  // That, and the settings the program's command found, once it has ended.
+  void ExpectTerminalGivenBack();
 
   PaneRun& pane() { return *pane_; }
 
  private:
   std::unique_ptr<PaneRun> pane_;
+  Glyphs glyphs_ = kUtf8Glyphs;
 };
 
 }  // namespace ostravander::e2e

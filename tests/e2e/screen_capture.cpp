@@ -13,16 +13,17 @@ constexpr int kDefaultBackground = 0;
 // PC colour number of an ANSI colour 0 to 7: the two orders swap red and blue.
 int PcColour(int ansi) { return ((ansi & 1) << 2) | (ansi & 2) | ((ansi & 4) >> 2); }
 
+constexpr std::array<std::array<int, 3>, 16> kPalette{{{0, 0, 0},      {0, 0, 170},
+                                                       {0, 170, 0},    {0, 170, 170},
+                                                       {170, 0, 0},    {170, 0, 170},
+                                                       {170, 85, 0},   {170, 170, 170},
+                                                       {85, 85, 85},   {85, 85, 255},
+                                                       {85, 255, 85},  {85, 255, 255},
+                                                       {255, 85, 85},  {255, 85, 255},
+                                                       {255, 255, 85}, {255, 255, 255}}};
+
 // The nearest of the sixteen PC colours to an RGB colour.
 int NearestPcColour(int red, int green, int blue) {
-  constexpr std::array<std::array<int, 3>, 16> kPalette{{{0, 0, 0},      {0, 0, 170},
-                                                         {0, 170, 0},    {0, 170, 170},
-                                                         {170, 0, 0},    {170, 0, 170},
-                                                         {170, 85, 0},   {170, 170, 170},
-                                                         {85, 85, 85},   {85, 85, 255},
-                                                         {85, 255, 85},  {85, 255, 255},
-                                                         {255, 85, 85},  {255, 85, 255},
-                                                         {255, 255, 85}, {255, 255, 255}}};
   int best = 0;
   long best_distance = -1;
   for (int index = 0; index < 16; ++index) {
@@ -56,6 +57,10 @@ struct Rendition {
   int foreground = -1;  // PC colour, -1 for the default
   int background = -1;
   bool bold = false;
+  bool reverse = false;
+  // The colour came as a 24-bit value that is exactly its PC colour's.
+  bool foreground_pc_rgb = false;
+  bool background_pc_rgb = false;
 
   std::uint8_t Attribute() const {
     int fg = foreground < 0 ? kDefaultForeground : foreground;
@@ -84,15 +89,20 @@ std::vector<int> SgrParameters(const std::string& text) {
   return numbers;
 }
 
-// Reads an extended colour (5;n or 2;r;g;b) starting after 38 or 48.
-int ExtendedColour(const std::vector<int>& p, std::size_t& i) {
+// Reads an extended colour (5;n or 2;r;g;b) starting after 38 or 48, and
+// whether it was the exact 24-bit value of a PC colour.
+int ExtendedColour(const std::vector<int>& p, std::size_t& i, bool& pc_rgb) {
+  pc_rgb = false;
   if (i + 1 < p.size() && p[i + 1] == 5 && i + 2 < p.size()) {
     i += 2;
     return PcColourOf256(p[i]);
   }
   if (i + 1 < p.size() && p[i + 1] == 2 && i + 4 < p.size()) {
     i += 4;
-    return NearestPcColour(p[i - 2], p[i - 1], p[i]);
+    const std::array<int, 3> rgb{p[i - 2], p[i - 1], p[i]};
+    const int nearest = NearestPcColour(rgb[0], rgb[1], rgb[2]);
+    pc_rgb = kPalette[static_cast<std::size_t>(nearest)] == rgb;
+    return nearest;
   }
   return -1;
 }
@@ -100,14 +110,18 @@ int ExtendedColour(const std::vector<int>& p, std::size_t& i) {
 void ApplySgr(const std::vector<int>& p, Rendition& r) {
   for (std::size_t i = 0; i < p.size(); ++i) {
     const int code = p[i];
+    if ((code >= 30 && code <= 39) || (code >= 90 && code <= 97)) r.foreground_pc_rgb = false;
+    if ((code >= 40 && code <= 49) || (code >= 100 && code <= 107)) r.background_pc_rgb = false;
     if (code == 0) r = Rendition{};
     else if (code == 1) r.bold = true;
     else if (code == 22) r.bold = false;
+    else if (code == 7) r.reverse = true;
+    else if (code == 27) r.reverse = false;
     else if (code >= 30 && code <= 37) r.foreground = PcColour(code - 30);
-    else if (code == 38) r.foreground = ExtendedColour(p, i);
+    else if (code == 38) r.foreground = ExtendedColour(p, i, r.foreground_pc_rgb);
     else if (code == 39) r.foreground = -1;
     else if (code >= 40 && code <= 47) r.background = PcColour(code - 40);
-    else if (code == 48) r.background = ExtendedColour(p, i);
+    else if (code == 48) r.background = ExtendedColour(p, i, r.background_pc_rgb);
     else if (code == 49) r.background = -1;
     else if (code >= 90 && code <= 97) r.foreground = PcColour(code - 90) + 8;
     else if (code >= 100 && code <= 107) r.background = PcColour(code - 100) + 8;
@@ -190,7 +204,8 @@ CapturedScreen CapturedScreen::Parse(const std::string& capture, int columns, in
     }
     if (col <= columns) {
       screen.cells_[static_cast<std::size_t>((row - 1) * columns + (col - 1))] = {
-          c, rendition.Attribute()};
+          c, rendition.Attribute(), rendition.bold, rendition.reverse,
+          rendition.foreground_pc_rgb && rendition.background_pc_rgb};
     }
     ++col;
   }

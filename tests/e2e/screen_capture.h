@@ -13,6 +13,12 @@ namespace ostravander::e2e {
 struct CapturedCell {
   char32_t glyph = U' ';
   std::uint8_t attr = 0x07;
+  // The renditions as the terminal was told them, colours aside.
+  bool bold = false;
+  bool reverse = false;
+  // Both colours came as 24-bit values, each exactly one of the PC's.
+  bool pc_rgb = false;
+  friend bool operator==(const CapturedCell&, const CapturedCell&) = default;
 };
 
 // A terminal's visible screen, row 1 to rows and column 1 to columns.

@@ -12,19 +12,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Everything but the clock field, glyph and colour, is the same.
-bool SameButTheClock(const CapturedScreen& a, const CapturedScreen& b) {
-  for (int row = 1; row <= a.rows(); ++row) {
-    for (int col = 1; col <= a.columns(); ++col) {
-      if (row == 1 && col >= kClockColumn && col < kClockColumn + kClockWidth) continue;
-      if (a.At(col, row).glyph != b.At(col, row).glyph || a.At(col, row).attr != b.At(col, row).attr) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
 class ScreensTest : public ProgramTest {};
 
 TEST_F(ScreensTest, SplashStaysUntilAKeyWithTheClockFieldBlank) {

@@ -5,7 +5,10 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "build_paths.h"
+#include "launch.h"
 #include "program_test.h"
 
 namespace ostravander::e2e {
@@ -14,20 +17,7 @@ namespace {
 constexpr std::uint8_t kYellow = 14;
 constexpr std::uint8_t kLightGrey = 7;
 
-class ShutdownTest : public ProgramTest {
- protected:
-  // The terminal is as the program found it: settings, normal screen, a
-  // visible cursor, line wrap on, normal cursor keys and no mouse reports.
-  void ExpectTerminalGivenBack() {
-    EXPECT_FALSE(pane().AlternateScreen());
-    EXPECT_EQ(pane().Format("cursor #{cursor_flag} wrap #{wrap_flag} keypad #{keypad_cursor_flag}"
-                            " mouse #{mouse_any_flag}#{mouse_button_flag}#{mouse_standard_flag}"
-                            "#{mouse_sgr_flag}"),
-              "cursor 1 wrap 1 keypad 0 mouse 0000");
-    EXPECT_NE(pane().SttyBefore(), "");
-    EXPECT_EQ(pane().SttyAfter(), pane().SttyBefore());
-  }
-};
+class ShutdownTest : public ProgramTest {};
 
 TEST_F(ShutdownTest, ExitWritesFarewellOnTheNormalScreen) {
   ASSERT_NO_FATAL_FAILURE(StartAtMainMenu());
@@ -90,43 +80,61 @@ TEST_F(ShutdownTest, FarewellToRedirectedOutputIsPlainText) {
             std::string(kFarewellFirst) + "\n" + kFarewellSecond + "\n" + "\n");
 }
 
-// A signal from outside the program, and what it should leave behind.
-struct SignalCase {
+// A way out of the program other than the exit box: a signal sent to it at
+// the main menu, then maybe keys, and what it should leave behind.
+struct ExitCase {
   const char* name;
   int signal;
-  // The exit code the shell sees, when one is required.
-  std::optional<int> exit_code;
+  std::vector<std::string> keys;
+  std::vector<std::string> environment;
+  // The exit code the shell sees.
+  int exit_code;
   // What the normal screen's first row reads afterwards, when that is required.
   const char* first_row;
 
-  friend void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
+  friend void PrintTo(const ExitCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class SignalTest : public ShutdownTest, public ::testing::WithParamInterface<SignalCase> {};
+class ExitPathTest : public ShutdownTest, public ::testing::WithParamInterface<ExitCase> {};
 
-TEST_P(SignalTest, RestoresTheTerminal) {
-  const SignalCase& c = GetParam();
-  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu());
+TEST_P(ExitPathTest, RestoresTheTerminal) {
+  const ExitCase& c = GetParam();
+  PaneOptions options;
+  options.environment = c.environment;
+  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(options));
   const std::optional<pid_t> pid = pane().Pid();
   ASSERT_TRUE(pid.has_value());
   ASSERT_EQ(kill(*pid, c.signal), 0);
+  if (!c.keys.empty()) pane().Keys(c.keys);
 
   const std::optional<int> exit_code = pane().WaitForExit();
   ASSERT_TRUE(exit_code.has_value()) << "the program did not end:\n" << pane().Capture().Dump();
-  if (c.exit_code) {
-    EXPECT_EQ(exit_code, c.exit_code);
-  }
+  EXPECT_EQ(exit_code, c.exit_code);
   ExpectTerminalGivenBack();
   const CapturedScreen screen = pane().Capture();
   if (c.first_row) {
     EXPECT_EQ(screen.Row(1), c.first_row) << screen.Dump();
+    EXPECT_EQ(screen.Row(2), "") << screen.Dump();
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(FromOutside, SignalTest,
-                         ::testing::Values(SignalCase{"Interrupt", SIGINT, 255, "^C"},
-                                           SignalCase{"Terminate", SIGTERM, std::nullopt, nullptr}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    FromOutside, ExitPathTest,
+    ::testing::Values(
+        ExitCase{"Interrupt", SIGINT, {}, {}, 255, "^C"},
+        ExitCase{"Terminate", SIGTERM, {}, {}, 128 + SIGTERM, nullptr},
+        ExitCase{"HangUp", SIGHUP, {}, {}, 128 + SIGHUP, nullptr},
+        ExitCase{"Quit", SIGQUIT, {}, {}, 128 + SIGQUIT, nullptr},
+        // The address sanitizer would take the signal for a fault of its own
+        // and end the program with its own report and code.
+        ExitCase{"Segfault", SIGSEGV, {}, {SanitizerSetting("handle_segv=0")}, 128 + SIGSEGV,
+                 nullptr},
+        ExitCase{"Abort", SIGABRT, {}, {}, 128 + SIGABRT, nullptr},
+        // The signal makes the shim fail the next allocation; the exit box
+        // needs memory for what lies beneath it.
+        ExitCase{"OutOfMemory", SIGUSR1, {"End", "Enter"}, PreloadSettings(kAllocationShimPath),
+                 0, "Screen error: Not enough memory for screen move/copy"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ostravander::e2e

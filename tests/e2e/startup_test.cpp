@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ostream>
+#include <string>
 
 #include "program_test.h"
 
@@ -46,8 +48,24 @@ constexpr CellRun kStartScreen[] = {
 
 class StartupTest : public ProgramTest {};
 
-TEST_F(StartupTest, DrawsFrameMainMenuAndHintInTheirColours) {
-  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu());
+// What COLORTERM says, and whether the colours then are the PC's own 24-bit
+// values rather than the terminal's sixteen.
+struct ColourCase {
+  const char* name;
+  const char* colorterm;  // nothing: not set
+  bool pc_rgb;
+
+  friend void PrintTo(const ColourCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class StartupColourTest : public ProgramTest, public ::testing::WithParamInterface<ColourCase> {};
+
+TEST_P(StartupColourTest, DrawsFrameMainMenuAndHintInTheirColours) {
+  PaneOptions options;
+  if (const char* colorterm = GetParam().colorterm) {
+    options.environment = {std::string("COLORTERM=") + colorterm};
+  }
+  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(options));
   EXPECT_TRUE(pane().AlternateScreen());
   const CapturedScreen screen = pane().Capture(true);
   for (const CellRun& run : kStartScreen) {
@@ -55,10 +73,19 @@ TEST_F(StartupTest, DrawsFrameMainMenuAndHintInTheirColours) {
         << "at column " << run.col << ", row " << run.row << "\n"
         << screen.Dump();
     for (int col = run.col; col < run.col + static_cast<int>(FromUtf8(run.text).size()); ++col) {
-      EXPECT_EQ(screen.At(col, run.row).attr, run.attr) << "column " << col << ", row " << run.row;
+      const CapturedCell& cell = screen.At(col, run.row);
+      EXPECT_EQ(cell.attr, run.attr) << "column " << col << ", row " << run.row;
+      EXPECT_EQ(cell.pc_rgb, GetParam().pc_rgb) << "column " << col << ", row " << run.row;
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Colorterm, StartupColourTest,
+                         ::testing::Values(ColourCase{"Unset", nullptr, false},
+                                           ColourCase{"Truecolor", "truecolor", true},
+                                           ColourCase{"24bit", "24bit", true},
+                                           ColourCase{"Other", "yes", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, TitleBarClockShowsLocalTimeAndTicks) {
   ASSERT_NO_FATAL_FAILURE(StartAtMainMenu());

@@ -1,6 +1,10 @@
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <ostream>
 #include <string>
 
 #include "build_paths.h"
@@ -60,6 +64,96 @@ TEST_F(TerminalSizeTest, SmallTerminalShowsNoticeUntilResized) {
   EXPECT_FALSE(AsksForFullSize(redrawn.screen)) << redrawn.screen.Dump();
   ASSERT_NO_FATAL_FAILURE(ReachMainMenu());
 }
+
+// Sizes below 80x25 and back, in a row faster than the program can draw.
+TEST_F(TerminalSizeTest, ManyResizesLoseNothing) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu());
+  pane().Keys({"End", "Enter"});
+  const ScreenWait box = pane().WaitFor(ExitBoxShown, true);
+  ASSERT_TRUE(box) << box.screen.Dump();
+  constexpr int kSizes[][2] = {{79, 25}, {80, 24}, {40, 10}, {120, 40}, {80, 25}, {1, 1},
+                               {200, 60}, {60, 30}, {81, 26}, {20, 50}};
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& size : kSizes) pane().Resize(size[0], size[1]);
+  }
+  pane().Resize(80, 25);
+  const ScreenWait same = pane().WaitFor(
+      [&box](const CapturedScreen& s) { return SameButTheClock(s, box.screen); }, true);
+  ASSERT_TRUE(same) << same.screen.Dump() << "\nbefore:\n" << box.screen.Dump();
+  EXPECT_EQ(pane().WaitForExit(0ms), std::nullopt) << pane().Capture().Dump();
+  pane().Keys({"Tab", "Enter"});
+  const ScreenWait back = pane().WaitFor(
+      [](const CapturedScreen& s) { return MenuWithHint(s, kQuitHint) && !ExitBoxShown(s); });
+  ASSERT_TRUE(back) << "the exit box no longer takes keys:\n" << back.screen.Dump();
+}
+
+// A stop from outside, then a continue: the terminal is the user's while the
+// program is stopped, and the program draws its screen again and goes on
+// after. Started as the pane's own command, the program is in an orphaned
+// process group, for which the kernel drops the stop: it takes the terminal
+// back at once.
+struct StopCase {
+  const char* name;
+  bool as_job;  // in a process group of its own, as a shell with job control starts it
+
+  friend void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
+};
+
+// The state letter of /proc/<pid>/stat: R, S, T (stopped), ...
+char ProcessState(pid_t pid) {
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat").value_or("");
+  const std::size_t after_name = stat.rfind(") ");
+  return after_name == std::string::npos ? '?' : stat[after_name + 2];
+}
+
+class StopTest : public ProgramTest, public ::testing::WithParamInterface<StopCase> {
+ protected:
+  // The settings of the pane's terminal as stty shows them.
+  std::string TerminalSettings() {
+    return e2e::Run({"stty", "-g", "-F", pane().Format("#{pane_tty}")}).out;
+  }
+};
+
+TEST_P(StopTest, ContinueRedrawsAndGoesOn) {
+  PaneOptions options;
+  if (GetParam().as_job) options.command = {kForegroundJobPath, kProgramPath};
+  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(options));
+  pane().Keys({"Down"});
+  const ScreenWait before = pane().WaitFor(
+      [](const CapturedScreen& s) { return MenuWithHint(s, kStoryHint); }, true);
+  ASSERT_TRUE(before) << before.screen.Dump();
+  const std::optional<pid_t> pid = pane().Pid();
+  ASSERT_TRUE(pid.has_value());
+  ASSERT_EQ(kill(*pid, SIGTSTP), 0);
+
+  if (GetParam().as_job) {
+    const ScreenWait stopped = pane().WaitFor(
+        [&](const CapturedScreen&) {
+          return ProcessState(*pid) == 'T' && !pane().AlternateScreen();
+        });
+    ASSERT_TRUE(stopped) << "the program did not stop:\n" << stopped.screen.Dump();
+    ExpectScreenModesGivenBack();
+    EXPECT_EQ(TerminalSettings(), pane().SttyBefore() + "\n");
+    ASSERT_EQ(kill(*pid, SIGCONT), 0);
+  }
+  const ScreenWait redrawn = pane().WaitFor(
+      [&](const CapturedScreen& s) {
+        return pane().AlternateScreen() && SameButTheClock(s, before.screen);
+      },
+      true);
+  ASSERT_TRUE(redrawn) << redrawn.screen.Dump();
+  pane().Keys({"End"});
+  ASSERT_TRUE(pane().WaitFor([](const CapturedScreen& s) { return MenuWithHint(s, kQuitHint); }))
+      << "keys do not come through after the stop";
+  std::optional<int> exit_code;
+  ASSERT_NO_FATAL_FAILURE(QuitThroughExitBox(exit_code));
+  EXPECT_EQ(exit_code, 0);
+  ExpectTerminalGivenBack();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stop, StopTest,
+                         ::testing::Values(StopCase{"AsAJob", true}, StopCase{"Orphaned", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ostravander::e2e

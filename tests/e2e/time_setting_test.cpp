@@ -1,63 +1,18 @@
 #include <time.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "build_paths.h"
+#include "launch.h"
 #include "program_test.h"
 
 namespace ostravander::e2e {
 namespace {
-
-// How to start a command so that the kernel refuses to let it set the clock,
-// or why that cannot be had here.
-struct Unprivileged {
-  std::vector<std::string> prefix;
-  std::string why_not;
-};
-
-bool NoCapabilities(const std::string& status_lines) {
-  static const std::regex kCapability(R"(^Cap(Eff|Prm|Amb):\s*([0-9a-f]+)$)");
-  std::istringstream lines(status_lines);
-  int seen = 0;
-  for (std::string line; std::getline(lines, line);) {
-    std::smatch m;
-    if (!std::regex_match(line, m, kCapability)) continue;
-    if (m[2].str().find_first_not_of('0') != std::string::npos) return false;
-    ++seen;
-  }
-  return seen == 3;
-}
-
-Unprivileged FindUnprivileged() {
-  Unprivileged result;
-  if (geteuid() == 0) {
-    result.prefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                     "--no-new-privs", "--"};
-  }
-  std::vector<std::string> probe = result.prefix;
-  probe.insert(probe.end(), {"sh", "-c",
-                             "grep -E '^Cap(Eff|Prm|Amb):' /proc/self/status;"
-                             " test -x \"$1\" && test -r \"$2\" && echo reachable",
-                             "sh", kProgramPath, kClockShimPath});
-  const ProcessResult ran = Run(probe);
-  if (ran.exit_code == 127 || !ran.err.empty()) {
-    result.why_not = "cannot run a command without privileges (" + ran.err + ")";
-  } else if (!NoCapabilities(ran.out)) {
-    result.why_not = "a command started here still holds capabilities:\n" + ran.out;
-  } else if (ran.out.find("reachable") == std::string::npos) {
-    result.why_not = std::string("the unprivileged user cannot reach ") + kProgramPath + " or " +
-                     kClockShimPath;
-  }
-  return result;
-}
 
 // The wall clock's distance from the monotonic clock, which setting the
 // machine's time would change.
@@ -110,11 +65,8 @@ class TimeSettingTest : public ProgramTest {
   std::vector<std::string> Command(bool with_shim) const {
     std::vector<std::string> command = unprivileged_.prefix;
     if (with_shim) {
-      const char* asan = std::getenv("ASAN_OPTIONS");
-      command.insert(command.end(),
-                     {"env", std::string("LD_PRELOAD=") + kClockShimPath,
-                      // The shim comes before the sanitizer runtime in the load order.
-                      std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"});
+      command.push_back("env");
+      for (const std::string& setting : PreloadSettings(kClockShimPath)) command.push_back(setting);
     }
     command.push_back(kProgramPath);
     return command;

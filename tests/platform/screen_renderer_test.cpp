@@ -175,6 +175,7 @@ TEST(ScreenRendererColourTest, ForegroundSgrForConsoleLines) {
   EXPECT_EQ(ForegroundSgr(7, ColourDepth::kTrueColour), "\x1b[38;2;170;170;170m");
   EXPECT_EQ(ForegroundSgr(14, ColourDepth::kMonochrome), "\x1b[1m");
   EXPECT_EQ(ForegroundSgr(7, ColourDepth::kMonochrome), "");
+  EXPECT_EQ(ForegroundSgr(8, ColourDepth::kMonochrome), "");
 }
 
 // The PC's text palette, colour by colour.
@@ -269,7 +270,8 @@ TEST(ScreenRendererMonochromeTest, LightBackgroundsAreReverseAndBrightForeground
       {0x87, "0;7"},    // light grey on dark grey (bright background)
       {0x1F, "0;1"},    // white on blue
       {0x1A, "0;1"},    // light green on blue
-      {0x08, "0;1"},    // dark grey on black: bright too
+      {0x08, "0"},      // dark grey on black: a shadow, no brighter than the text
+      {0x78, "0;7"},    // dark grey on light grey
       {0x7E, "0;1;7"},  // yellow on light grey
   };
   for (const auto& c : cases) {

@@ -81,11 +81,16 @@ void AddRgb(SgrParameters& sgr, int selector, int pc_colour) {
 // How a monochrome terminal draws an attribute, in the bits of an attribute.
 constexpr std::uint8_t kBold = 0x08;
 constexpr std::uint8_t kReverse = 0x70;
-constexpr int kLightBackground = 7;
+constexpr int kLightGrey = 7;
+constexpr int kDarkGrey = 8;
 
+// Dark grey has the bright bit but is darker than the normal light grey: a
+// window's shadow in bold would stand out more than the text beside it.
 std::uint8_t MonochromeLook(std::uint8_t attr) {
-  return static_cast<std::uint8_t>(((attr >> 4) >= kLightBackground ? kReverse : 0) |
-                                   (attr & kBold));
+  const int fg = attr & 0x0F;
+  const int bg = attr >> 4;
+  return static_cast<std::uint8_t>((bg >= kLightGrey ? kReverse : 0) |
+                                   (fg > kDarkGrey ? kBold : 0));
 }
 
 // The parameters that bring a terminal from the look was (nothing when it is
@@ -131,7 +136,10 @@ bool CursorShown(const TextCursor& cursor) {
 std::string ForegroundSgr(int pc_colour, ColourDepth depth) {
   const bool bright = (pc_colour & 8) != 0;
   std::string out;
-  if (depth == ColourDepth::kMonochrome && !bright) return out;
+  if (depth == ColourDepth::kMonochrome &&
+      (MonochromeLook(static_cast<std::uint8_t>(pc_colour)) & kBold) == 0) {
+    return out;
+  }
   {
     SgrParameters sgr(out);
     switch (depth) {

@@ -13,7 +13,7 @@ enum class ColourDepth {
   k16,          // bright colours through the aixterm codes 90-97 and 100-107
   k8,           // bright foregrounds drawn bold, bright backgrounds drawn normal
   // No colours: a light background (light grey and above) in reverse video,
-  // a bright foreground in bold, everything else plain.
+  // a bright foreground (dark grey aside) in bold, everything else plain.
   kMonochrome,
 };
 

@@ -31,8 +31,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 // The DEC video terminals (vt52, vt100, vt220, ...), "dumb", and the
 // terminfo convention of "-m" or "-mono" for a terminal's monochrome form.
 bool IsMonochromeTerm(std::string_view term) {
-  const bool dec_terminal =
-      StartsWith(term, "vt") && term.size() > 2 && std::isdigit(static_cast<unsigned char>(term[2]));
+  const bool dec_terminal = StartsWith(term, "vt") && term.size() > 2 &&
+                            std::isdigit(static_cast<unsigned char>(term[2]));
   return dec_terminal || term == "dumb" || EndsWith(term, "-m") || EndsWith(term, "-mono");
 }
 

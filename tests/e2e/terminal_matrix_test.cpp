@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "build_paths.h"
+#include "launch.h"
+#include "program_test.h"
+
+namespace ostravander::e2e {
+namespace {
+
+// How a terminal shows the PC's attributes.
+enum class Look {
+  kSixteenColours,
+  kEightColours,  // bright foregrounds through bold
+  kMonochrome,    // reverse video for light backgrounds, bold for bright foregrounds
+};
+
+struct TerminalCase {
+  const char* name;
+  const char* term;
+  bool utf8_locale;  // LANG=C.UTF-8, or no locale variable set at all
+  Look look;
+
+  friend void PrintTo(const TerminalCase& c, std::ostream* out) { *out << c.name; }
+};
+
+// The program's own colours, where the tests look at them.
+constexpr std::uint8_t kBar = 112;
+constexpr std::uint8_t kBarName = 116;
+constexpr std::uint8_t kPattern = 31;
+constexpr std::uint8_t kMenuFrame = 27;
+constexpr std::uint8_t kMenuText = 26;
+constexpr std::uint8_t kShadow = 8;
+constexpr std::uint8_t kFocusedButton = 47;
+constexpr std::uint8_t kButton = 32;
+constexpr std::uint8_t kEntryField = 112;
+
+constexpr const char* kStoryTitle = "More About Ostravander";
+constexpr const char* kStoryEnd = "playground.  Enjoy.";
+// The time entry form's field: "##:##:##" from column 32 of row 9.
+constexpr int kFieldColumn = 32;
+constexpr int kFieldRow = 9;
+
+std::string Click(int col, int row) {
+  const std::string at = std::to_string(col) + ";" + std::to_string(row);
+  return "\x1b[<0;" + at + "M\x1b[<0;" + at + "m";
+}
+
+// Where a text stands on the screen: column and row, 0 and 0 when nowhere.
+std::pair<int, int> Locate(const CapturedScreen& s, const std::string& text) {
+  for (int row = 1; row <= s.rows(); ++row) {
+    if (const int col = s.Find(text, row)) return {col, row};
+  }
+  return {0, 0};
+}
+
+// The program in a pane with the case's TERM and locale, walked through the
+// frame, the menu, a dialog, the story and the time entry form with the keys
+// whose sequences differ most between terminals, and a click.
+class TerminalMatrixTest : public ProgramTest, public ::testing::WithParamInterface<TerminalCase> {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
+    if (IsSkipped()) return;
+    // The walk types into the time entry form, so the program runs where it
+    // could not set the machine's clock even if a key went astray.
+    unprivileged_ = FindUnprivileged();
+    if (!unprivileged_.why_not.empty()) GTEST_SKIP() << unprivileged_.why_not;
+    SetGlyphs(GetParam().utf8_locale ? kUtf8Glyphs : kAsciiGlyphs);
+  }
+
+  PaneOptions Options() const {
+    PaneOptions options;
+    options.command = unprivileged_.prefix;
+    options.command.push_back(kProgramPath);
+    options.environment = {std::string("TERM=") + GetParam().term};
+    if (!GetParam().utf8_locale) options.environment.push_back("LANG");
+    return options;
+  }
+
+  // Sends the keys, then waits for the screen they should bring.
+  void Send(const std::vector<std::string>& keys, const ScreenCondition& then,
+            const std::string& what, CapturedScreen* seen = nullptr) {
+    pane().Keys(keys);
+    Await(then, what, seen);
+  }
+
+  void Await(const ScreenCondition& then, const std::string& what, CapturedScreen* seen = nullptr) {
+    const ScreenWait wait = pane().WaitFor(then, true);
+    ASSERT_TRUE(wait) << what << ":\n" << wait.screen.Dump();
+    if (seen != nullptr) *seen = wait.screen;
+  }
+
+  // The screen once two captures in a row agree: a window drawn in full.
+  CapturedScreen SettledScreen() {
+    CapturedScreen last = pane().Capture(true);
+    for (int tries = 0; tries < 50; ++tries) {
+      PollPause();
+      CapturedScreen next = pane().Capture(true);
+      if (SameButTheClock(next, last)) return next;
+      last = next;
+    }
+    return last;
+  }
+
+  ScreenCondition MenuOn(const char* hint) const {
+    return [this, hint](const CapturedScreen& s) {
+      return MenuWithHint(s, hint, glyphs()) && !ExitBoxShown(s);
+    };
+  }
+
+  // Whether the cell shows the PC attribute the way this terminal does.
+  bool LooksLike(const CapturedCell& cell, std::uint8_t attr) const {
+    const int fg = attr & 0x0F;
+    switch (GetParam().look) {
+      case Look::kSixteenColours: return cell.attr == attr && !cell.bold && !cell.reverse;
+      case Look::kEightColours: return cell.attr == attr && cell.bold == (fg >= 8) && !cell.reverse;
+      case Look::kMonochrome:
+        return cell.attr == 0x07 && cell.reverse == ((attr >> 4) >= 7) && cell.bold == (fg > 8);
+    }
+    return false;
+  }
+
+  void ExpectLook(const CapturedScreen& s, int col, int row, int length, std::uint8_t attr,
+                  const char* what) const {
+    for (int c = col; c < col + length; ++c) {
+      const CapturedCell& cell = s.At(c, row);
+      EXPECT_TRUE(LooksLike(cell, attr))
+          << what << " at column " << c << ", row " << row << ": attribute " << int{cell.attr}
+          << (cell.bold ? " bold" : "") << (cell.reverse ? " reverse" : "") << ", wanted "
+          << int{attr};
+    }
+  }
+
+  // No glyph in the colour of its own background, bold counting as bright.
+  void ExpectReadable(const CapturedScreen& s) const {
+    if (GetParam().look == Look::kMonochrome) return;
+    for (int row = 1; row <= s.rows(); ++row) {
+      for (int col = 1; col <= s.columns(); ++col) {
+        const CapturedCell& cell = s.At(col, row);
+        if (cell.glyph == U' ') continue;
+        EXPECT_NE(cell.attr & 0x0F, cell.attr >> 4) << "unreadable at column " << col << ", row "
+                                                     << row << ":\n" << s.Dump();
+      }
+    }
+  }
+
+  void CheckFrameAndMenu();
+  void CheckMenuKeys();
+  void CheckDialog();
+  void CheckStory();
+  void CheckTimeEntryField();
+
+ private:
+  Unprivileged unprivileged_;
+};
+
+void TerminalMatrixTest::CheckFrameAndMenu() {
+  const CapturedScreen s = pane().Capture(true);
+  EXPECT_EQ(s.Text(31, 4, 3), std::string(glyphs().top_left) + glyphs().horizontal +
+                                  glyphs().horizontal)
+      << s.Dump();
+  ExpectLook(s, 1, 1, 30, kBar, "title bar");
+  ExpectLook(s, 35, 1, 11, kBarName, "title");
+  ExpectLook(s, 1, 2, 80, kPattern, "pattern");
+  ExpectLook(s, 2, 25, 6, kBarName, "status bar tag");
+  ExpectLook(s, 31, 4, 3, kMenuFrame, "menu frame");
+  ExpectLook(s, kMenuItemColumn, kAboutRow, 5, kBar, "highlighted item");
+  ExpectLook(s, kMenuItemColumn, kAboutRow + 1, 5, kMenuText, "item");
+  ExpectLook(s, 48, 5, 2, kShadow, "shadow");
+  ExpectReadable(s);
+}
+
+// Home, End and F1 (a beep, nothing else) in the main menu; a click on Quit.
+void TerminalMatrixTest::CheckMenuKeys() {
+  ASSERT_EQ(pane().Format("#{window_bell_flag}"), "0");
+  pane().Keys({"F1"});
+  Await([this](const CapturedScreen&) { return pane().Format("#{window_bell_flag}") == "1"; },
+        "F1 did not beep");
+  ASSERT_NO_FATAL_FAILURE(Send({"End"}, MenuOn(kQuitHint), "End did not highlight Quit"));
+  ASSERT_NO_FATAL_FAILURE(Send({"Home"}, MenuOn(kAboutHint), "Home did not highlight About"));
+  pane().Bytes(Click(kMenuItemColumn + 1, kQuitRow));
+  ASSERT_NO_FATAL_FAILURE(Await(ExitBoxShown, "a click on Quit did not open the exit box"));
+}
+
+// The exit box: its glyphs and buttons, Shift+Tab, Ctrl+F5 to move it, F10.
+void TerminalMatrixTest::CheckDialog() {
+  const std::string title =
+      std::string(glyphs().horizontal) + " Exit Ostravander " + glyphs().horizontal;
+  CapturedScreen s;
+  ASSERT_NO_FATAL_FAILURE(Await([&](const CapturedScreen& c) { return c.Contains(title); },
+                                "the exit box's border", &s));
+  ExpectReadable(s);
+  const auto [exit_col, button_row] = Locate(s, "  Exit  ");
+  const int cancel_col = s.Find(" Cancel ", button_row);
+  ASSERT_NE(exit_col, 0) << s.Dump();
+  ASSERT_NE(cancel_col, 0) << s.Dump();
+  EXPECT_EQ(s.Text(exit_col + 8, button_row, 1), glyphs().lower_half) << s.Dump();
+  ExpectLook(s, exit_col, button_row, 8, kFocusedButton, "focused Exit");
+  ExpectLook(s, cancel_col, button_row, 8, kButton, "Cancel");
+
+  const auto cancel_focused = [&](const CapturedScreen& c) {
+    return LooksLike(c.At(cancel_col + 1, button_row), kFocusedButton);
+  };
+  ASSERT_NO_FATAL_FAILURE(Send({"BTab"}, cancel_focused, "Shift+Tab did not move the focus", &s));
+  ExpectLook(s, exit_col, button_row, 8, kButton, "Exit");
+  ExpectLook(s, cancel_col, button_row, 8, kFocusedButton, "focused Cancel");
+
+  const auto [title_col, title_row] = Locate(s, title);
+  const auto moved = [&, title_col = title_col, title_row = title_row](const CapturedScreen& c) {
+    return c.Find(title, title_row) == title_col + 1;
+  };
+  ASSERT_NO_FATAL_FAILURE(Send({"C-F5", "Right", "Enter"}, moved, "Ctrl+F5 did not move the box"));
+  ASSERT_NO_FATAL_FAILURE(Send({"F10"}, MenuOn(kQuitHint), "F10 did not close the exit box"));
+}
+
+// The story: Ctrl+PgDn to its end, Ctrl+PgUp back to its start.
+void TerminalMatrixTest::CheckStory() {
+  ASSERT_NO_FATAL_FAILURE(Send({"Home", "Down"}, MenuOn(kStoryHint), "no Story item"));
+  ASSERT_NO_FATAL_FAILURE(Send(
+      {"Enter"}, [](const CapturedScreen& s) { return s.Contains(kStoryTitle); }, "no story"));
+  const CapturedScreen first = SettledScreen();
+  ASSERT_FALSE(first.Contains(kStoryEnd)) << first.Dump();
+  ASSERT_NO_FATAL_FAILURE(Send(
+      {"C-NPage"}, [](const CapturedScreen& s) { return s.Contains(kStoryEnd); },
+      "Ctrl+PgDn did not show the story's end"));
+  ASSERT_NO_FATAL_FAILURE(Send(
+      {"C-PPage"}, [&](const CapturedScreen& s) { return SameButTheClock(s, first); },
+      "Ctrl+PgUp did not go back to the story's start; it was\n" + first.Dump()));
+  ASSERT_NO_FATAL_FAILURE(Send({"Escape"}, MenuOn(kStoryHint), "Esc did not close the story"));
+}
+
+// The time entry form's field: Home, Del, Ins and Alt+D. Nothing is entered.
+void TerminalMatrixTest::CheckTimeEntryField() {
+  ASSERT_NO_FATAL_FAILURE(
+      Send({"Down", "Down"}, MenuOn(kOstravanderHint), "no Ostravander item"));
+  ASSERT_NO_FATAL_FAILURE(Send(
+      {"Enter"}, [](const CapturedScreen& s) { return s.Contains(" Refuse  "); }, "no prompt"));
+  const std::string m = glyphs().mask;
+  const auto field = [](const std::string& text) {
+    return [text](const CapturedScreen& s) {
+      return s.Text(kFieldColumn, kFieldRow, static_cast<int>(FromUtf8(text).size())) == text;
+    };
+  };
+  ASSERT_NO_FATAL_FAILURE(Send({"Tab", "Enter"}, field(m + m + ":" + m + m + ":" + m + m),
+                               "no time entry form"));
+  pane().Type("1234");
+  CapturedScreen s;
+  ASSERT_NO_FATAL_FAILURE(Await(field("12:34:" + m + m), "typing", &s));
+  ExpectLook(s, kFieldColumn, kFieldRow, 8, kEntryField, "entry field");
+  ASSERT_NO_FATAL_FAILURE(Send({"Home", "DC"}, field("23:4" + m + ":" + m + m), "Home, Del"));
+  ASSERT_NO_FATAL_FAILURE(Send({"IC"}, field("23:4" + m), "Ins"));
+  pane().Type("9");
+  ASSERT_NO_FATAL_FAILURE(Await(field("92:34:" + m + m), "Ins did not switch to inserting"));
+  ASSERT_NO_FATAL_FAILURE(Send({"M-d"}, field(m + m + ":" + m + m + ":" + m + m),
+                               "Alt+D did not clear the field"));
+  ASSERT_NO_FATAL_FAILURE(
+      Send({"Escape"}, MenuOn(kOstravanderHint), "Esc did not close the form"));
+}
+
+TEST_P(TerminalMatrixTest, DrawsAndTakesKeysAndClicks) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(Options()));
+  ASSERT_NO_FATAL_FAILURE(CheckFrameAndMenu());
+  ASSERT_NO_FATAL_FAILURE(CheckMenuKeys());
+  ASSERT_NO_FATAL_FAILURE(CheckDialog());
+  ASSERT_NO_FATAL_FAILURE(CheckStory());
+  ASSERT_NO_FATAL_FAILURE(CheckTimeEntryField());
+  std::optional<int> exit_code;
+  ASSERT_NO_FATAL_FAILURE(QuitThroughExitBox(exit_code));
+  EXPECT_EQ(exit_code, 0);
+  ExpectTerminalGivenBack();
+  const CapturedScreen farewell = pane().Capture(true);
+  EXPECT_EQ(farewell.Row(1), kFarewellFirst) << farewell.Dump();
+  EXPECT_EQ(farewell.At(1, 1).bold, GetParam().look != Look::kSixteenColours);
+}
+
+constexpr Look k16 = Look::kSixteenColours;
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, TerminalMatrixTest,
+    ::testing::Values(TerminalCase{"Xterm256Utf8", "xterm-256color", true, k16},
+                      TerminalCase{"Xterm256NoLocale", "xterm-256color", false, k16},
+                      TerminalCase{"Tmux256Utf8", "tmux-256color", true, k16},
+                      TerminalCase{"Tmux256NoLocale", "tmux-256color", false, k16},
+                      TerminalCase{"Screen256Utf8", "screen-256color", true, k16},
+                      TerminalCase{"Screen256NoLocale", "screen-256color", false, k16},
+                      // Terminfo gives screen 8 colours; it shows the bright ones all the same.
+                      TerminalCase{"ScreenUtf8", "screen", true, k16},
+                      TerminalCase{"ScreenNoLocale", "screen", false, k16},
+                      TerminalCase{"LinuxUtf8", "linux", true, Look::kEightColours},
+                      TerminalCase{"LinuxNoLocale", "linux", false, Look::kEightColours},
+                      TerminalCase{"Vt220Utf8", "vt220", true, Look::kMonochrome},
+                      TerminalCase{"Vt220NoLocale", "vt220", false, Look::kMonochrome}),
+    [](const ::testing::TestParamInfo<TerminalCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace ostravander::e2e
