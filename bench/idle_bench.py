@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Start-up, idle and key-answer figures of the program in an 80x25 pseudo-terminal.
 
-Run by hand on a release build (see README.md); not part of the tests.
+Run by hand on a release build (see README.md); not part of the tests. Its pieces
+also serve compare_bench.py, which measures another program beside this one.
 """
 
 import argparse
@@ -18,27 +19,31 @@ import time
 from pathlib import Path
 
 COLUMNS, ROWS = 80, 25
-MENU_DRAWN = b"About this Program."
+MENU_DRAWN = b"Program."  # the end of the first item's hint: blanks may be sent as cursor moves
 SETTLE = 0.05  # seconds without output that end an answer
-DOWN, END, ENTER = b"\x1b[B", b"\x1b[F", b"\r"
+# Seconds without output that end the first frame: the splash window that
+# follows it grows in steps 10 ms apart.
+FIRST_FRAME_QUIET = 0.005
+MENU_SETTLE = 0.5  # seconds at the main menu before the idle measurement
+UP, DOWN, END, ENTER = b"\x1b[A", b"\x1b[B", b"\x1b[F", b"\r"
 
 TARGETS = {
-    "first_frame_ms": ("<=", 25.0),
-    "idle_cpu_percent": ("<", 0.05),
-    "idle_wakeups_per_s": ("<=", 1.5),
-    "idle_bytes_per_s": ("<=", 10.0),
-    "key_answer_median_ms": ("<=", 2.0),
-    "key_answer_max_ms": ("<=", 2.0),
-    "peak_rss_mb": ("<", 5.0),
+    "first_frame_ms": ("<=", 10.0),
+    "idle_cpu_percent": ("<=", 0.02),
+    "idle_wakeups_per_s": ("<=", 1.2),
+    "idle_bytes_per_s": ("<=", 8.0),
+    "key_answer_median_ms": ("<=", 1.0),
+    "key_answer_max_ms": ("<=", 1.0),
 }
 
 
-def start(binary):
+def start(argv):
+    """Runs argv in a new 80x25 pseudo-terminal; (pid, master side)."""
     pid, master = pty.fork()
     if pid == 0:
         fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
         env = dict(os.environ, TERM="xterm-256color")
-        os.execve(binary, [binary], env)
+        os.execvpe(argv[0], argv, env)
     return pid, master
 
 
@@ -65,17 +70,27 @@ def read_answer(master, started, settle=SETTLE, limit=5.0):
 
 
 def first_frame(master, started):
-    data = b""
-    last = started
-    while MENU_DRAWN not in data:
-        chunk, at = read_some(master, 5.0)
-        if not chunk:
-            sys.exit("the main menu did not appear within 5 s")
-        data, last = data + chunk, at
-    rest, rest_last = read_answer(master, time.perf_counter())
+    """The first burst of output: (ms from started to its last byte, its bytes)."""
+    data, last = read_some(master, 5.0)
+    if not data:
+        sys.exit("nothing was drawn within 5 s")
+    rest, rest_last = read_answer(master, last, settle=FIRST_FRAME_QUIET)
     if rest:
         data, last = data + rest, rest_last
     return (last - started) * 1000, len(data)
+
+
+def reach_main_menu(master):
+    """Closes the splash with a key and waits until the main menu has settled."""
+    os.write(master, ENTER)
+    data = b""
+    deadline = time.perf_counter() + 5
+    while MENU_DRAWN not in data:
+        chunk, _ = read_some(master, deadline - time.perf_counter())
+        if not chunk:
+            sys.exit("the main menu did not appear within 5 s of the key")
+        data += chunk
+    read_answer(master, time.perf_counter(), settle=MENU_SETTLE)
 
 
 def task_ids(pid):
@@ -124,18 +139,22 @@ def wait_into_second(master, low=0.3, high=0.7):
         read_some(master, 0.02)
 
 
-def key_answers(master, repeats):
+def key_answers(master, repeats, key=DOWN):
     latencies = []
     for _ in range(repeats):
         wait_into_second(master)
         read_answer(master, time.perf_counter(), settle=0.02)  # nothing left over
         sent = time.perf_counter()
-        os.write(master, DOWN)
+        os.write(master, key)
         data, last = read_answer(master, sent)
         if not data:
-            sys.exit("no answer to Down")
+            sys.exit(f"no answer to the key {key!r}")
         latencies.append((last - sent) * 1000)
     return statistics.median(latencies), max(latencies)
+
+
+def peak_rss_mb(pid):
+    return int(status_fields(pid)["VmHWM"].split()[0]) / 1024
 
 
 def quit_program(master, pid):
@@ -153,15 +172,22 @@ def quit_program(master, pid):
     return None
 
 
+def target_text(name, value):
+    """The figure's target and whether value meets it; "" for a figure without one."""
+    target = TARGETS.get(name)
+    if target is None:
+        return ""
+    op, limit = target
+    met = value <= limit if op == "<=" else value < limit
+    return f"target {op} {limit:g}   {'ok' if met else 'MISSED'}"
+
+
 def report(figures):
     for name, value in figures.items():
-        target = TARGETS.get(name)
-        if target is None:
+        if name not in TARGETS:
             print(f"{name:24} {value}")
             continue
-        op, limit = target
-        met = value <= limit if op == "<=" else value < limit
-        print(f"{name:24} {value:10.4f}   target {op} {limit:g}   {'ok' if met else 'MISSED'}")
+        print(f"{name:24} {value:10.4f}   {target_text(name, value)}")
 
 
 def main():
@@ -175,15 +201,16 @@ def main():
         sys.exit(f"no program at {args.binary}: build the release first (see bench/README.md)")
 
     started = time.perf_counter()
-    pid, master = start(args.binary)
+    pid, master = start([args.binary])
     figures = {}
     figures["first_frame_ms"], figures["first_frame_bytes"] = first_frame(master, started)
+    reach_main_menu(master)
     cpu, wakeups, rate = idle(master, pid, args.idle_seconds)
     figures["idle_cpu_percent"] = cpu
     figures["idle_wakeups_per_s"] = wakeups
     figures["idle_bytes_per_s"] = rate
     figures["key_answer_median_ms"], figures["key_answer_max_ms"] = key_answers(master, args.key_repeats)
-    figures["peak_rss_mb"] = int(status_fields(pid)["VmHWM"].split()[0]) / 1024
+    figures["peak_rss_mb"] = peak_rss_mb(pid)
     figures["exit_code"] = quit_program(master, pid)
     os.close(master)
     report(figures)

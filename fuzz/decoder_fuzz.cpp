@@ -11,11 +11,11 @@
 //
 // The same reads go to a second decoder one byte at a time. Checked: the
 // events do not depend on how the bytes were split into reads; every event
-// uses up at least one byte of its own and is a key or a left-button report
-// on a cell; a byte outside any sequence ends at once in one key (or is
-// dropped, beyond ASCII) and a lone Esc waits for exactly the timeout;
-// whatever is pending waits for the timeout after the last byte and nothing
-// is pending after the wake-up at that deadline.
+// uses up at least one byte of its own and is a key or a mouse report, with
+// its button's code, on a cell; a byte outside any sequence ends at once in
+// one key (or is dropped, beyond ASCII) and a lone Esc waits for exactly the
+// timeout; whatever is pending waits for the timeout after the last byte and
+// nothing is pending after the wake-up at that deadline.
 
 #include <cstdint>
 #include <cstdio>
@@ -52,7 +52,9 @@ void RequireWellFormed(const Events& events) {
       continue;
     }
     Require(event.IsMouse(), "an event that is neither a key nor a mouse report");
-    Require(event.key == ostravander::keys::kMouseLeft, "a mouse report not of the left button");
+    const bool other = event.kind == InputEvent::Kind::kOtherButton;
+    Require(event.key == (other ? ostravander::keys::kMouseOther : ostravander::keys::kMouseLeft),
+            "a mouse report with the code of another button");
     Require(event.col >= 1 && event.row >= 1, "a mouse report outside the cells");
   }
 }

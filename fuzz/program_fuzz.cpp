@@ -9,7 +9,8 @@
 //   0xa0-0xaf    any key code: 2 bytes
 //   0xb0-0xbf    a click: column byte, row byte (cells modulo 80 and 25)
 //   0xc0-0xc7    a drag: press at a cell, (op & 7) + 1 motions, release at the last
-//   0xc8-0xcf    a press, a release or a motion alone (op & 3: 0, 1, 2 or 3), at a cell
+//   0xc8-0xcf    at a cell, alone: a press, a release, a motion, or a press of
+//                another button (op & 3: 0, 1, 2, 3)
 //   0xd0-0xdf    the clock runs on while the program waits: byte x 4 ms
 //   0xe0-0xe7    the same: byte x 100 ms
 //   0xe8-0xef    the clock jumps on at once by 3 bytes of ms
@@ -382,7 +383,8 @@ class ScriptBuilder {
     const auto [col, row] = Cell();
     if (kind == 0) host_.Event(InputEvent::Press(col, row));
     if (kind == 1) host_.Event(InputEvent::Release(col, row));
-    if (kind >= 2) host_.Event(InputEvent::Motion(col, row));
+    if (kind == 2) host_.Event(InputEvent::Motion(col, row));
+    if (kind == 3) host_.Event(InputEvent::OtherButton(col, row));
   }
 
   HeadlessPlatform& host_;
