@@ -263,7 +263,11 @@ void TerminalMatrixTest::CheckTimeEntryField() {
 }
 
 TEST_P(TerminalMatrixTest, DrawsAndTakesKeysAndClicks) {
-  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(Options()));
+  ASSERT_NO_FATAL_FAILURE(Start(Options()));
+  CapturedScreen splash;
+  ASSERT_NO_FATAL_FAILURE(Await(SplashShown, "no splash", &splash));
+  ExpectReadable(splash);
+  ASSERT_NO_FATAL_FAILURE(ReachMainMenu());
   ASSERT_NO_FATAL_FAILURE(CheckFrameAndMenu());
   ASSERT_NO_FATAL_FAILURE(CheckMenuKeys());
   ASSERT_NO_FATAL_FAILURE(CheckDialog());
