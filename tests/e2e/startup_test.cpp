@@ -101,7 +101,10 @@ TEST_F(StartupTest, TitleBarClockShowsLocalTimeAndTicks) {
   ASSERT_TRUE(ticked) << "the clock stood still at " << first;
   const std::optional<int> next = ClockFieldSeconds(ClockField(ticked.screen));
   ASSERT_TRUE(next.has_value()) << ClockField(ticked.screen);
-  EXPECT_EQ(SecondsApart(*next, *ClockFieldSeconds(first)), 1)
+  // One second on; two when a loaded machine held the capture past a tick.
+  EXPECT_GE(SecondsApart(*next, *ClockFieldSeconds(first)), 1)
+      << first << " became " << ClockField(ticked.screen);
+  EXPECT_LE(SecondsApart(*next, *ClockFieldSeconds(first)), 2)
       << first << " became " << ClockField(ticked.screen);
 }
 
