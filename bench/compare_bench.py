@@ -2,8 +2,8 @@
 """Ostravander beside `dialog --timebox "" 0 0`, in turns within one run.
 
 Each program runs in an 80x25 pseudo-terminal (TERM=xterm-256color) and is
-measured the same way as idle_bench.py measures Ostravander: the first frame,
-10 s idle on its waiting screen (Ostravander's main menu, past the splash;
+measured the same way as idle_bench.py measures Ostravander: the first frame
+(the median of several starts, beside an exec'd printf as the floor), 10 s idle on its waiting screen (Ostravander's main menu, past the splash;
 dialog's time box), the answer to a key (Down in the menu; Up, which turns the
 hour, in the time box) and the peak resident memory. The rounds alternate
 between the two; the table shows the median of the rounds (the maximum for
@@ -24,6 +24,8 @@ from pathlib import Path
 import idle_bench as bench
 
 DIALOG = ["dialog", "--timebox", "", "0", "0"]
+# The least a program can take to show anything: exec and the first write.
+EXEC_FLOOR = ["/usr/bin/printf", "x"]
 ESC = b"\x1b"
 # Up as xterm sends it in keypad mode, which dialog's curses asks for; curses
 # takes the cursor-mode form for Esc and two more keys.
@@ -102,11 +104,27 @@ class Dialog:
         return end(master, pid, [ESC])
 
 
+def first_frames(argvs, starts):
+    """Each program started and ended again starts times, in turns; the first frame's
+    time (median, ms) and bytes for each."""
+    times, sizes = {}, {}
+    for _ in range(starts):
+        for argv in argvs:
+            started = time.perf_counter()
+            pid, master = bench.start(argv)
+            ms, size = bench.first_frame(master, started)
+            times.setdefault(argv[0], []).append(ms)
+            sizes[argv[0]] = size
+            os.kill(pid, 9)
+            os.waitpid(pid, 0)
+            os.close(master)
+    return {argv[0]: (statistics.median(times[argv[0]]), sizes[argv[0]]) for argv in argvs}
+
+
 def measure(program, args):
-    started = time.perf_counter()
     pid, master = bench.start(program.argv)
     figures = {}
-    figures["first_frame_ms"], figures["first_frame_bytes"] = bench.first_frame(master, started)
+    bench.first_frame(master, time.perf_counter())
     program.reach_idle(master)
     cpu, wakeups, rate = bench.idle(master, pid, args.idle_seconds)
     figures["idle_cpu_percent"] = cpu
@@ -140,6 +158,7 @@ def report(rounds, names):
 
 
 def main():
+    sys.stdout.reconfigure(line_buffering=True)
     root = Path(__file__).resolve().parent.parent
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -147,19 +166,31 @@ def main():
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--idle-seconds", type=float, default=10.0)
     parser.add_argument("--key-repeats", type=int, default=20)
+    parser.add_argument("--starts", type=int, default=10,
+                        help="starts of each program a round for the first frame")
     args = parser.parse_args()
     if not os.access(args.binary, os.X_OK):
         sys.exit(f"no program at {args.binary}: build the release first (see bench/README.md)")
     ensure_dialog()
+    floor = []
 
     programs = [Ostravander(args.binary), Dialog()]
     rounds = []
     for number in range(args.rounds):
         # Each round starts with the other program, so neither always goes first.
         order = programs if number % 2 == 0 else programs[::-1]
-        rounds.append({program.name: measure(program, args) for program in order})
-        print(f"round {number + 1} of {args.rounds} done", file=sys.stderr)
+        frames = first_frames([program.argv for program in order] + [EXEC_FLOOR], args.starts)
+        round_figures = {}
+        for program in order:
+            round_figures[program.name] = measure(program, args)
+            figures = round_figures[program.name]
+            figures["first_frame_ms"], figures["first_frame_bytes"] = frames[program.argv[0]]
+        floor.append(frames[EXEC_FLOOR[0]][0])
+        rounds.append(round_figures)
+        print(f"round {number + 1} of {args.rounds} done", file=sys.stderr, flush=True)
     report(rounds, [program.name for program in programs])
+    print(f"exec floor: {statistics.median(floor):.2f} ms from start to the first byte of "
+          f"`{' '.join(EXEC_FLOOR)}` in the same terminal, which no program starts faster than")
 
 
 if __name__ == "__main__":
