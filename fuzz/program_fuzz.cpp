@@ -78,8 +78,8 @@ constexpr int kClockRow = 1;
 constexpr int kClockFirstCol = 67;
 constexpr int kClockLastCol = 78;
 
-// The exit box is found by its question, which the title-bar clock can never
-// cover (the box's top border can be moved onto the clock's row).
+// The exit box is found by its question rather than its title: no clock or
+// hint is written on the question's row.
 constexpr std::string_view kExitQuestion = "Are you sure you want to exit?";
 constexpr std::string_view kExitCaption = "  Exit  ";
 constexpr char kVerticalLine = static_cast<char>(179);
@@ -89,22 +89,31 @@ constexpr int kQuestionBelowTop = 2;
 constexpr int kMenuLevel = 1;
 constexpr int kExitBoxLevel = 2;
 
+const ostravander::platform::Cell& CellAt(const ScreenCells& cells, int col, int row) {
+  return cells[static_cast<std::size_t>(ostravander::platform::CellIndex(col, row))];
+}
+
 std::string RowText(const ScreenCells& cells, int row) {
   std::string text(kScreenColumns, ' ');
-  const auto first = static_cast<std::size_t>(ostravander::platform::CellIndex(1, row));
-  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(cells[first + i].ch);
+  for (int col = 1; col <= kScreenColumns; ++col) {
+    text[static_cast<std::size_t>(col - 1)] = static_cast<char>(CellAt(cells, col, row).ch);
+  }
   return text;
+}
+
+bool SameRow(const ScreenCells& a, const ScreenCells& b, int row) {
+  return std::equal(&CellAt(a, 1, row), &CellAt(a, kScreenColumns, row) + 1, &CellAt(b, 1, row));
 }
 
 bool SameButClock(const ScreenCells& a, const ScreenCells& b) {
   for (int row = 1; row <= kScreenRows; ++row) {
-    for (int col = 1; col <= kScreenColumns; ++col) {
-      if (row == kClockRow && col >= kClockFirstCol && col <= kClockLastCol) continue;
-      const auto index = static_cast<std::size_t>(ostravander::platform::CellIndex(col, row));
-      if (!(a[index] == b[index])) return false;
-    }
+    if (row != kClockRow && !SameRow(a, b, row)) return false;
   }
-  return true;
+  return std::equal(&CellAt(a, 1, kClockRow), &CellAt(a, kClockFirstCol, kClockRow),
+                    &CellAt(b, 1, kClockRow)) &&
+         std::equal(&CellAt(a, kClockLastCol + 1, kClockRow),
+                    &CellAt(a, kScreenColumns, kClockRow) + 1,
+                    &CellAt(b, kClockLastCol + 1, kClockRow));
 }
 
 // The rows that differ, as before and after, each cell as its character and
@@ -113,18 +122,13 @@ void PrintDifference(const ScreenCells& before, const ScreenCells& after) {
   const auto print = [](const char* name, const ScreenCells& cells, int row) {
     std::fprintf(stderr, "%s row %2d:", name, row);
     for (int col = 1; col <= kScreenColumns; ++col) {
-      const auto& cell = cells[static_cast<std::size_t>(ostravander::platform::CellIndex(col, row))];
+      const auto& cell = CellAt(cells, col, row);
       std::fprintf(stderr, " %c%02x", cell.ch >= 32 && cell.ch < 127 ? cell.ch : '?', cell.attr);
     }
     std::fprintf(stderr, "\n");
   };
   for (int row = 1; row <= kScreenRows; ++row) {
-    if (RowText(before, row) == RowText(after, row) &&
-        std::equal(&before[static_cast<std::size_t>(ostravander::platform::CellIndex(1, row))],
-                   &before[static_cast<std::size_t>(ostravander::platform::CellIndex(kScreenColumns, row))],
-                   &after[static_cast<std::size_t>(ostravander::platform::CellIndex(1, row))])) {
-      continue;
-    }
+    if (SameRow(before, after, row)) continue;
     print("before", before, row);
     print("after ", after, row);
   }
@@ -161,9 +165,7 @@ std::optional<ExitBox> FindExitBox(const ScreenCells& cells, std::uint8_t button
   for (int row = box.top_row + 1; row <= kScreenRows; ++row) {
     const auto at = RowText(cells, row).find(kExitCaption);
     if (at == std::string::npos) continue;
-    const auto attr = cells[static_cast<std::size_t>(
-                                ostravander::platform::CellIndex(static_cast<int>(at) + 1, row))]
-                          .attr;
+    const auto attr = CellAt(cells, static_cast<int>(at) + 1, row).attr;
     if (attr != button_attr && attr != focused_attr) continue;
     box.button_row = row;
     box.button_col = static_cast<int>(at) + 1;
