@@ -25,11 +25,10 @@ field() { dpkg-deb -f "$package" "$1"; }
 # The first line is the short description, the rest the long one.
 description=$(field Description)
 [ "$(wc -l <<<"$description")" -gt 2 ] || fail "no long description: $description"
-# Found by dpkg-shlibdeps from the libraries the program links.
+# Found by dpkg-shlibdeps from the libraries the program links (a release
+# carries the C++ runtime in itself, so only the C library is sure).
 depends=$(field Depends)
-for library in libc6 libstdc++6; do
-  [[ "$depends" == *"$library "* ]] || fail "Depends lacks $library: $depends"
-done
+[[ "$depends" == *"libc6 "* ]] || fail "Depends lacks libc6: $depends"
 
 contents=$(dpkg-deb -c "$package")
 for path in ./usr/bin/ostravander ./usr/share/man/man1/ostravander.1; do
@@ -37,4 +36,7 @@ for path in ./usr/bin/ostravander ./usr/share/man/man1/ostravander.1; do
 done
 grep -q '^-rwxr-xr-x root/root .* ./usr/bin/ostravander$' <<<"$contents" ||
   fail "the program is not an executable owned by root: $contents"
+dpkg-deb -x "$package" "$out/root"
+[ "$("$out/root/usr/bin/ostravander" --version </dev/null)" = "Ostravander $version" ] ||
+  fail "the packaged program does not run"
 echo "Debian package OK: $(basename "$package")"
