@@ -42,7 +42,11 @@ def start(argv):
     pid, master = pty.fork()
     if pid == 0:
         fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
-        env = dict(os.environ, TERM="xterm-256color")
+        # The same terminal for every run, whoever starts the benchmark.
+        env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8")
+        env.pop("COLORTERM", None)
+        env.pop("LC_ALL", None)
+        env.pop("LC_CTYPE", None)
         os.execvpe(argv[0], argv, env)
     return pid, master
 

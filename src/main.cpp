@@ -11,8 +11,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   // Answered before the terminal is opened, so the screen stays as it is.
   if (const auto answer = ostravander::shell::CommandLineAnswer(arguments)) {
-    std::fputs(answer->c_str(), stdout);
-    return 0;
+    // A full disk or a closed pipe is a failure to answer.
+    const bool written = std::fputs(answer->c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+    return written ? 0 : 1;
   }
   std::string error;
   auto terminal = ostravander::platform::TerminalPlatform::Open(error);

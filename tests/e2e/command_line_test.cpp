@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -29,6 +30,13 @@ TEST(CommandLineTest, HelpAndVersionAnswerOnStandardOutputWithoutATerminal) {
   EXPECT_EQ(help.exit_code, 0) << help.err;
   EXPECT_EQ(help.out.rfind("Usage: ostravander", 0), 0u) << help.out;
   EXPECT_EQ(help.err, "");
+}
+
+TEST(CommandLineTest, AnAnswerThatCannotBeWrittenIsAFailure) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  const ProcessResult full =
+      e2e::Run({"/bin/sh", "-c", std::string(kProgramPath) + " --version >/dev/full"});
+  EXPECT_EQ(full.exit_code, 1);
 }
 
 TEST(CommandLineTest, OtherArgumentsRunTheProgramAsWithout) {

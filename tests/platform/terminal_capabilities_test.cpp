@@ -36,12 +36,14 @@ TEST(TerminalCapabilitiesTest, ColourDepthByTermNameAndColorterm) {
       {"linux-m", "", ColourDepth::kMonochrome},
       {"xterm-256color", "truecolor", ColourDepth::kTrueColour},
       {"tmux-256color", "24bit", ColourDepth::kTrueColour},
-      {"screen", "TrueColor", ColourDepth::kTrueColour},
       {"xterm", "yes", ColourDepth::k16},
       {"xterm", "256", ColourDepth::k16},
       // COLORTERM travels with the environment; these terminals are named.
       {"linux", "truecolor", ColourDepth::k8},
       {"vt220", "truecolor", ColourDepth::kMonochrome},
+      // GNU screen passes on the COLORTERM of the terminal outside it.
+      {"screen-256color", "truecolor", ColourDepth::k16},
+      {"screen", "24bit", ColourDepth::k16},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ColourDepthFor(c.term, c.colorterm), c.depth)

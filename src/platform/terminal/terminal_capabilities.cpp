@@ -57,6 +57,9 @@ bool IsEightColourConsole(std::string_view term) {
 ColourDepth ColourDepthFor(std::string_view term, std::string_view colorterm) {
   if (IsMonochromeTerm(term)) return ColourDepth::kMonochrome;
   if (IsEightColourConsole(term)) return ColourDepth::k8;
+  // GNU screen passes the COLORTERM of the terminal outside on to the
+  // programs inside, yet before version 5 draws no 24-bit colours itself.
+  if (StartsWith(term, "screen")) return ColourDepth::k16;
   if (EqualsIgnoringCase(colorterm, "truecolor") || EqualsIgnoringCase(colorterm, "24bit")) {
     return ColourDepth::kTrueColour;
   }
