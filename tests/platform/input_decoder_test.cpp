@@ -195,6 +195,7 @@ std::vector<Case> Cases() {
       {"\033[[A\033[[B\033[[C\033[[D\033[[E",
        {Key(keys::kF1), Key(keys::kF2), Key(keys::kF3), Key(keys::kF4), Key(keys::kF5)}},
       {"\033[[Zx", {Key('x')}},
+      {"\033\t", {Key(keys::kShiftTab)}},
 
       // The keypad in application mode.
       {"\033OM\033Op\033Oy\033Ok\033Oo", {Key(keys::kEnter), Key('0'), Key('9'), Key('+'),

@@ -289,6 +289,8 @@ Step ParseEscape(std::string_view bytes) {
   const unsigned char next = ByteAt(bytes, 1);
   if (next == '[') return ParseCsi(bytes);
   if (next == 'O') return ParseParamsAndFinal(bytes, Ss3Event, AltO());
+  // The Linux console's Shift+Tab.
+  if (next == '\t') return Done(2, InputEvent::Key(keys::kShiftTab));
   if (const auto alt = AltKey(next)) return Done(2, InputEvent::Key(*alt));
   // Esc on its own; the byte after it (a second Esc too) is decoded anew.
   return Done(1, InputEvent::Key(keys::kEsc));
