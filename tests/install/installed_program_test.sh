@@ -23,9 +23,10 @@ answer=$(setsid -w "$program" --version </dev/null) || fail "--version exited wi
 help=$(setsid -w "$program" --help </dev/null) || fail "--help exited with $?"
 [[ "$help" == "Usage: ostravander "* ]] || fail "--help said '$help'"
 
+# Everything above passed; without man the page check is skipped, not passed.
 if ! command -v man >/dev/null; then
-  echo "man is not installed: the manual page is not rendered"
-  exit 0
+  echo "SKIP: man is not installed, so the manual page is not rendered"
+  exit 77
 fi
 rendered=$(mktemp -p "$prefix")
 warnings=$(mktemp -p "$prefix")
