@@ -7,5 +7,6 @@ inline constexpr const char* kProgramPath = OSTRAVANDER_BINARY;
 inline constexpr const char* kClockShimPath = OSTRAVANDER_CLOCK_SHIM;
 inline constexpr const char* kAllocationShimPath = OSTRAVANDER_ALLOCATION_SHIM;
 inline constexpr const char* kForegroundJobPath = OSTRAVANDER_FOREGROUND_JOB;
+inline constexpr const char* kExitRecorderPath = OSTRAVANDER_EXIT_RECORDER;
 
 }  // namespace ostravander::e2e

@@ -52,7 +52,7 @@ class CommandLineInTerminalTest : public ProgramTest {};
 
 TEST_F(CommandLineInTerminalTest, VersionLeavesTheTerminalAsItWas) {
   PaneOptions options;
-  options.command = {kProgramPath, "--version"};
+  options.command = {staged().program(), "--version"};
   ASSERT_NO_FATAL_FAILURE(Start(options));
   EXPECT_EQ(pane().WaitForExit(), 0);
   const CapturedScreen screen = pane().Capture();

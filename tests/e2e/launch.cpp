@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 
@@ -12,6 +14,11 @@
 namespace ostravander::e2e {
 
 namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array<const char*, 5> kBuiltPaths{kProgramPath, kClockShimPath, kAllocationShimPath,
+                                                 kForegroundJobPath, kExitRecorderPath};
 
 bool NoCapabilities(const std::string& status_lines) {
   static const std::regex kCapability(R"(^Cap(Eff|Prm|Amb):\s*([0-9a-f]+)$)");
@@ -28,7 +35,30 @@ bool NoCapabilities(const std::string& status_lines) {
 
 }  // namespace
 
-Unprivileged FindUnprivileged() {
+StagedPrograms::StagedPrograms() {
+  constexpr fs::perms kEveryoneReadsAndRuns = fs::perms::owner_all | fs::perms::group_read |
+                                              fs::perms::group_exec | fs::perms::others_read |
+                                              fs::perms::others_exec;
+  fs::permissions(dir_.path(), kEveryoneReadsAndRuns);
+  for (const char* built : kBuiltPaths) {
+    fs::copy_file(built, Staged(built), fs::copy_options::overwrite_existing);
+    fs::permissions(Staged(built), kEveryoneReadsAndRuns);
+  }
+}
+
+std::string StagedPrograms::Staged(Built built) const { return Staged(kBuiltPaths.at(built)); }
+
+std::string StagedPrograms::Staged(const char* built_path) const {
+  return (dir_.path() / fs::path(built_path).filename()).string();
+}
+
+std::vector<std::string> StagedPrograms::all() const {
+  std::vector<std::string> paths;
+  for (const char* built : kBuiltPaths) paths.push_back(Staged(built));
+  return paths;
+}
+
+Unprivileged FindUnprivileged(const StagedPrograms& programs) {
   Unprivileged result;
   if (geteuid() == 0) {
     result.prefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
@@ -37,16 +67,19 @@ Unprivileged FindUnprivileged() {
   std::vector<std::string> probe = result.prefix;
   probe.insert(probe.end(), {"sh", "-c",
                              "grep -E '^Cap(Eff|Prm|Amb):' /proc/self/status;"
-                             " test -x \"$1\" && test -r \"$2\" && echo reachable",
-                             "sh", kProgramPath, kClockShimPath});
+                             " for f; do test -r \"$f\" && test -x \"$f\" || exit; done;"
+                             " echo reachable",
+                             "sh"});
+  const std::vector<std::string> staged = programs.all();
+  probe.insert(probe.end(), staged.begin(), staged.end());
   const ProcessResult ran = Run(probe);
   if (ran.exit_code == 127 || !ran.err.empty()) {
     result.why_not = "cannot run a command without privileges (" + ran.err + ")";
   } else if (!NoCapabilities(ran.out)) {
     result.why_not = "a command started here still holds capabilities:\n" + ran.out;
   } else if (ran.out.find("reachable") == std::string::npos) {
-    result.why_not = std::string("the unprivileged user cannot reach ") + kProgramPath + " or " +
-                     kClockShimPath;
+    result.why_not = "the unprivileged user cannot reach the programs staged for it in " +
+                     fs::path(programs.program()).parent_path().string();
   }
   return result;
 }

@@ -3,13 +3,13 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
-#include "build_paths.h"
 
 namespace ostravander::e2e {
 
@@ -83,12 +83,15 @@ TempDir::~TempDir() {
 
 bool PaneRun::TmuxAvailable() { return ProgramAvailable("tmux", {"-V"}); }
 
-PaneRun::PaneRun(const PaneOptions& options)
+PaneRun::PaneRun(const PaneOptions& options, const PaneLaunch& launch)
     : socket_((dir_.path() / "sock").string()), columns_(options.columns), rows_(options.rows) {
-  WriteScript(options);
+  WriteScript(options, launch);
+  // The hook is set in the same call, before the command can ring.
+  const std::string count_bell = "run-shell \"echo >> " + ShellQuote(File("bells")) + "\"";
   const ProcessResult started =
       Tmux({"new-session", "-d", "-s", kTarget, "-x", std::to_string(columns_), "-y",
-            std::to_string(rows_), "sh " + ShellQuote((dir_.path() / "run.sh").string())});
+            std::to_string(rows_), "sh " + ShellQuote((dir_.path() / "run.sh").string()), ";",
+            "set-hook", "-t", kTarget, "alert-bell", count_bell});
   if (started.exit_code != 0) {
     failure_ = "tmux new-session failed: " + started.err;
     return;
@@ -106,10 +109,18 @@ PaneRun::~PaneRun() {
   Tmux({"kill-server"});
 }
 
-void PaneRun::WriteScript(const PaneOptions& options) const {
-  std::vector<std::string> command = EnvironmentCommand(options.environment);
+void PaneRun::WriteScript(const PaneOptions& options, const PaneLaunch& launch) const {
+  // The recorder stays with the test's rights to write into the directory;
+  // the environment is the program's alone.
+  std::vector<std::string> command{launch.exit_recorder, dir_.path().string()};
+  if (!options.keep_privileges) {
+    command.insert(command.end(), launch.unprivileged_prefix.begin(),
+                   launch.unprivileged_prefix.end());
+  }
+  const std::vector<std::string> environment = EnvironmentCommand(options.environment);
+  command.insert(command.end(), environment.begin(), environment.end());
   if (options.command.empty()) {
-    command.push_back(kProgramPath);
+    command.push_back(launch.program);
   } else {
     command.insert(command.end(), options.command.begin(), options.command.end());
   }
@@ -117,9 +128,7 @@ void PaneRun::WriteScript(const PaneOptions& options) const {
   std::ofstream script(dir_.path() / "run.sh");
   script << "d=" << d << "\n"
          << "stty -g > \"$d/stty.before\"\n"
-         << "sh -c 'echo $$ > \"$1/pid.tmp\" && mv \"$1/pid.tmp\" \"$1/pid\" && shift && exec \"$@\"'"
-         << " sh \"$d\" " << Join(command) << (options.stdout_to_file ? " > \"$d/out\"" : "")
-         << "\n"
+         << Join(command) << (options.stdout_to_file ? " > \"$d/out\"" : "") << "\n"
          << "code=$?\n"
          << "stty -g > \"$d/stty.after\"\n"
          << "echo \"$code\" > \"$d/rc.tmp\" && mv \"$d/rc.tmp\" \"$d/rc\"\n"
@@ -206,6 +215,19 @@ std::optional<int> PaneRun::WaitForExit(std::chrono::milliseconds timeout) const
     if (Clock::now() >= deadline) return std::nullopt;
     PollPause();
   }
+}
+
+std::optional<int> PaneRun::EndingSignal() const {
+  std::istringstream ended(ReadFile(File("ended")).value_or(""));
+  std::string how;
+  int number = 0;
+  if (ended >> how >> number && how == "signal") return number;
+  return std::nullopt;
+}
+
+int PaneRun::Bells() const {
+  const std::string rung = ReadFile(File("bells")).value_or("");
+  return static_cast<int>(std::count(rung.begin(), rung.end(), '\n'));
 }
 
 std::string PaneRun::SttyBefore() const { return Trim(ReadFile(File("stty.before")).value_or("")); }

@@ -39,6 +39,20 @@ struct PaneOptions {
   // locale C.UTF-8 and no COLORTERM: "NAME=value" sets a variable, "NAME"
   // unsets it.
   std::vector<std::string> environment;
+  // Runs the command as the test's own user, root included, rather than
+  // without privileges.
+  bool keep_privileges = false;
+};
+
+// What a pane starts its command with.
+struct PaneLaunch {
+  // Run when the options give no command.
+  std::string program;
+  // Runs the command and records how it ended (exit_recorder.c).
+  std::string exit_recorder;
+  // Goes before the command unless it keeps the test's privileges: empty when
+  // the test has none to drop.
+  std::vector<std::string> unprivileged_prefix;
 };
 
 // What a wait for the screen found: the screen it matched, or the last one
@@ -55,11 +69,12 @@ inline constexpr std::chrono::milliseconds kWaitTimeout = 10s;
 
 // Runs a command in the only pane of a tmux server of its own (its own socket,
 // no configuration file read), from a small shell script that records the
-// terminal settings before and after the run, the command's process id and its
-// exit code. The server and everything in the pane go when this object does.
+// terminal settings before and after the run, the command's process id, how it
+// ended and its exit code, and counts the bells the pane rings. The server and
+// everything in the pane go when this object does.
 class PaneRun {
  public:
-  explicit PaneRun(const PaneOptions& options = {});
+  PaneRun(const PaneOptions& options, const PaneLaunch& launch);
   ~PaneRun();
   PaneRun(const PaneRun&) = delete;
   PaneRun& operator=(const PaneRun&) = delete;
@@ -88,10 +103,15 @@ class PaneRun {
   // The pane's cursor, column and row from 1.
   std::pair<int, int> Cursor() const;
 
-  // The command's process id, once it has started.
+  // The command's process id, once it has started: the program's own, since
+  // what goes before the program execs it.
   std::optional<pid_t> Pid(std::chrono::milliseconds timeout = kWaitTimeout) const;
   // The command's exit code as the shell saw it (128 + n after signal n).
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout = kWaitTimeout) const;
+  // The signal that ended the command; nothing when it exited or runs still.
+  std::optional<int> EndingSignal() const;
+  // How many times the pane has rung the bell.
+  int Bells() const;
   std::string SttyBefore() const;
   std::string SttyAfter() const;
   // What the command wrote to standard output, with stdout_to_file.
@@ -100,7 +120,7 @@ class PaneRun {
  private:
   ProcessResult Tmux(std::vector<std::string> args) const;
   std::string File(const std::string& name) const;
-  void WriteScript(const PaneOptions& options) const;
+  void WriteScript(const PaneOptions& options, const PaneLaunch& launch) const;
 
   TempDir dir_;
   std::string socket_;

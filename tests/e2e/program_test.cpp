@@ -1,14 +1,56 @@
 #include "program_test.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
 namespace ostravander::e2e {
+
+namespace {
+
+// The effective user id in a process's status: nothing when it is gone.
+std::optional<uid_t> EffectiveUser(pid_t pid) {
+  std::istringstream status(ReadFile("/proc/" + std::to_string(pid) + "/status").value_or(""));
+  for (std::string line; std::getline(status, line);) {
+    std::istringstream ids(line);
+    std::string label;
+    uid_t real = 0;
+    uid_t effective = 0;
+    if (ids >> label >> real >> effective && label == "Uid:") return effective;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 void ProgramTest::SetUp() {
   if (!PaneRun::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  staged_ = std::make_unique<StagedPrograms>();
+  unprivileged_ = FindUnprivileged(*staged_);
+  if (!unprivileged_.why_not.empty()) GTEST_SKIP() << unprivileged_.why_not;
 }
 
 void ProgramTest::Start(const PaneOptions& options) {
-  pane_ = std::make_unique<PaneRun>(options);
+  kept_privileges_ = options.keep_privileges;
+  pane_ = std::make_unique<PaneRun>(
+      options, PaneLaunch{staged_->program(), staged_->exit_recorder(), unprivileged_.prefix});
   ASSERT_EQ(pane_->failure(), "");
+}
+
+void ProgramTest::ProgramPid(pid_t& pid) {
+  const std::optional<pid_t> found = pane_->Pid();
+  ASSERT_TRUE(found.has_value()) << "the command did not start";
+  pid = *found;
+  std::error_code error;
+  const std::filesystem::path running =
+      std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+  ASSERT_EQ(running, staged_->program()) << "process " << pid << " is not the program";
+  const std::optional<uid_t> user = EffectiveUser(pid);
+  ASSERT_TRUE(user.has_value());
+  if (geteuid() == 0 && !kept_privileges_) {
+    EXPECT_NE(*user, 0u) << "the program runs as root";
+  }
 }
 
 void ProgramTest::StartAtMainMenu(const PaneOptions& options) {

@@ -5,19 +5,27 @@
 #include <memory>
 #include <optional>
 
+#include "launch.h"
 #include "pane_run.h"
 #include "program_screens.h"
 
 namespace ostravander::e2e {
 
-// A test that runs the program in a tmux pane of its own; skipped where tmux
-// is not installed.
+// A test that runs the program in a tmux pane of its own, from a copy every
+// user can reach, and without privileges when the test has them (so that no
+// key can set the machine's clock); skipped where tmux is not installed or
+// privileges cannot be dropped.
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override;
 
   // Starts the command in a new pane.
   void Start(const PaneOptions& options = {});
+  // The copies to run: the program and the helpers.
+  const StagedPrograms& staged() const { return *staged_; }
+  // The program's process id, once the process is the program itself and
+  // holds the rights it was started with.
+  void ProgramPid(pid_t& pid);
   // The glyphs the program is to draw with: UTF-8 unless told otherwise.
   void SetGlyphs(const Glyphs& glyphs) { glyphs_ = glyphs; }
   const Glyphs& glyphs() const { return glyphs_; }
@@ -36,6 +44,9 @@ class ProgramTest : public ::testing::Test {
   PaneRun& pane() { return *pane_; }
 
  private:
+  std::unique_ptr<StagedPrograms> staged_;
+  Unprivileged unprivileged_;
+  bool kept_privileges_ = false;
   std::unique_ptr<PaneRun> pane_;
   Glyphs glyphs_ = kUtf8Glyphs;
 };

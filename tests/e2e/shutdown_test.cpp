@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "build_paths.h"
 #include "launch.h"
 #include "program_test.h"
 
@@ -87,8 +86,10 @@ struct ExitCase {
   int signal;
   std::vector<std::string> keys;
   std::vector<std::string> environment;
-  // The exit code the shell sees.
-  int exit_code;
+  // Loads the shim that fails an allocation after SIGUSR1 into the program.
+  bool allocation_shim;
+  // The code the program exits with; nothing when the signal is to end it.
+  std::optional<int> exit_code;
   // What the normal screen's first row reads afterwards, when that is required.
   const char* first_row;
 
@@ -101,15 +102,26 @@ TEST_P(ExitPathTest, RestoresTheTerminal) {
   const ExitCase& c = GetParam();
   PaneOptions options;
   options.environment = c.environment;
+  if (c.allocation_shim) {
+    for (const std::string& setting : PreloadSettings(staged().allocation_shim())) {
+      options.environment.push_back(setting);
+    }
+  }
   ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(options));
-  const std::optional<pid_t> pid = pane().Pid();
-  ASSERT_TRUE(pid.has_value());
-  ASSERT_EQ(kill(*pid, c.signal), 0);
+  pid_t pid = 0;
+  ASSERT_NO_FATAL_FAILURE(ProgramPid(pid));
+  ASSERT_EQ(kill(pid, c.signal), 0);
   if (!c.keys.empty()) pane().Keys(c.keys);
 
   const std::optional<int> exit_code = pane().WaitForExit();
   ASSERT_TRUE(exit_code.has_value()) << "the program did not end:\n" << pane().Capture().Dump();
-  EXPECT_EQ(exit_code, c.exit_code);
+  if (c.exit_code) {
+    EXPECT_EQ(exit_code, c.exit_code);
+    EXPECT_EQ(pane().EndingSignal(), std::nullopt);
+  } else {
+    EXPECT_EQ(exit_code, 128 + c.signal);
+    EXPECT_EQ(pane().EndingSignal(), c.signal) << "the program exited rather than being killed";
+  }
   ExpectTerminalGivenBack();
   const CapturedScreen screen = pane().Capture();
   if (c.first_row) {
@@ -118,22 +130,24 @@ TEST_P(ExitPathTest, RestoresTheTerminal) {
   }
 }
 
+constexpr std::nullopt_t kKilled = std::nullopt;
+
 INSTANTIATE_TEST_SUITE_P(
     FromOutside, ExitPathTest,
     ::testing::Values(
-        ExitCase{"Interrupt", SIGINT, {}, {}, 255, "^C"},
-        ExitCase{"Terminate", SIGTERM, {}, {}, 128 + SIGTERM, nullptr},
-        ExitCase{"HangUp", SIGHUP, {}, {}, 128 + SIGHUP, nullptr},
-        ExitCase{"Quit", SIGQUIT, {}, {}, 128 + SIGQUIT, nullptr},
+        ExitCase{"Interrupt", SIGINT, {}, {}, false, 255, "^C"},
+        ExitCase{"Terminate", SIGTERM, {}, {}, false, kKilled, nullptr},
+        ExitCase{"HangUp", SIGHUP, {}, {}, false, kKilled, nullptr},
+        ExitCase{"Quit", SIGQUIT, {}, {}, false, kKilled, nullptr},
         // The address sanitizer would take the signal for a fault of its own
         // and end the program with its own report and code.
-        ExitCase{"Segfault", SIGSEGV, {}, {SanitizerSetting("handle_segv=0")}, 128 + SIGSEGV,
+        ExitCase{"Segfault", SIGSEGV, {}, {SanitizerSetting("handle_segv=0")}, false, kKilled,
                  nullptr},
-        ExitCase{"Abort", SIGABRT, {}, {}, 128 + SIGABRT, nullptr},
+        ExitCase{"Abort", SIGABRT, {}, {}, false, kKilled, nullptr},
         // The signal makes the shim fail the next allocation; the exit box
         // needs memory for what lies beneath it.
-        ExitCase{"OutOfMemory", SIGUSR1, {"End", "Enter"}, PreloadSettings(kAllocationShimPath),
-                 0, "Screen error: Not enough memory for screen move/copy"}),
+        ExitCase{"OutOfMemory", SIGUSR1, {"End", "Enter"}, {}, true, 0,
+                 "Screen error: Not enough memory for screen move/copy"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "build_paths.h"
-#include "launch.h"
 #include "program_test.h"
 
 namespace ostravander::e2e {
@@ -50,6 +50,28 @@ std::string Click(int col, int row) {
   return "\x1b[<0;" + at + "M\x1b[<0;" + at + "m";
 }
 
+// A key by its tmux name and by its terminfo capability.
+struct Key {
+  const char* name;
+  const char* capability;
+};
+constexpr Key kF1{"F1", "kf1"};
+constexpr Key kF10{"F10", "kf10"};
+constexpr Key kHome{"Home", "khome"};
+constexpr Key kEnd{"End", "kend"};
+constexpr Key kIns{"IC", "kich1"};
+constexpr Key kDel{"DC", "kdch1"};
+constexpr Key kBackTab{"BTab", "kcbt"};
+
+// How the walk sends keys: by name, as tmux's own xterm-style bytes whatever
+// the TERM, or as the bytes the case's terminfo entry gives for them.
+enum class Keyboard { kNamed, kTerminfo };
+constexpr Keyboard kKeyboards[] = {Keyboard::kNamed, Keyboard::kTerminfo};
+
+const char* Describe(Keyboard keyboard) {
+  return keyboard == Keyboard::kNamed ? "by name" : "as terminfo's bytes";
+}
+
 // Where a text stands on the screen: column and row, 0 and 0 when nowhere.
 std::pair<int, int> Locate(const CapturedScreen& s, const std::string& text) {
   for (int row = 1; row <= s.rows(); ++row) {
@@ -60,26 +82,50 @@ std::pair<int, int> Locate(const CapturedScreen& s, const std::string& text) {
 
 // The program in a pane with the case's TERM and locale, walked through the
 // frame, the menu, a dialog, the story and the time entry form with the keys
-// whose sequences differ most between terminals, and a click.
+// whose sequences differ most between terminals, sent both by name and in the
+// terminal's own bytes, and a click. It runs without privileges, as it types
+// into the time entry form.
 class TerminalMatrixTest : public ProgramTest, public ::testing::WithParamInterface<TerminalCase> {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
     if (IsSkipped()) return;
-    // The walk types into the time entry form, so the program runs where it
-    // could not set the machine's clock even if a key went astray.
-    unprivileged_ = FindUnprivileged();
-    if (!unprivileged_.why_not.empty()) GTEST_SKIP() << unprivileged_.why_not;
     SetGlyphs(GetParam().utf8_locale ? kUtf8Glyphs : kAsciiGlyphs);
   }
 
   PaneOptions Options() const {
     PaneOptions options;
-    options.command = unprivileged_.prefix;
-    options.command.push_back(kProgramPath);
     options.environment = {std::string("TERM=") + GetParam().term};
     if (!GetParam().utf8_locale) options.environment.push_back("LANG");
     return options;
+  }
+
+  // What the case's terminfo entry gives for the key; nothing where it has no
+  // such key.
+  std::optional<std::string> TerminfoBytes(const Key& key) const {
+    const ProcessResult tput = e2e::Run({"tput", "-T", GetParam().term, key.capability});
+    if (tput.exit_code == 1) return std::nullopt;  // tput's answer for a missing string
+    EXPECT_EQ(tput.exit_code, 0) << "tput " << key.capability << ": " << tput.err;
+    return tput.out;
+  }
+
+  // A key the terminfo entry lacks goes by name: that much of the walk only
+  // shows that the named key works.
+  void Press(const Key& key, Keyboard keyboard) {
+    const std::optional<std::string> bytes =
+        keyboard == Keyboard::kTerminfo ? TerminfoBytes(key) : std::nullopt;
+    if (bytes) {
+      pane().Bytes(*bytes);
+    } else {
+      pane().Keys({key.name});
+    }
+  }
+
+  // Presses the keys in turn, then waits for the screen they should bring.
+  void Send(const std::vector<Key>& keys, Keyboard keyboard, const ScreenCondition& then,
+            const std::string& what, CapturedScreen* seen = nullptr) {
+    for (const Key& key : keys) Press(key, keyboard);
+    Await(then, what + " (keys sent " + Describe(keyboard) + ")", seen);
   }
 
   // Sends the keys, then waits for the screen they should bring.
@@ -154,9 +200,6 @@ class TerminalMatrixTest : public ProgramTest, public ::testing::WithParamInterf
   void CheckDialog();
   void CheckStory();
   void CheckTimeEntryField();
-
- private:
-  Unprivileged unprivileged_;
 };
 
 void TerminalMatrixTest::CheckFrameAndMenu() {
@@ -175,20 +218,28 @@ void TerminalMatrixTest::CheckFrameAndMenu() {
   ExpectReadable(s);
 }
 
-// Home, End and F1 (a beep, nothing else) in the main menu; a click on Quit.
+// F1 (a beep, nothing else), End and Home in the main menu, sent each way.
 void TerminalMatrixTest::CheckMenuKeys() {
-  ASSERT_EQ(pane().Format("#{window_bell_flag}"), "0");
-  pane().Keys({"F1"});
-  Await([this](const CapturedScreen&) { return pane().Format("#{window_bell_flag}") == "1"; },
-        "F1 did not beep");
-  ASSERT_NO_FATAL_FAILURE(Send({"End"}, MenuOn(kQuitHint), "End did not highlight Quit"));
-  ASSERT_NO_FATAL_FAILURE(Send({"Home"}, MenuOn(kAboutHint), "Home did not highlight About"));
-  pane().Bytes(Click(kMenuItemColumn + 1, kQuitRow));
-  ASSERT_NO_FATAL_FAILURE(Await(ExitBoxShown, "a click on Quit did not open the exit box"));
+  const CapturedScreen before = SettledScreen();
+  for (const Keyboard keyboard : kKeyboards) {
+    const int bells = pane().Bells();
+    ASSERT_NO_FATAL_FAILURE(Send(
+        {kF1}, keyboard, [&](const CapturedScreen&) { return pane().Bells() > bells; },
+        "F1 did not beep"));
+    // The bell comes after the screen the key drew, if it drew one.
+    const CapturedScreen after = pane().Capture(true);
+    EXPECT_TRUE(SameButTheClock(after, before)) << "F1 changed the screen:\n" << after.Dump();
+    ASSERT_NO_FATAL_FAILURE(
+        Send({kEnd}, keyboard, MenuOn(kQuitHint), "End did not highlight Quit"));
+    ASSERT_NO_FATAL_FAILURE(
+        Send({kHome}, keyboard, MenuOn(kAboutHint), "Home did not highlight About"));
+  }
 }
 
-// The exit box: its glyphs and buttons, Shift+Tab, Ctrl+F5 to move it, F10.
+// The exit box, opened by a click on Quit: its glyphs and buttons, Shift+Tab
+// sent each way, Ctrl+F5 to move it, F10 to close it.
 void TerminalMatrixTest::CheckDialog() {
+  pane().Bytes(Click(kMenuItemColumn + 1, kQuitRow));
   const std::string title =
       std::string(glyphs().horizontal) + " Exit Ostravander " + glyphs().horizontal;
   CapturedScreen s;
@@ -203,18 +254,28 @@ void TerminalMatrixTest::CheckDialog() {
   ExpectLook(s, exit_col, button_row, 8, kFocusedButton, "focused Exit");
   ExpectLook(s, cancel_col, button_row, 8, kButton, "Cancel");
 
-  const auto cancel_focused = [&](const CapturedScreen& c) {
-    return LooksLike(c.At(cancel_col + 1, button_row), kFocusedButton);
-  };
-  ASSERT_NO_FATAL_FAILURE(Send({"BTab"}, cancel_focused, "Shift+Tab did not move the focus", &s));
-  ExpectLook(s, exit_col, button_row, 8, kButton, "Exit");
-  ExpectLook(s, cancel_col, button_row, 8, kFocusedButton, "focused Cancel");
+  // Each Shift+Tab moves the focus to the other button.
+  int focused_col = exit_col;
+  int other_col = cancel_col;
+  for (const Keyboard keyboard : kKeyboards) {
+    std::swap(focused_col, other_col);
+    const auto focus_moved = [&](const CapturedScreen& c) {
+      return LooksLike(c.At(focused_col + 1, button_row), kFocusedButton);
+    };
+    ASSERT_NO_FATAL_FAILURE(
+        Send({kBackTab}, keyboard, focus_moved, "Shift+Tab did not move the focus", &s));
+    ExpectLook(s, other_col, button_row, 8, kButton, "unfocused button");
+    ExpectLook(s, focused_col, button_row, 8, kFocusedButton, "focused button");
+  }
 
+  // Tab gives Cancel the focus again, so that F10 closes the box.
   const auto [title_col, title_row] = Locate(s, title);
   const auto moved = [&, title_col = title_col, title_row = title_row](const CapturedScreen& c) {
-    return c.Find(title, title_row) == title_col + 1;
+    return c.Find(title, title_row) == title_col + 1 &&
+           LooksLike(c.At(cancel_col + 2, button_row), kFocusedButton);
   };
-  ASSERT_NO_FATAL_FAILURE(Send({"C-F5", "Right", "Enter"}, moved, "Ctrl+F5 did not move the box"));
+  ASSERT_NO_FATAL_FAILURE(
+      Send({"Tab", "C-F5", "Right", "Enter"}, moved, "Ctrl+F5 did not move the box"));
   ASSERT_NO_FATAL_FAILURE(Send({"F10"}, MenuOn(kQuitHint), "F10 did not close the exit box"));
 }
 
@@ -225,6 +286,7 @@ void TerminalMatrixTest::CheckStory() {
       {"Enter"}, [](const CapturedScreen& s) { return s.Contains(kStoryTitle); }, "no story"));
   const CapturedScreen first = SettledScreen();
   ASSERT_FALSE(first.Contains(kStoryEnd)) << first.Dump();
+  ExpectReadable(first);
   ASSERT_NO_FATAL_FAILURE(Send(
       {"C-NPage"}, [](const CapturedScreen& s) { return s.Contains(kStoryEnd); },
       "Ctrl+PgDn did not show the story's end"));
@@ -234,7 +296,8 @@ void TerminalMatrixTest::CheckStory() {
   ASSERT_NO_FATAL_FAILURE(Send({"Escape"}, MenuOn(kStoryHint), "Esc did not close the story"));
 }
 
-// The time entry form's field: Home, Del, Ins and Alt+D. Nothing is entered.
+// The time entry form's field: Home, Del, Ins, Alt+D, then F10 on the empty
+// field and the error box for it, the keys sent each way. Nothing is entered.
 void TerminalMatrixTest::CheckTimeEntryField() {
   ASSERT_NO_FATAL_FAILURE(
       Send({"Down", "Down"}, MenuOn(kOstravanderHint), "no Ostravander item"));
@@ -246,18 +309,35 @@ void TerminalMatrixTest::CheckTimeEntryField() {
       return s.Text(kFieldColumn, kFieldRow, static_cast<int>(FromUtf8(text).size())) == text;
     };
   };
-  ASSERT_NO_FATAL_FAILURE(Send({"Tab", "Enter"}, field(m + m + ":" + m + m + ":" + m + m),
-                               "no time entry form"));
-  pane().Type("1234");
+  const std::string empty = m + m + ":" + m + m + ":" + m + m;
+  const auto error_box = [](const CapturedScreen& c) {
+    return c.Contains(" Error ") && c.Contains("The Hour must fall between 1 and 12");
+  };
   CapturedScreen s;
-  ASSERT_NO_FATAL_FAILURE(Await(field("12:34:" + m + m), "typing", &s));
-  ExpectLook(s, kFieldColumn, kFieldRow, 8, kEntryField, "entry field");
-  ASSERT_NO_FATAL_FAILURE(Send({"Home", "DC"}, field("23:4" + m + ":" + m + m), "Home, Del"));
-  ASSERT_NO_FATAL_FAILURE(Send({"IC"}, field("23:4" + m), "Ins"));
-  pane().Type("9");
-  ASSERT_NO_FATAL_FAILURE(Await(field("92:34:" + m + m), "Ins did not switch to inserting"));
-  ASSERT_NO_FATAL_FAILURE(Send({"M-d"}, field(m + m + ":" + m + m + ":" + m + m),
-                               "Alt+D did not clear the field"));
+  ASSERT_NO_FATAL_FAILURE(Send({"Tab", "Enter"}, field(empty), "no time entry form", &s));
+  ExpectReadable(s);
+  // Each Ins switches between overwriting and inserting.
+  bool inserting = false;
+  for (const Keyboard keyboard : kKeyboards) {
+    inserting = !inserting;
+    pane().Type("1234");
+    ASSERT_NO_FATAL_FAILURE(Await(field("12:34:" + m + m), "typing", &s));
+    ExpectLook(s, kFieldColumn, kFieldRow, 8, kEntryField, "entry field");
+    ASSERT_NO_FATAL_FAILURE(
+        Send({kHome, kDel}, keyboard, field("23:4" + m + ":" + m + m), "Home, Del"));
+    ASSERT_NO_FATAL_FAILURE(Send({kIns}, keyboard, field("23:4" + m), "Ins"));
+    pane().Type("9");
+    ASSERT_NO_FATAL_FAILURE(Await(field(inserting ? "92:34:" + m + m : "93:4" + m + ":" + m + m),
+                                  inserting ? "Ins did not switch to inserting"
+                                            : "Ins did not switch back to overwriting"));
+    ASSERT_NO_FATAL_FAILURE(Send({"M-d"}, field(empty), "Alt+D did not clear the field"));
+    ASSERT_NO_FATAL_FAILURE(
+        Send({kF10}, keyboard, error_box, "F10 on no time gave no error box", &s));
+    ExpectReadable(s);
+    ASSERT_NO_FATAL_FAILURE(Send(
+        {"Enter"}, [&](const CapturedScreen& c) { return !error_box(c) && field(empty)(c); },
+        "Enter did not close the error box"));
+  }
   ASSERT_NO_FATAL_FAILURE(
       Send({"Escape"}, MenuOn(kOstravanderHint), "Esc did not close the form"));
 }

@@ -116,25 +116,25 @@ class StopTest : public ProgramTest, public ::testing::WithParamInterface<StopCa
 
 TEST_P(StopTest, ContinueRedrawsAndGoesOn) {
   PaneOptions options;
-  if (GetParam().as_job) options.command = {kForegroundJobPath, kProgramPath};
+  if (GetParam().as_job) options.command = {staged().foreground_job(), staged().program()};
   ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(options));
   pane().Keys({"Down"});
   const ScreenWait before = pane().WaitFor(
       [](const CapturedScreen& s) { return MenuWithHint(s, kStoryHint); }, true);
   ASSERT_TRUE(before) << before.screen.Dump();
-  const std::optional<pid_t> pid = pane().Pid();
-  ASSERT_TRUE(pid.has_value());
-  ASSERT_EQ(kill(*pid, SIGTSTP), 0);
+  pid_t pid = 0;
+  ASSERT_NO_FATAL_FAILURE(ProgramPid(pid));
+  ASSERT_EQ(kill(pid, SIGTSTP), 0);
 
   if (GetParam().as_job) {
     const ScreenWait stopped = pane().WaitFor(
         [&](const CapturedScreen&) {
-          return ProcessState(*pid) == 'T' && !pane().AlternateScreen();
+          return ProcessState(pid) == 'T' && !pane().AlternateScreen();
         });
     ASSERT_TRUE(stopped) << "the program did not stop:\n" << stopped.screen.Dump();
     ExpectScreenModesGivenBack();
     EXPECT_EQ(TerminalSettings(), pane().SttyBefore() + "\n");
-    ASSERT_EQ(kill(*pid, SIGCONT), 0);
+    ASSERT_EQ(kill(pid, SIGCONT), 0);
   }
   const ScreenWait redrawn = pane().WaitFor(
       [&](const CapturedScreen& s) {

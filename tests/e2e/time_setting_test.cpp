@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "build_paths.h"
 #include "launch.h"
 #include "program_test.h"
 
@@ -25,12 +23,6 @@ double WallClockOffsetSeconds() {
          static_cast<double>(wall.tv_nsec - steady.tv_nsec) / 1e9;
 }
 
-PaneOptions Running(const std::vector<std::string>& command) {
-  PaneOptions options;
-  options.command = command;
-  return options;
-}
-
 bool PromptShown(const CapturedScreen& s) {
   return s.Contains(" Master of Time ") && s.Contains("The Current Time, Oh Father, Is") &&
          s.Contains(" Accept ") && s.Contains(" Refuse  ");
@@ -44,15 +36,13 @@ bool BackAtOstravanderItem(const CapturedScreen& s) {
   return MenuWithHint(s, kOstravanderHint) && !PromptShown(s) && !FormShown(s);
 }
 
-// Every test here walks to the time entry form and asks for 11 p.m.
+// Every test here walks to the time entry form and asks for 11 p.m., from a
+// program that runs without the right to set the machine's clock.
 class TimeSettingTest : public ProgramTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
     if (IsSkipped()) return;
-    unprivileged_ = FindUnprivileged();
-    // Nothing here may run where the program could set the machine's clock.
-    if (!unprivileged_.why_not.empty()) GTEST_SKIP() << unprivileged_.why_not;
     offset_before_ = WallClockOffsetSeconds();
   }
 
@@ -62,14 +52,11 @@ class TimeSettingTest : public ProgramTest {
     }
   }
 
-  std::vector<std::string> Command(bool with_shim) const {
-    std::vector<std::string> command = unprivileged_.prefix;
-    if (with_shim) {
-      command.push_back("env");
-      for (const std::string& setting : PreloadSettings(kClockShimPath)) command.push_back(setting);
-    }
-    command.push_back(kProgramPath);
-    return command;
+  // The program with the clock of its own that the shim gives it.
+  PaneOptions WithClockShim() const {
+    PaneOptions options;
+    options.environment = PreloadSettings(staged().clock_shim());
+    return options;
   }
 
   // Main menu, Ostravander item, Refuse in the prompt: the time entry form.
@@ -99,13 +86,11 @@ class TimeSettingTest : public ProgramTest {
     pane().Keys({"F10"});
   }
 
-  Unprivileged unprivileged_;
   double offset_before_ = 0;
 };
 
 TEST_F(TimeSettingTest, NewTimeShowsOnTheTitleBar) {
-  ASSERT_TRUE(std::filesystem::exists(kClockShimPath));
-  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(Running(Command(true))));
+  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(WithClockShim()));
   ASSERT_NO_FATAL_FAILURE(OpenTimeEntryForm());
   if (IsSkipped()) return;
   ASSERT_NO_FATAL_FAILURE(AskForElevenPm());
@@ -129,7 +114,7 @@ TEST_F(TimeSettingTest, NewTimeShowsOnTheTitleBar) {
 }
 
 TEST_F(TimeSettingTest, RefusedWithoutPrivilegeAndNothingChanges) {
-  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(Running(Command(false))));
+  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu());
   ASSERT_NO_FATAL_FAILURE(OpenTimeEntryForm());
   if (IsSkipped()) return;
   ASSERT_NO_FATAL_FAILURE(AskForElevenPm());
