@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock_setting.h"
 #include "platform/input_event.h"
 #include "platform/text_screen.h"
 
@@ -17,13 +18,6 @@ struct TimeOfDay {
   int second = 0;      // 0 to 59
   int hundredths = 0;  // 0 to 99
   friend bool operator==(const TimeOfDay&, const TimeOfDay&) = default;
-};
-
-// What came of a request to set the clock. On refusal, reason says why in a
-// line fit for the user ("Only the administrator may set the clock.").
-struct ClockSetResult {
-  bool ok = true;
-  std::string reason;
 };
 
 // Colour of a line written to standard output: a PC foreground colour 0 to 15
@@ -46,7 +40,8 @@ class Platform {
   virtual bool InputReady() = 0;
 
   virtual TimeOfDay LocalTime() = 0;
-  // Sets the host clock to today's date at the given time of day.
+  // Sets the host clock to today's date at the given time of day, the way
+  // the host's own tools do, and says how that went.
   virtual ClockSetResult SetLocalTime(const TimeOfDay& time) = 0;
 
   // The BIOS data the program reads: diskette motor bits (always 0 here) and

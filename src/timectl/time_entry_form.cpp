@@ -66,7 +66,7 @@ void ConfirmationBox(toolkit::Toolkit& toolkit) {
 void SetTheClock(toolkit::Toolkit& toolkit, const EnteredTime& time, int am_pm_choice) {
   const platform::ClockSetResult result =
       toolkit.Host().SetLocalTime({To24Hour(time.hour, am_pm_choice), time.minute, time.second, 0});
-  if (result.ok) {
+  if (result.ok()) {
     ConfirmationBox(toolkit);
   } else {
     ErrorBox(toolkit, "Time itself resists you, my Lord.", result.reason);

@@ -52,8 +52,10 @@ TEST(HostClockTest, TodayAtKeepsTheDateAndSetsTheTimeOfDay) {
 }
 
 TEST(HostClockTest, RefusalsSpeakToTheUser) {
-  EXPECT_EQ(ClockRefusal(EPERM), "Only the administrator may set the clock.");
-  EXPECT_EQ(ClockRefusal(EINVAL), "The clock could not be set: Invalid argument.");
+  EXPECT_EQ(ClockRefusal(EPERM), (ClockSetResult{ClockSetOutcome::kNeedsAdministrator,
+                                                 "Setting the clock needs root (try sudo)."}));
+  EXPECT_EQ(ClockRefusal(EINVAL), (ClockSetResult{ClockSetOutcome::kFailed,
+                                                  "The clock could not be set: Invalid argument."}));
 }
 
 }  // namespace

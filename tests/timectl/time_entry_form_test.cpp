@@ -227,18 +227,46 @@ TEST_F(TimeEntryFormTest, ClickingAChoiceSelectsIt) {
   EXPECT_EQ(h.host.ClockSettings(), (std::vector<TimeOfDay>{{15, 0, 0, 0}}));
 }
 
-TEST_F(TimeEntryFormTest, ARefusedClockShowsWhyAndChangesNothing) {
-  h.host.RefuseClockSetting("Only the administrator may set the clock.");
-  h.host.Type("11").Key(keys::kF10);
-  h.host.Then([this] {
-    EXPECT_TRUE(RunIs(h.Shown(), 36, 8, " Error ", 75));
-    EXPECT_TRUE(RunIs(h.Shown(), 15, 10, Centred("Time itself resists you, my Lord."), 79));
-    EXPECT_TRUE(RunIs(h.Shown(), 15, 11, Centred("Only the administrator may set the clock."), 79));
-  });
-  h.host.Key(keys::kEnter);
-  Run();  // the form has closed
-  EXPECT_TRUE(h.host.ClockSettings().empty());
-  EXPECT_EQ(h.host.LocalTime(), (TimeOfDay{8, 30, 0, 0}));
+TEST(TimeEntryFormRefusalTest, EachRefusalShowsItsOwnReasonAndChangesNothing) {
+  using platform::ClockSetOutcome;
+  const struct {
+    ClockSetOutcome outcome;
+    const char* detail;
+    const char* reason;
+  } cases[] = {
+      {ClockSetOutcome::kAutomaticSync, "", "Automatic time sync is on: timedatectl set-ntp no"},
+      {ClockSetOutcome::kServiceBusy, "", "The time service is busy; try again shortly."},
+      {ClockSetOutcome::kPasswordNotAsked, "", "A password is needed, but none could be asked."},
+      {ClockSetOutcome::kNotAllowed, "", "Not allowed: the password was wrong or cancelled."},
+      {ClockSetOutcome::kSystemForbids, "", "This system does not let its clock be set."},
+      {ClockSetOutcome::kPasswordTimedOut, "", "No password came in time; the clock is unchanged."},
+      {ClockSetOutcome::kNoAnswer, "", "No answer came; nothing is known to have changed."},
+      {ClockSetOutcome::kNeedsAdministrator, "", "Setting the clock needs root (try sudo)."},
+      {ClockSetOutcome::kFailed, "Clock is held by the moon", "Clock is held by the moon"},
+      // Another program's message is shown as one plain line of the box's width.
+      {ClockSetOutcome::kFailed, "Two\nlines \xE2\x80\x94 and a great deal more text than fits the box",
+       "Two lines ??? and a great deal more text than fits"},
+      {ClockSetOutcome::kFailed, "", "The clock could not be set."},
+  };
+  for (const auto& c : cases) {
+    testing::Harness h;
+    shell::DrawScreenFrame(h.toolkit, h.flags);
+    h.host.SetTime({8, 30, 0, 0});
+    h.host.RefuseClockSetting(c.outcome, c.detail);
+    h.host.Type("11").Key(keys::kF10);
+    bool checked = false;
+    h.host.Then([&] {
+      checked = true;
+      EXPECT_TRUE(RunIs(h.Shown(), 36, 8, " Error ", 75)) << c.reason;
+      EXPECT_TRUE(RunIs(h.Shown(), 15, 10, Centred("Time itself resists you, my Lord."), 79));
+      EXPECT_TRUE(RunIs(h.Shown(), 15, 11, Centred(c.reason), 79)) << h.host.RowText(11);
+    });
+    h.host.Key(keys::kEnter);
+    TimeEntryForm(h.toolkit);  // the form has closed
+    EXPECT_TRUE(checked && h.host.ScriptDone()) << c.reason;
+    EXPECT_TRUE(h.host.ClockSettings().empty());
+    EXPECT_EQ(h.host.LocalTime(), (TimeOfDay{8, 30, 0, 0}));
+  }
 }
 
 TEST_F(TimeEntryFormTest, MovingTheFormCarriesItsItems) {

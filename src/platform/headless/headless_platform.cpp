@@ -98,7 +98,7 @@ TimeOfDay HeadlessPlatform::LocalTime() {
 }
 
 ClockSetResult HeadlessPlatform::SetLocalTime(const TimeOfDay& time) {
-  if (refusal_) return {false, *refusal_};
+  if (refusal_) return *refusal_;
   clock_settings_.push_back(time);
   SetTime(time);
   return {};

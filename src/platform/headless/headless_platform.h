@@ -72,8 +72,11 @@ class HeadlessPlatform : public Platform {
   // The clock.
   void SetTime(const TimeOfDay& time);
   void Advance(std::chrono::milliseconds duration);
-  // Refuse every SetLocalTime with this reason.
-  void RefuseClockSetting(std::string reason) { refusal_ = std::move(reason); }
+  // Every SetLocalTime ends with this outcome, the clock unchanged; detail
+  // is the message of a kFailed one.
+  void RefuseClockSetting(ClockSetOutcome outcome, std::string_view detail = {}) {
+    refusal_ = ClockSetResultOf(outcome, detail);
+  }
   const std::vector<TimeOfDay>& ClockSettings() const { return clock_settings_; }
 
   // Diskette motor bits until the given time since midnight has come.
@@ -129,7 +132,7 @@ class HeadlessPlatform : public Platform {
   TextCursor cursor_{};
   int present_count_ = 0;
   std::chrono::milliseconds now_{0};  // since local midnight
-  std::optional<std::string> refusal_;
+  std::optional<ClockSetResult> refusal_;
   std::vector<TimeOfDay> clock_settings_;
   std::optional<std::chrono::milliseconds> motor_stops_at_;
   std::uint8_t motor_bits_ = 0;

@@ -3,18 +3,15 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/terminal/hardware_clock.h"
+#include "platform/terminal/time_daemons.h"
+
 namespace ostravander::platform {
 
 namespace {
 
 constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
 constexpr long kNanosecondsPerHundredth = 10'000'000;
-
-timespec Now() {
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  return now;
-}
 
 std::tm LocalFields(std::time_t seconds) {
   std::tm local{};
@@ -24,15 +21,21 @@ std::tm LocalFields(std::time_t seconds) {
 
 }  // namespace
 
+timespec WallClockNow() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return now;
+}
+
 TimeOfDay ReadLocalTime() {
-  const timespec now = Now();
+  const timespec now = WallClockNow();
   const std::tm local = LocalFields(now.tv_sec);
   return {local.tm_hour, local.tm_min, local.tm_sec,
           static_cast<int>(now.tv_nsec / kNanosecondsPerHundredth)};
 }
 
 std::uint32_t ReadTickCount() {
-  const timespec now = Now();
+  const timespec now = WallClockNow();
   return TicksSinceMidnight(LocalFields(now.tv_sec), now.tv_nsec);
 }
 
@@ -55,16 +58,20 @@ std::optional<std::time_t> TodayAt(const TimeOfDay& time, std::time_t now) {
   return result;
 }
 
-std::string ClockRefusal(int error_number) {
-  if (error_number == EPERM) return "Only the administrator may set the clock.";
-  return std::string("The clock could not be set: ") + std::strerror(error_number) + ".";
+ClockSetResult ClockRefusal(int error_number) {
+  if (error_number == EPERM) return ClockSetResultOf(ClockSetOutcome::kNeedsAdministrator);
+  return ClockSetResultOf(ClockSetOutcome::kFailed,
+                          std::string("The clock could not be set: ") +
+                              std::strerror(error_number) + ".");
 }
 
-ClockSetResult SetClockToday(const TimeOfDay& time) {
-  const std::optional<std::time_t> target = TodayAt(time, Now().tv_sec);
-  if (!target) return {false, ClockRefusal(EINVAL)};
-  const timespec setting{*target, 0};
-  if (::clock_settime(CLOCK_REALTIME, &setting) != 0) return {false, ClockRefusal(errno)};
+ClockSetResult SetClockDirectly(std::time_t target) {
+  if (KernelSaysSynchronised() && TimeDaemonRunning()) {
+    return ClockSetResultOf(ClockSetOutcome::kAutomaticSync);
+  }
+  const timespec setting{target, 0};
+  if (::clock_settime(CLOCK_REALTIME, &setting) != 0) return ClockRefusal(errno);
+  WriteHardwareClock(target);
   return {};
 }
 

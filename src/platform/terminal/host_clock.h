@@ -9,11 +9,10 @@
 
 namespace ostravander::platform {
 
-// The host's real-time clock, read and set through clock_gettime and
-// clock_settime.
+// The host's real-time clock, read through clock_gettime.
 TimeOfDay ReadLocalTime();
 std::uint32_t ReadTickCount();
-ClockSetResult SetClockToday(const TimeOfDay& time);
+timespec WallClockNow();
 
 // Timer ticks at 18.2 a second since the local midnight of a broken-down
 // time, counting the nanoseconds past its second.
@@ -23,7 +22,13 @@ std::uint32_t TicksSinceMidnight(const std::tm& local, long nanoseconds);
 // of day, whole seconds; the library settles times that daylight saving skips.
 std::optional<std::time_t> TodayAt(const TimeOfDay& time, std::time_t now);
 
+// Sets the clock directly, as root can: clock_settime, then the hardware
+// clock. Refused while a time daemon steers the clock, since it would undo
+// the change: the kernel says it is synchronised and a daemon runs (the
+// kernel goes on saying so for hours after the daemon stops).
+ClockSetResult SetClockDirectly(std::time_t target);
+
 // Why the clock could not be set, for the user, from the error number.
-std::string ClockRefusal(int error_number);
+ClockSetResult ClockRefusal(int error_number);
 
 }  // namespace ostravander::platform

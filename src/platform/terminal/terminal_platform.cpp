@@ -179,12 +179,33 @@ void TerminalPlatform::HandleSignals() {
   if (pending.interrupted) break_pending_ = true;
   if (released_ || !(pending.continued || pending.resized)) return;
   if (pending.continued) {
-    ::tcsetattr(tty_fd_, TCSADRAIN, &raw_);
-    if (has_frame_) ShowScreen();
+    RetakeTerminal();
+  } else {
+    MeasureTerminal();
+    renderer_.Invalidate();
+    Redraw();
   }
+}
+
+// Raw mode and the screen again, drawn whole: whoever had the terminal
+// meanwhile may have changed both.
+void TerminalPlatform::RetakeTerminal() {
+  ::tcsetattr(tty_fd_, TCSADRAIN, &raw_);
+  if (has_frame_) ShowScreen();
   MeasureTerminal();
   renderer_.Invalidate();
   Redraw();
+}
+
+void TerminalPlatform::LendTerminal() {
+  terminal_signals::HeldSignals held;
+  terminal_signals::Restore();
+}
+
+void TerminalPlatform::TakeTerminalBack() {
+  ::tcflush(tty_fd_, TCIFLUSH);
+  RetakeTerminal();
+  DrainInput();
 }
 
 void TerminalPlatform::MeasureTerminal() {
@@ -330,7 +351,9 @@ std::optional<InputEvent> TerminalPlatform::TakeEvent() {
 
 TimeOfDay TerminalPlatform::LocalTime() { return ReadLocalTime(); }
 
-ClockSetResult TerminalPlatform::SetLocalTime(const TimeOfDay& time) { return SetClockToday(time); }
+ClockSetResult TerminalPlatform::SetLocalTime(const TimeOfDay& time) {
+  return SetSystemClockToday(time, *this);
+}
 
 std::uint32_t TerminalPlatform::TickCount() { return ReadTickCount(); }
 

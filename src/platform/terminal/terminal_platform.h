@@ -16,6 +16,7 @@
 #include "platform/terminal/input_decoder.h"
 #include "platform/terminal/mouse_mapper.h"
 #include "platform/terminal/screen_renderer.h"
+#include "platform/terminal/system_clock.h"
 
 namespace ostravander::platform {
 
@@ -26,7 +27,7 @@ namespace ostravander::platform {
 // The terminal is put in raw mode at once; the alternate screen and mouse
 // reporting come with the first frame, so console lines written before it
 // land on the user's own screen.
-class TerminalPlatform : public Platform {
+class TerminalPlatform : public Platform, private TerminalLoan {
  public:
   struct Settings {
     ColourDepth colour_depth = ColourDepth::k16;
@@ -70,7 +71,13 @@ class TerminalPlatform : public Platform {
   TerminalPlatform(int tty_fd, const termios& saved, const Settings& settings);
   bool Start(std::string& error);
 
+  // TerminalLoan: a password agent borrows the terminal while the clock is set.
+  int TerminalFd() const override { return tty_fd_; }
+  void LendTerminal() override;
+  void TakeTerminalBack() override;
+
   void ShowScreen();
+  void RetakeTerminal();
   void HandleSignals();
   void MeasureTerminal();
   void Redraw();

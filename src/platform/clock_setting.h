@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ostravander::platform {
+
+// How a request to set the clock ended. Every outcome but kSet leaves the
+// clock as it was, or (kNoAnswer) not known to have changed.
+enum class ClockSetOutcome {
+  kSet,
+  kAutomaticSync,      // a time daemon steers the clock and would undo the change
+  kServiceBusy,        // the time service is still busy with an earlier request
+  kPasswordNotAsked,   // a password is needed, and none could be asked
+  kNotAllowed,         // not allowed, or the password was wrong or cancelled
+  kSystemForbids,      // the system itself does not let the clock be set (a container)
+  kPasswordTimedOut,   // the time service's own wait for the password ran out
+  kNoAnswer,           // the program's own, longer wait for the service ran out
+  kNeedsAdministrator, // setting it directly takes root
+  kFailed,             // anything else, with its own message
+};
+
+// What came of a request to set the clock, with a line for the user that
+// says why it failed.
+struct ClockSetResult {
+  ClockSetOutcome outcome = ClockSetOutcome::kSet;
+  std::string reason;
+  bool ok() const { return outcome == ClockSetOutcome::kSet; }
+  friend bool operator==(const ClockSetResult&, const ClockSetResult&) = default;
+};
+
+// The widest reason line: the time-control dialogs are 50 columns wide.
+inline constexpr std::size_t kClockReasonWidth = 50;
+
+// The result of an outcome, its reason line included. detail is the message
+// of a kFailed outcome, made fit to show: control characters become blanks
+// and it is cut to the dialogs' width.
+ClockSetResult ClockSetResultOf(ClockSetOutcome outcome, std::string_view detail = {});
+
+}  // namespace ostravander::platform

@@ -1,0 +1,65 @@
+#include "platform/terminal/system_clock.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+
+#include "platform/terminal/host_clock.h"
+#include "platform/terminal/password_agent.h"
+
+namespace ostravander::platform {
+
+namespace {
+
+using std::chrono::microseconds;
+
+// The relative form stays right however long a password takes to type.
+microseconds DifferenceFromNow(std::time_t target, const timespec& now) {
+  return std::chrono::seconds(target - now.tv_sec) -
+         std::chrono::duration_cast<microseconds>(std::chrono::nanoseconds(now.tv_nsec));
+}
+
+// The call again, now that an agent on the terminal can ask for the password.
+TimeService::Answer MoveWithPassword(TimeService& service, microseconds difference,
+                                     TerminalLoan& terminal) {
+  terminal.LendTerminal();
+  TimeService::Answer answer;
+  {
+    const auto agent = PasswordAgent::Start(terminal.TerminalFd());
+    answer = service.MoveClockBy(difference, true);
+  }
+  terminal.TakeTerminalBack();
+  return answer;
+}
+
+// Nothing when the service is not there to ask.
+std::optional<ClockSetResult> SetThroughService(TimeService& service, microseconds difference,
+                                                TerminalLoan& terminal) {
+  bool automatic_sync = false;
+  TimeService::Answer answer = service.ReadAutomaticSync(automatic_sync);
+  if (answer.done() && automatic_sync) return ClockSetResultOf(ClockSetOutcome::kAutomaticSync);
+  if (answer.done()) answer = service.MoveClockBy(difference, false);
+  if (MeansPasswordWanted(answer.error_name) && ::geteuid() != 0 && PasswordAgent::Available()) {
+    answer = MoveWithPassword(service, difference, terminal);
+  }
+  if (answer.done()) return ClockSetResult{};
+  if (MeansNoService(answer.error_name)) return std::nullopt;
+  return ResultOfServiceError(answer.error_name, answer.message);
+}
+
+}  // namespace
+
+ClockSetResult SetSystemClockToday(const TimeOfDay& time, TerminalLoan& terminal,
+                                   const TimeService::Options& service_options) {
+  const timespec now = WallClockNow();
+  const std::optional<std::time_t> target = TodayAt(time, now.tv_sec);
+  if (!target) return ClockRefusal(EINVAL);
+  if (const auto service = TimeService::Connect(service_options)) {
+    const microseconds difference = DifferenceFromNow(*target, now);
+    if (auto result = SetThroughService(*service, difference, terminal)) return *result;
+  }
+  return SetClockDirectly(*target);
+}
+
+}  // namespace ostravander::platform
