@@ -1,0 +1,73 @@
+#include "private_bus.h"
+
+#include <sstream>
+
+namespace ostravander::e2e {
+
+namespace {
+
+constexpr const char* kPython = "/usr/bin/python3";
+constexpr const char* kControl = OSTRAVANDER_TIMEDATED_BUS;
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+std::string WhyUnavailable() {
+  if (!ProgramAvailable("dbus-daemon", {"--version"})) return "dbus-daemon is not installed";
+  if (!ProgramAvailable(kPython, {"-c", "import dbusmock"})) return "python3-dbusmock is not installed";
+  return "";
+}
+
+}  // namespace
+
+PrivateTimeService::PrivateTimeService(const Setup& setup) : unavailable_(WhyUnavailable()) {
+  if (!unavailable_.empty()) return;
+  std::vector<std::string> arguments{"start", dir_.path().string(), "--ntp",
+                                     setup.automatic_sync ? "on" : "off", "--set-time",
+                                     setup.set_time};
+  if (!setup.service) arguments.push_back("--no-service");
+  const ProcessResult started = Control(arguments);
+  address_ = Trimmed(started.out);
+  if (started.exit_code != 0 || !IsOwnAddress(address_)) {
+    failure_ = "the private bus did not start: " + started.out + started.err;
+  }
+}
+
+PrivateTimeService::~PrivateTimeService() {
+  if (unavailable_.empty()) Control({"stop", dir_.path().string()});
+}
+
+bool PrivateTimeService::IsOwnAddress(const std::string& address) const {
+  return address == "unix:path=" + (dir_.path() / "system_bus_socket").string();
+}
+
+void PrivateTimeService::SetTimeDoes(const std::string& behaviour) {
+  const ProcessResult done = Control({"configure", dir_.path().string(), "--set-time", behaviour});
+  if (done.exit_code != 0) failure_ = "SetTime could not be changed: " + done.err;
+}
+
+std::vector<PrivateTimeService::Call> PrivateTimeService::SetTimeCalls() const {
+  std::vector<Call> calls;
+  std::istringstream lines(Control({"calls", dir_.path().string()}).out);
+  Call call{};
+  int relative = 0;
+  int interactive = 0;
+  while (lines >> call.usec >> relative >> interactive) {
+    call.relative = relative != 0;
+    call.interactive = interactive != 0;
+    calls.push_back(call);
+  }
+  return calls;
+}
+
+ProcessResult PrivateTimeService::Control(const std::vector<std::string>& arguments) const {
+  std::vector<std::string> argv{kPython, kControl};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  SpawnOptions options;
+  options.timeout = 20s;
+  return Run(argv, options);
+}
+
+}  // namespace ostravander::e2e

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pane_run.h"
+
+namespace ostravander::e2e {
+
+// A private system bus of the test's own with a stand-in for the time
+// service on it (timedated_bus.py), gone with this object. The machine's own
+// system bus is never reached: every program pointed here gets this bus's
+// address in DBUS_SYSTEM_BUS_ADDRESS.
+class PrivateTimeService {
+ public:
+  struct Setup {
+    bool service = true;
+    bool automatic_sync = false;
+    // What SetTime does: "ok", "password", "sleep:SECONDS" or
+    // "raise:NAME:MESSAGE".
+    std::string set_time = "ok";
+  };
+  struct Call {
+    std::int64_t usec;
+    bool relative;
+    bool interactive;
+  };
+
+  explicit PrivateTimeService(const Setup& setup);
+  ~PrivateTimeService();
+  PrivateTimeService(const PrivateTimeService&) = delete;
+  PrivateTimeService& operator=(const PrivateTimeService&) = delete;
+
+  // Why the bus cannot be had here (a tool missing), or empty.
+  const std::string& unavailable() const { return unavailable_; }
+  // Empty when the bus and service started; what went wrong otherwise.
+  const std::string& failure() const { return failure_; }
+  const std::string& address() const { return address_; }
+  // The NAME=value setting that points a program at this bus.
+  std::string AddressSetting() const { return "DBUS_SYSTEM_BUS_ADDRESS=" + address_; }
+  // Whether an address is this bus's own, not the machine's.
+  bool IsOwnAddress(const std::string& address) const;
+
+  // Changes what SetTime does from now on.
+  void SetTimeDoes(const std::string& behaviour);
+  std::vector<Call> SetTimeCalls() const;
+
+ private:
+  ProcessResult Control(const std::vector<std::string>& arguments) const;
+
+  TempDir dir_;
+  std::string unavailable_;
+  std::string failure_;
+  std::string address_;
+};
+
+// An address where no bus listens: a program pointed there finds no time
+// service and sets the clock directly.
+inline constexpr const char* kNoSystemBus = "DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent/ostravander-no-bus";
+
+}  // namespace ostravander::e2e

@@ -1,0 +1,131 @@
+// The time service client against a real bus: a private dbus-daemon with a
+// stand-in for the service. Only the client is exercised here, never the
+// clock itself: this process may hold the right to set it.
+#include "platform/terminal/time_service.h"
+
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "private_bus.h"
+
+namespace ostravander::e2e {
+namespace {
+
+using platform::ClockSetOutcome;
+using platform::TimeService;
+
+class TimeServiceTest : public ::testing::Test {
+ protected:
+  void Start(const PrivateTimeService::Setup& setup) {
+    bus_ = std::make_unique<PrivateTimeService>(setup);
+    if (!bus_->unavailable().empty()) GTEST_SKIP() << bus_->unavailable();
+    ASSERT_EQ(bus_->failure(), "");
+    ASSERT_EQ(setenv("DBUS_SYSTEM_BUS_ADDRESS", bus_->address().c_str(), 1), 0);
+    ASSERT_TRUE(bus_->IsOwnAddress(getenv("DBUS_SYSTEM_BUS_ADDRESS")));
+  }
+
+  void TearDown() override { unsetenv("DBUS_SYSTEM_BUS_ADDRESS"); }
+
+  std::unique_ptr<TimeService> Connect(TimeService::Options options = {}) {
+    EXPECT_TRUE(bus_->IsOwnAddress(getenv("DBUS_SYSTEM_BUS_ADDRESS")));
+    return TimeService::Connect(options);
+  }
+
+  std::unique_ptr<PrivateTimeService> bus_;
+};
+
+TEST_F(TimeServiceTest, ReadsWhetherAutomaticSyncIsOn) {
+  for (bool on : {true, false}) {
+    ASSERT_NO_FATAL_FAILURE(Start({.automatic_sync = on}));
+    if (IsSkipped()) return;
+    auto service = Connect();
+    ASSERT_NE(service, nullptr);
+    bool automatic_sync = !on;
+    EXPECT_TRUE(service->ReadAutomaticSync(automatic_sync).done());
+    EXPECT_EQ(automatic_sync, on);
+  }
+}
+
+TEST_F(TimeServiceTest, MovesTheClockByTheDifferenceInOneRelativeCall) {
+  ASSERT_NO_FATAL_FAILURE(Start({}));
+  if (IsSkipped()) return;
+  auto service = Connect();
+  ASSERT_NE(service, nullptr);
+  EXPECT_TRUE(service->MoveClockBy(std::chrono::microseconds(-3'600'000'123), false).done());
+  EXPECT_TRUE(service->MoveClockBy(std::chrono::microseconds(42), true).done());
+  const auto calls = bus_->SetTimeCalls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].usec, -3'600'000'123);
+  EXPECT_TRUE(calls[0].relative);
+  EXPECT_FALSE(calls[0].interactive);
+  EXPECT_EQ(calls[1].usec, 42);
+  EXPECT_TRUE(calls[1].interactive);
+}
+
+TEST_F(TimeServiceTest, EachErrorOfTheServiceComesBackWithItsOutcome) {
+  ASSERT_NO_FATAL_FAILURE(Start({}));
+  if (IsSkipped()) return;
+  const struct {
+    const char* set_time;
+    ClockSetOutcome outcome;
+  } cases[] = {
+      {"raise:org.freedesktop.timedate1.AutomaticTimeSyncEnabled:Automatic time synchronization is enabled",
+       ClockSetOutcome::kAutomaticSync},
+      {"raise:org.freedesktop.timedate1.AutomaticTimeSyncEnabled:Previous request is not finished, refusing.",
+       ClockSetOutcome::kServiceBusy},
+      {"password", ClockSetOutcome::kPasswordNotAsked},
+      {"raise:org.freedesktop.DBus.Error.AccessDenied:Permission denied", ClockSetOutcome::kNotAllowed},
+      {"raise:org.freedesktop.DBus.Error.AccessDenied:Failed to set local time: Operation not permitted",
+       ClockSetOutcome::kSystemForbids},
+      {"raise:org.freedesktop.DBus.Error.NoReply:Method call timed out", ClockSetOutcome::kPasswordTimedOut},
+      {"raise:org.freedesktop.DBus.Error.InvalidArgs:Time value overflow", ClockSetOutcome::kFailed},
+  };
+  auto service = Connect();
+  ASSERT_NE(service, nullptr);
+  for (const auto& c : cases) {
+    bus_->SetTimeDoes(c.set_time);
+    ASSERT_EQ(bus_->failure(), "");
+    const TimeService::Answer answer = service->MoveClockBy(std::chrono::seconds(1), false);
+    EXPECT_FALSE(answer.done()) << c.set_time;
+    EXPECT_FALSE(platform::MeansNoService(answer.error_name)) << answer.error_name;
+    EXPECT_EQ(platform::ResultOfServiceError(answer.error_name, answer.message).outcome, c.outcome)
+        << c.set_time << " came back as " << answer.error_name << ": " << answer.message;
+  }
+  EXPECT_EQ(platform::ResultOfServiceError("org.freedesktop.DBus.Error.InvalidArgs", "Time value overflow").reason,
+            "Time value overflow");
+}
+
+TEST_F(TimeServiceTest, AnAnswerSlowerThanTheProgramsWaitIsNoAnswer) {
+  ASSERT_NO_FATAL_FAILURE(Start({.set_time = "sleep:2"}));
+  if (IsSkipped()) return;
+  auto service = Connect({.timeout = std::chrono::milliseconds(300)});
+  ASSERT_NE(service, nullptr);
+  const TimeService::Answer answer = service->MoveClockBy(std::chrono::seconds(1), false);
+  EXPECT_EQ(platform::ResultOfServiceError(answer.error_name, answer.message).outcome,
+            ClockSetOutcome::kNoAnswer)
+      << answer.error_name << ": " << answer.message;
+}
+
+TEST_F(TimeServiceTest, ABusWithoutTheServiceMeansNoService) {
+  ASSERT_NO_FATAL_FAILURE(Start({.service = false}));
+  if (IsSkipped()) return;
+  auto service = Connect();
+  ASSERT_NE(service, nullptr);
+  bool automatic_sync = true;
+  const TimeService::Answer answer = service->ReadAutomaticSync(automatic_sync);
+  EXPECT_TRUE(platform::MeansNoService(answer.error_name)) << answer.error_name;
+  EXPECT_FALSE(automatic_sync);
+}
+
+TEST(TimeServiceWithoutBusTest, NoBusOrNoLibraryMeansNoService) {
+  ASSERT_EQ(setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/ostravander-no-bus", 1), 0);
+  EXPECT_EQ(TimeService::Connect({}), nullptr);
+  EXPECT_EQ(TimeService::Connect({.library = "libsystemd-not-here.so.0"}), nullptr);
+  unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+}
+
+}  // namespace
+}  // namespace ostravander::e2e

@@ -1,0 +1,155 @@
+#!/usr/bin/python3
+"""A private system bus for the clock tests, with a stand-in for the time
+service (python3-dbusmock's timedated template) on it. Nothing here reaches
+the machine's own system bus.
+
+  timedated_bus.py start DIR [--no-service] [--ntp on|off] [--set-time HOW]
+      starts the bus (its socket in DIR, which every user may enter) and the
+      service, then prints the bus address. HOW is what SetTime does:
+        ok                   answers at once (the default)
+        raise:NAME:MESSAGE   fails with that D-Bus error
+        password             wants interactive authorization until asked
+                             with interactive true
+        sleep:SECONDS        answers after that long
+  timedated_bus.py configure DIR --set-time HOW
+      changes what SetTime does from now on
+  timedated_bus.py calls DIR
+      prints a line "USEC RELATIVE INTERACTIVE" for each SetTime call
+  timedated_bus.py stop DIR
+      ends the service and the bus
+"""
+
+import argparse
+import os
+import signal
+import subprocess
+import sys
+import time
+
+import dbus
+
+BUS_NAME = 'org.freedesktop.timedate1'
+OBJECT = '/org/freedesktop/timedate1'
+MOCK = 'org.freedesktop.DBus.Mock'
+
+CONFIG = '''<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path={socket}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow own="*"/>
+    <allow send_destination="*"/>
+    <allow receive_sender="*"/>
+  </policy>
+</busconfig>
+'''
+
+
+def address_of(directory):
+    return 'unix:path=' + os.path.join(directory, 'system_bus_socket')
+
+
+def connect(directory):
+    return dbus.bus.BusConnection(address_of(directory))
+
+
+def wait_until(condition, what, seconds=10):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            if condition():
+                return
+        except dbus.exceptions.DBusException:
+            pass
+        time.sleep(0.02)
+    sys.exit('timed out waiting for ' + what)
+
+
+def set_time_code(how):
+    if how == 'ok':
+        return 'pass'
+    if how == 'password':
+        return ('if not args[2]: raise dbus.exceptions.DBusException('
+                '"Interactive authentication required.", '
+                'name="org.freedesktop.DBus.Error.InteractiveAuthorizationRequired")')
+    if how.startswith('sleep:'):
+        return '__import__("time").sleep(%f)' % float(how.split(':', 1)[1])
+    if how.startswith('raise:'):
+        _, name, message = how.split(':', 2)
+        return 'raise dbus.exceptions.DBusException(%r, name=%r)' % (message, name)
+    sys.exit('unknown SetTime behaviour: ' + how)
+
+
+def spawn(directory, name, argv, env=None):
+    log = open(os.path.join(directory, name + '.log'), 'wb')
+    process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                               env=env, start_new_session=True)
+    with open(os.path.join(directory, name + '.pid'), 'w') as pid_file:
+        pid_file.write(str(process.pid))
+
+
+def start(arguments):
+    directory = arguments.dir
+    os.chmod(directory, 0o755)
+    config = os.path.join(directory, 'system.conf')
+    with open(config, 'w') as config_file:
+        config_file.write(CONFIG.format(socket=os.path.join(directory, 'system_bus_socket')))
+    spawn(directory, 'daemon', ['dbus-daemon', '--nofork', '--nosyslog', '--config-file=' + config])
+    wait_until(lambda: connect(directory) is not None, 'the private bus')
+    if arguments.service:
+        env = dict(os.environ, DBUS_SYSTEM_BUS_ADDRESS=address_of(directory))
+        parameters = '{"NTP": %s}' % ('true' if arguments.ntp == 'on' else 'false')
+        spawn(directory, 'mock', ['/usr/bin/python3', '-m', 'dbusmock', '--system', '--template',
+                                  'timedated', '--parameters', parameters], env)
+        bus = connect(directory)
+        wait_until(lambda: bus.name_has_owner(BUS_NAME), 'the time service')
+        configure(arguments)
+    print(address_of(directory))
+
+
+def mock_of(directory):
+    bus = connect(directory)
+    return dbus.Interface(bus.get_object(BUS_NAME, OBJECT), MOCK)
+
+
+def configure(arguments):
+    mock_of(arguments.dir).AddMethod('org.freedesktop.timedate1', 'SetTime', 'xbb', '',
+                                     set_time_code(arguments.set_time))
+
+
+def calls(arguments):
+    for _, args in mock_of(arguments.dir).GetMethodCalls('SetTime'):
+        print(int(args[0]), int(bool(args[1])), int(bool(args[2])))
+
+
+def stop(arguments):
+    for name in ('mock', 'daemon'):
+        try:
+            with open(os.path.join(arguments.dir, name + '.pid')) as pid_file:
+                os.killpg(int(pid_file.read()), signal.SIGTERM)
+        except (OSError, ValueError):
+            pass
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    commands = parser.add_subparsers(dest='command', required=True)
+    starting = commands.add_parser('start')
+    starting.add_argument('dir')
+    starting.add_argument('--no-service', dest='service', action='store_false')
+    starting.add_argument('--ntp', choices=('on', 'off'), default='off')
+    starting.add_argument('--set-time', default='ok')
+    configuring = commands.add_parser('configure')
+    configuring.add_argument('dir')
+    configuring.add_argument('--set-time', default='ok')
+    commands.add_parser('calls').add_argument('dir')
+    commands.add_parser('stop').add_argument('dir')
+    arguments = parser.parse_args()
+    {'start': start, 'configure': configure, 'calls': calls, 'stop': stop}[arguments.command](arguments)
+
+
+if __name__ == '__main__':
+    main()
