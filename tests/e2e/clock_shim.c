@@ -2,13 +2,32 @@
  * the program reads and sets becomes a clock of the process's own. Setting it
  * records how far the requested time is from the real one, and every later
  * reading adds that distance, so the program sees its new time while the
- * machine's clock stays untouched. The other clocks pass through unchanged. */
+ * machine's clock stays untouched. The other clocks pass through unchanged.
+ *
+ * The hardware clock and the kernel's synchronisation state are stand-ins
+ * too, set by the environment:
+ *   OSTRAV_SHIM_RTC      a file that plays the RTC device (/dev/rtc0 and
+ *                        /dev/rtc): RTC_SET_TIME writes "YYYY-MM-DD HH:MM:SS"
+ *                        into it. Unset: there is no RTC device.
+ *   OSTRAV_SHIM_ADJTIME  the file read in place of /etc/adjtime. Unset: no
+ *                        such file.
+ *   OSTRAV_SHIM_SYNCED   "1": ntp_adjtime says the clock is synchronised;
+ *                        otherwise it says it is not. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
+#include <fcntl.h>
+#include <linux/rtc.h>
+#include <stdarg.h>
 #include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/ioctl.h>
 #include <sys/time.h>
+#include <sys/timex.h>
 #include <time.h>
+#include <unistd.h>
 
 typedef int (*ClockGetTime)(clockid_t, struct timespec*);
 
@@ -94,3 +113,92 @@ time_t time(time_t* out) {
   if (out != NULL) *out = t.tv_sec;
   return t.tv_sec;
 }
+
+typedef int (*Open)(const char*, int, ...);
+typedef int (*Ioctl)(int, unsigned long, ...);
+
+/* The descriptor that plays the RTC device, while it is open. */
+static int rtc_fd = -1;
+
+static int IsRtcDevice(const char* path) {
+  return strcmp(path, "/dev/rtc0") == 0 || strcmp(path, "/dev/rtc") == 0;
+}
+
+static int RealOpen(const char* path, int flags, mode_t mode) {
+  static Open real = NULL;
+  if (real == NULL) real = (Open)dlsym(RTLD_NEXT, "open");
+  return real(path, flags, mode);
+}
+
+/* The real RTC and /etc/adjtime are never opened. */
+static int ShimOpen(const char* path, int flags, mode_t mode) {
+  if (IsRtcDevice(path)) {
+    const char* stand_in = getenv("OSTRAV_SHIM_RTC");
+    if (stand_in == NULL) {
+      errno = ENOENT;
+      return -1;
+    }
+    rtc_fd = RealOpen(stand_in, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return rtc_fd;
+  }
+  if (strcmp(path, "/etc/adjtime") == 0) {
+    const char* stand_in = getenv("OSTRAV_SHIM_ADJTIME");
+    if (stand_in == NULL) {
+      errno = ENOENT;
+      return -1;
+    }
+    return RealOpen(stand_in, flags, mode);
+  }
+  return RealOpen(path, flags, mode);
+}
+
+static mode_t ModeArgument(int flags, va_list arguments) {
+  return (flags & (O_CREAT | __O_TMPFILE)) != 0 ? (mode_t)va_arg(arguments, int) : 0;
+}
+
+int open(const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = ModeArgument(flags, arguments);
+  va_end(arguments);
+  return ShimOpen(path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = ModeArgument(flags, arguments);
+  va_end(arguments);
+  return ShimOpen(path, flags, mode);
+}
+
+int ioctl(int fd, unsigned long request, ...) {
+  va_list arguments;
+  va_start(arguments, request);
+  void* argument = va_arg(arguments, void*);
+  va_end(arguments);
+  if (fd >= 0 && fd == rtc_fd && request == RTC_SET_TIME) {
+    const struct rtc_time* t = (const struct rtc_time*)argument;
+    dprintf(fd, "%04d-%02d-%02d %02d:%02d:%02d\n", t->tm_year + 1900, t->tm_mon + 1, t->tm_mday,
+            t->tm_hour, t->tm_min, t->tm_sec);
+    return 0;
+  }
+  static Ioctl real = NULL;
+  if (real == NULL) real = (Ioctl)dlsym(RTLD_NEXT, "ioctl");
+  return real(fd, request, argument);
+}
+
+/* Read only: a request to change the kernel's state is refused. */
+int ntp_adjtime(struct timex* state) {
+  if (state->modes != 0) {
+    errno = EPERM;
+    return -1;
+  }
+  const char* synced = getenv("OSTRAV_SHIM_SYNCED");
+  memset(state, 0, sizeof *state);
+  if (synced != NULL && strcmp(synced, "1") == 0) return TIME_OK;
+  state->status = STA_UNSYNC;
+  return TIME_ERROR;
+}
+
+int adjtimex(struct timex* state) { return ntp_adjtime(state); }

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "private_bus.h"
+
 
 namespace ostravander::e2e {
 
@@ -36,7 +38,10 @@ std::string Join(const std::vector<std::string>& words) {
 std::vector<std::string> EnvironmentCommand(const std::vector<std::string>& changes) {
   std::map<std::string, std::optional<std::string>> variables = {
       {"LANG", "C.UTF-8"}, {"LC_ALL", std::nullopt}, {"LC_CTYPE", std::nullopt},
-      {"COLORTERM", std::nullopt}};
+      {"COLORTERM", std::nullopt},
+      // The machine's system bus is never reached: a test that wants a bus
+      // points the program at a private one of its own.
+      {"DBUS_SYSTEM_BUS_ADDRESS", kNoSystemBus}};
   for (const std::string& change : changes) {
     const std::size_t equals = change.find('=');
     if (equals == std::string::npos) {

@@ -57,6 +57,6 @@ class PrivateTimeService {
 
 // An address where no bus listens: a program pointed there finds no time
 // service and sets the clock directly.
-inline constexpr const char* kNoSystemBus = "DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent/ostravander-no-bus";
+inline constexpr const char* kNoSystemBus = "unix:path=/nonexistent/ostravander-no-bus";
 
 }  // namespace ostravander::e2e

@@ -121,7 +121,7 @@ TEST_F(TimeServiceTest, ABusWithoutTheServiceMeansNoService) {
 }
 
 TEST(TimeServiceWithoutBusTest, NoBusOrNoLibraryMeansNoService) {
-  ASSERT_EQ(setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/ostravander-no-bus", 1), 0);
+  ASSERT_EQ(setenv("DBUS_SYSTEM_BUS_ADDRESS", kNoSystemBus, 1), 0);
   EXPECT_EQ(TimeService::Connect({}), nullptr);
   EXPECT_EQ(TimeService::Connect({.library = "libsystemd-not-here.so.0"}), nullptr);
   unsetenv("DBUS_SYSTEM_BUS_ADDRESS");

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "launch.h"
+#include "private_bus.h"
 #include "program_test.h"
 
 namespace ostravander::e2e {
@@ -36,6 +43,53 @@ bool BackAtOstravanderItem(const CapturedScreen& s) {
   return MenuWithHint(s, kOstravanderHint) && !PromptShown(s) && !FormShown(s);
 }
 
+namespace fs = std::filesystem;
+
+// The pane's time zone: five hours behind UTC all year, so that a hardware
+// clock in local time and one in UTC differ.
+constexpr const char* kZone = "EST5";
+constexpr std::time_t kZoneOffset = -5 * 3600;
+constexpr const char* kSetTimeReason = "Automatic time sync is on: timedatectl set-ntp no";
+
+bool Confirmed(const CapturedScreen& s) {
+  return s.Contains(" Confirmation ") && s.Contains("The Fabric of Time has been altered") &&
+         s.Contains("by your thunderous command.");
+}
+
+std::function<bool(const CapturedScreen&)> Refused(const std::string& reason) {
+  return [reason](const CapturedScreen& s) {
+    return s.Contains("Time itself resists you, my Lord.") && s.Contains(reason);
+  };
+}
+
+// 11 p.m. of today in the pane's zone, as seconds since the epoch.
+std::time_t ElevenPmTodayInZone() {
+  const std::time_t zone_now = std::time(nullptr) + kZoneOffset;
+  std::tm fields{};
+  gmtime_r(&zone_now, &fields);
+  fields.tm_hour = 23;
+  fields.tm_min = 0;
+  fields.tm_sec = 0;
+  return timegm(&fields) - kZoneOffset;
+}
+
+std::string RtcText(std::time_t time) {
+  std::tm fields{};
+  gmtime_r(&time, &fields);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S\n", &fields);
+  return text;
+}
+
+// A directory every user may write into: the program runs without privileges.
+fs::path SharedDirectory(const TempDir& dir, const std::string& name) {
+  const fs::path path = dir.path() / name;
+  fs::create_directories(path);
+  fs::permissions(dir.path(), fs::perms::all);
+  fs::permissions(path, fs::perms::all);
+  return path;
+}
+
 // Every test here walks to the time entry form and asks for 11 p.m., from a
 // program that runs without the right to set the machine's clock.
 class TimeSettingTest : public ProgramTest {
@@ -52,11 +106,35 @@ class TimeSettingTest : public ProgramTest {
     }
   }
 
-  // The program with the clock of its own that the shim gives it.
+  // The program with the clock of its own that the shim gives it, in the
+  // test's time zone.
   PaneOptions WithClockShim() const {
     PaneOptions options;
     options.environment = PreloadSettings(staged().clock_shim());
+    options.environment.push_back(std::string("TZ=") + kZone);
     return options;
+  }
+
+  // The program pointed at the private bus, which must be the bus's own.
+  void UseBus(PaneOptions& options, const PrivateTimeService& bus) {
+    if (!bus.unavailable().empty()) GTEST_SKIP() << bus.unavailable();
+    ASSERT_EQ(bus.failure(), "");
+    ASSERT_TRUE(bus.IsOwnAddress(bus.address()));
+    options.environment.push_back(bus.AddressSetting());
+  }
+
+  // Up to the F10 that asks for 11 p.m.
+  void AskThroughTheForm(const PaneOptions& options) {
+    ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(options));
+    ASSERT_NO_FATAL_FAILURE(OpenTimeEntryForm());
+    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(AskForElevenPm());
+  }
+
+  void ExpectBackAtTheMenu() {
+    pane().Keys({"Enter"});
+    const ScreenWait back = pane().WaitFor(BackAtOstravanderItem);
+    ASSERT_TRUE(back) << back.screen.Dump();
   }
 
   // Main menu, Ostravander item, Refuse in the prompt: the time entry form.
@@ -64,6 +142,11 @@ class TimeSettingTest : public ProgramTest {
     pane().Keys({"Down", "Down", "Down"});
     ASSERT_TRUE(pane().WaitFor(
         [](const CapturedScreen& s) { return MenuWithHint(s, kOstravanderHint); }));
+    ASSERT_NO_FATAL_FAILURE(OpenTimeEntryFormFromItsItem());
+  }
+
+  // From the main menu with the Ostravander item highlighted.
+  void OpenTimeEntryFormFromItsItem() {
     pane().Keys({"Enter"});
     const ScreenWait prompt = pane().WaitFor(PromptShown);
     ASSERT_TRUE(prompt) << prompt.screen.Dump();
@@ -89,45 +172,251 @@ class TimeSettingTest : public ProgramTest {
   double offset_before_ = 0;
 };
 
-TEST_F(TimeSettingTest, NewTimeShowsOnTheTitleBar) {
-  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(WithClockShim()));
-  ASSERT_NO_FATAL_FAILURE(OpenTimeEntryForm());
+TEST_F(TimeSettingTest, WithoutTheServiceTheClockIsSetDirectlyAndShowsOnTheTitleBar) {
+  ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(WithClockShim()));
   if (IsSkipped()) return;
-  ASSERT_NO_FATAL_FAILURE(AskForElevenPm());
-
-  const ScreenWait confirmed = pane().WaitFor([](const CapturedScreen& s) {
-    return s.Contains(" Confirmation ") && s.Contains("The Fabric of Time has been altered") &&
-           s.Contains("by your thunderous command.");
-  });
+  const ScreenWait confirmed = pane().WaitFor(Confirmed);
   ASSERT_TRUE(confirmed) << confirmed.screen.Dump();
   static const std::regex kElevenPm(R"(^11:00:0\d p\.m$)");
   const ScreenWait clock = pane().WaitFor(
       [](const CapturedScreen& s) { return std::regex_match(ClockField(s), kElevenPm); });
   EXPECT_TRUE(clock) << "title bar shows \"" << ClockField(clock.screen) << "\"";
-
-  pane().Keys({"Enter"});
-  const ScreenWait back = pane().WaitFor(BackAtOstravanderItem);
-  ASSERT_TRUE(back) << back.screen.Dump();
+  ASSERT_NO_FATAL_FAILURE(ExpectBackAtTheMenu());
   std::optional<int> exit_code;
   ASSERT_NO_FATAL_FAILURE(QuitThroughExitBox(exit_code));
   EXPECT_EQ(exit_code, 0);
 }
 
 TEST_F(TimeSettingTest, RefusedWithoutPrivilegeAndNothingChanges) {
-  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu());
-  ASSERT_NO_FATAL_FAILURE(OpenTimeEntryForm());
+  ASSERT_NO_FATAL_FAILURE(AskThroughTheForm({}));
   if (IsSkipped()) return;
-  ASSERT_NO_FATAL_FAILURE(AskForElevenPm());
-
-  const ScreenWait refused = pane().WaitFor([](const CapturedScreen& s) {
-    return s.Contains("Time itself resists you, my Lord.") &&
-           s.Contains("Only the administrator may set the clock.");
-  });
+  const ScreenWait refused = pane().WaitFor(Refused("Setting the clock needs root (try sudo)."));
   ASSERT_TRUE(refused) << refused.screen.Dump();
   EXPECT_FALSE(refused.screen.Contains("The Fabric of Time has been altered"));
   const std::optional<int> shown = ClockFieldSeconds(ClockField(refused.screen));
   ASSERT_TRUE(shown.has_value()) << ClockField(refused.screen);
   EXPECT_LE(SecondsApart(*shown, LocalSecondsOfDay()), 2) << ClockField(refused.screen);
+}
+
+// The hardware clock after a direct set, by what /etc/adjtime says.
+struct AdjtimeCase {
+  const char* name;
+  std::optional<std::string> adjtime;  // nothing: no file
+  bool local;
+};
+
+class HardwareClockTest : public TimeSettingTest,
+                          public ::testing::WithParamInterface<AdjtimeCase> {};
+
+TEST_P(HardwareClockTest, TheHardwareClockIsWrittenAsAdjtimeSays) {
+  TempDir dir;
+  const fs::path shared = SharedDirectory(dir, "rtc");
+  PaneOptions options = WithClockShim();
+  options.environment.push_back("OSTRAV_SHIM_RTC=" + (shared / "rtc").string());
+  if (GetParam().adjtime) {
+    std::ofstream(shared / "adjtime") << *GetParam().adjtime;
+    options.environment.push_back("OSTRAV_SHIM_ADJTIME=" + (shared / "adjtime").string());
+  }
+  ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
+  if (IsSkipped()) return;
+  const ScreenWait confirmed = pane().WaitFor(Confirmed);
+  ASSERT_TRUE(confirmed) << confirmed.screen.Dump();
+  const std::time_t target = ElevenPmTodayInZone();
+  EXPECT_EQ(ReadFile((shared / "rtc").string()),
+            RtcText(GetParam().local ? target + kZoneOffset : target));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Adjtime, HardwareClockTest,
+    ::testing::Values(AdjtimeCase{"Utc", "0.0 0 0.0\n0\nUTC\n", false},
+                      AdjtimeCase{"Local", "0.0 0 0.0\n0\nLOCAL\n", true},
+                      AdjtimeCase{"NoFile", std::nullopt, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A program named like a time daemon, for as long as the object lives.
+class StandInDaemon {
+ public:
+  explicit StandInDaemon(const fs::path& dir) {
+    const fs::path copy = dir / "chronyd";
+    fs::copy_file("/bin/sleep", copy);
+    pid_ = fork();
+    if (pid_ == 0) {
+      execl(copy.c_str(), "chronyd", "60", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~StandInDaemon() {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+bool RealTimeDaemonRuns() {
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const auto comm = ReadFile((entry.path() / "comm").string());
+    for (const char* daemon : {"chronyd\n", "ntpd\n", "openntpd\n", "systemd-timesyn\n"}) {
+      if (comm == daemon) return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(TimeSettingTest, ASynchronisedKernelRefusesOnlyWhileATimeDaemonRuns) {
+  if (RealTimeDaemonRuns()) GTEST_SKIP() << "a time daemon runs on this machine";
+  PaneOptions options = WithClockShim();
+  options.environment.push_back("OSTRAV_SHIM_SYNCED=1");
+  {
+    TempDir dir;
+    StandInDaemon daemon(dir.path());
+    ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
+    if (IsSkipped()) return;
+    const ScreenWait refused = pane().WaitFor(Refused(kSetTimeReason));
+    ASSERT_TRUE(refused) << refused.screen.Dump();
+    pane().Keys({"Enter"});
+    ASSERT_TRUE(pane().WaitFor(BackAtOstravanderItem));
+  }
+  ASSERT_NO_FATAL_FAILURE(OpenTimeEntryFormFromItsItem());
+  ASSERT_NO_FATAL_FAILURE(AskForElevenPm());
+  const ScreenWait confirmed = pane().WaitFor(Confirmed);
+  EXPECT_TRUE(confirmed) << confirmed.screen.Dump();
+}
+
+TEST_F(TimeSettingTest, WithAutomaticSyncOnTheServiceNamesItAndNothingIsAsked) {
+  PrivateTimeService bus({.automatic_sync = true});
+  PaneOptions options = WithClockShim();
+  ASSERT_NO_FATAL_FAILURE(UseBus(options, bus));
+  ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
+  if (IsSkipped()) return;
+  const ScreenWait refused = pane().WaitFor(Refused(kSetTimeReason));
+  ASSERT_TRUE(refused) << refused.screen.Dump();
+  EXPECT_TRUE(bus.SetTimeCalls().empty());
+  ASSERT_NO_FATAL_FAILURE(ExpectBackAtTheMenu());
+}
+
+TEST_F(TimeSettingTest, TheServiceIsAskedOnceToMoveTheClockByTheDifference) {
+  PrivateTimeService bus({});
+  PaneOptions options = WithClockShim();
+  ASSERT_NO_FATAL_FAILURE(UseBus(options, bus));
+  ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
+  if (IsSkipped()) return;
+  const std::time_t asked_at = std::time(nullptr);
+  const ScreenWait confirmed = pane().WaitFor(Confirmed);
+  ASSERT_TRUE(confirmed) << confirmed.screen.Dump();
+  const auto calls = bus.SetTimeCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_TRUE(calls[0].relative);
+  EXPECT_FALSE(calls[0].interactive);
+  const double expected = static_cast<double>(ElevenPmTodayInZone() - asked_at);
+  EXPECT_NEAR(static_cast<double>(calls[0].usec) / 1e6, expected, 2.0);
+  ASSERT_NO_FATAL_FAILURE(ExpectBackAtTheMenu());
+}
+
+TEST_F(TimeSettingTest, EachRefusalOfTheServiceHasItsReasonAndClosesTheForm) {
+  const struct {
+    const char* set_time;
+    const char* reason;
+  } cases[] = {
+      {"raise:org.freedesktop.DBus.Error.AccessDenied:Permission denied",
+       "Not allowed: the password was wrong or cancelled."},
+      {"raise:org.freedesktop.DBus.Error.NoReply:Method call timed out",
+       "No password came in time; the clock is unchanged."},
+      {"raise:org.freedesktop.timedate1.AutomaticTimeSyncEnabled:Previous request is not finished, refusing.",
+       "The time service is busy; try again shortly."},
+  };
+  for (const auto& c : cases) {
+    PrivateTimeService bus({.set_time = c.set_time});
+    PaneOptions options = WithClockShim();
+    ASSERT_NO_FATAL_FAILURE(UseBus(options, bus));
+    ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
+    if (IsSkipped()) return;
+    const ScreenWait refused = pane().WaitFor(Refused(c.reason));
+    ASSERT_TRUE(refused) << c.set_time << "\n" << refused.screen.Dump();
+    ASSERT_NO_FATAL_FAILURE(ExpectBackAtTheMenu());
+  }
+}
+
+// A stand-in for the password agent, first on PATH: it records how it was
+// started and the terminal it found, asks, and waits for the test's word
+// before it says it is ready.
+void WriteStandInAgent(const fs::path& bin, const fs::path& record) {
+  const fs::path agent = bin / "pkttyagent";
+  std::ofstream(agent) << "#!/bin/sh\n"
+                       << "record=" << ShellQuote(record.string()) << "\n"
+                       << "printf '%s\\n' \"$*\" > \"$record/args\"\n"
+                       << "stty -a > \"$record/stty\" 2>&1\n"
+                       << "printf 'Password: '\n"
+                       << ": > \"$record/asked\"\n"
+                       << "i=0\n"
+                       << "while [ ! -e \"$record/go\" ] && [ $i -lt 500 ]; do sleep 0.02; i=$((i+1)); done\n"
+                       << "trap 'echo ended > \"$record/ended\"; exit 0' TERM\n"
+                       << "eval \"exec $2>&-\"\n"
+                       << "while :; do sleep 0.05; done\n";
+  fs::permissions(agent, fs::perms::all);
+}
+
+bool FileAppears(const fs::path& path) {
+  for (int i = 0; i < 500; ++i) {
+    if (fs::exists(path)) return true;
+    PollPause();
+  }
+  return false;
+}
+
+TEST_F(TimeSettingTest, APasswordIsAskedOnTheTerminalAndTheScreenComesBack) {
+  PrivateTimeService bus({.set_time = "password"});
+  TempDir dir;
+  const fs::path bin = SharedDirectory(dir, "bin");
+  const fs::path record = SharedDirectory(dir, "record");
+  WriteStandInAgent(bin, record);
+  PaneOptions options = WithClockShim();
+  ASSERT_NO_FATAL_FAILURE(UseBus(options, bus));
+  const char* path = std::getenv("PATH");
+  options.environment.push_back("PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin"));
+  ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
+  if (IsSkipped()) return;
+
+  ASSERT_TRUE(FileAppears(record / "asked")) << pane().Capture().Dump();
+  const ScreenWait asked = pane().WaitFor(
+      [](const CapturedScreen& s) { return s.Contains("Password: "); });
+  EXPECT_TRUE(asked) << asked.screen.Dump();
+  EXPECT_FALSE(pane().AlternateScreen());
+  EXPECT_EQ(pane().Format("#{cursor_flag}"), "1");
+  const std::string stty = ReadFile((record / "stty").string()).value_or("");
+  EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
+  EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
+  EXPECT_EQ(ReadFile((record / "args").string()), "--notify-fd 3 --fallback\n");
+  std::ofstream(record / "go").close();
+
+  const ScreenWait confirmed = pane().WaitFor(Confirmed);
+  ASSERT_TRUE(confirmed) << confirmed.screen.Dump();
+  EXPECT_TRUE(pane().AlternateScreen());
+  EXPECT_TRUE(confirmed.screen.Contains(" Time Control Window ")) << confirmed.screen.Dump();
+  EXPECT_FALSE(confirmed.screen.Contains("Password: ")) << confirmed.screen.Dump();
+  EXPECT_TRUE(FileAppears(record / "ended")) << "the agent was not ended";
+  const auto calls = bus.SetTimeCalls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_FALSE(calls[0].interactive);
+  EXPECT_TRUE(calls[1].interactive);
+  EXPECT_EQ(calls[1].usec, calls[0].usec);
+  ASSERT_NO_FATAL_FAILURE(ExpectBackAtTheMenu());
+}
+
+TEST_F(TimeSettingTest, WithoutAPasswordAgentTheRefusalSaysAPasswordIsNeeded) {
+  PrivateTimeService bus({.set_time = "password"});
+  TempDir dir;
+  const fs::path bin = SharedDirectory(dir, "bin");
+  PaneOptions options = WithClockShim();
+  ASSERT_NO_FATAL_FAILURE(UseBus(options, bus));
+  // The program's own PATH, where pkttyagent is not.
+  options.environment.push_back("PATH=" + bin.string());
+  ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
+  if (IsSkipped()) return;
+  const ScreenWait refused = pane().WaitFor(Refused("A password is needed, but none could be asked."));
+  ASSERT_TRUE(refused) << refused.screen.Dump();
+  EXPECT_EQ(bus.SetTimeCalls().size(), 1u);
 }
 
 }  // namespace
