@@ -29,6 +29,9 @@ description=$(field Description)
 # carries the C++ runtime in itself, so only the C library is sure).
 depends=$(field Depends)
 [[ "$depends" == *"libc6 "* ]] || fail "Depends lacks libc6: $depends"
+# libsystemd is loaded, not linked: recommended, never a dependency.
+[[ "$depends" != *libsystemd* ]] || fail "Depends names libsystemd: $depends"
+[ "$(field Recommends)" = "libsystemd0, polkitd" ] || fail "Recommends: $(field Recommends)"
 
 contents=$(dpkg-deb -c "$package")
 for path in ./usr/bin/ostravander ./usr/share/man/man1/ostravander.1; do
