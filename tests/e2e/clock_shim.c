@@ -164,13 +164,8 @@ int open(const char* path, int flags, ...) {
   return ShimOpen(path, flags, mode);
 }
 
-int open64(const char* path, int flags, ...) {
-  va_list arguments;
-  va_start(arguments, flags);
-  const mode_t mode = ModeArgument(flags, arguments);
-  va_end(arguments);
-  return ShimOpen(path, flags, mode);
-}
+/* The same function under the name that large-file builds call. */
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
 
 int ioctl(int fd, unsigned long request, ...) {
   va_list arguments;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#if __has_include(<systemd/sd-bus.h>)
+#if __has_include(<systemd/sd-bus.h>) && !defined(OSTRAVANDER_WITHOUT_SD_BUS)
 #include <dlfcn.h>
 #include <systemd/sd-bus.h>
 #define OSTRAVANDER_HAS_SD_BUS 1
