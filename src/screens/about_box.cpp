@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/maker.h"
+#include "product/product_facts.h"
 #include "toolkit/message_box.h"
 #include "toolkit/text.h"
 
@@ -31,12 +31,12 @@ void AboutBox(toolkit::Toolkit& toolkit) {
   toolkit::MessageBox box(toolkit, 1, " About This Program ");
   box.window().SetWindowColours(57, 63, 59, 59);
   box.AppendLine("");
-  box.AppendLine(Centred(shell::kProductName));
-  box.AppendLine(Centred(std::string(" ") + shell::kProgramTitle + " "));
-  box.AppendLine(Centred(shell::kVersionLine));
+  box.AppendLine(Centred(product::kProductName));
+  box.AppendLine(Centred(std::string(" ") + product::kProgramTitle + " "));
+  box.AppendLine(Centred(product::kVersionLine));
   box.AppendLine("");
-  box.AppendLine(Centred(shell::kCopyrightLine));
-  box.AppendLine(Centred(shell::kRightsLine));
+  box.AppendLine(Centred(product::kCopyrightLine));
+  box.AppendLine(Centred(product::kRightsLine));
   box.AppendLine("");
   box.AppendLine(MemoryLine("Memory Available: ", ThousandsRounded(host.FreeMemoryBytes())));
   if (host.ExpandedMemoryManagerPresent()) {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "screens/drain_keyboard.h"
-#include "shell/maker.h"
+#include "product/product_facts.h"
 #include "toolkit/window.h"
 
 namespace ostravander::screens {
@@ -37,9 +37,9 @@ void WriteContents(toolkit::Screen& screen) {
     screen.WritePlain(12, row + 1, entry.description[1]);
     row += 3;
   }
-  screen.WriteAt(15, 11, kLightBlueOnGreen, shell::kBoardName);
-  screen.WriteAt(16, 12, kLightBlueOnGreen, shell::kBoardMotto);
-  screen.WriteAt(18, 13, kLightCyanOnGreen, shell::kBoardTelephone);
+  screen.WriteAt(15, 11, kLightBlueOnGreen, product::kBoardName);
+  screen.WriteAt(16, 12, kLightBlueOnGreen, product::kBoardMotto);
+  screen.WriteAt(18, 13, kLightCyanOnGreen, product::kBoardTelephone);
 }
 
 }  // namespace

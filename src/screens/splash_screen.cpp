@@ -2,7 +2,7 @@
 
 #include "screens/drain_keyboard.h"
 #include "screens/product_banner.h"
-#include "shell/maker.h"
+#include "product/product_facts.h"
 #include "toolkit/window.h"
 
 namespace ostravander::screens {
@@ -25,9 +25,9 @@ void WriteContents(toolkit::Screen& screen) {
     screen.WriteCentred(kCentreLeft, kCentreRight, row, kYellow,
                         kProductBanner[static_cast<std::size_t>(row - 1)]);
   }
-  screen.WriteCentred(kCentreLeft, kCentreRight, 5, kWhite, shell::kProgramTitle);
-  screen.WriteCentred(kCentreLeft, kCentreRight, 6, kLightGrey, shell::kVersionLine);
-  screen.WriteCentred(kCentreLeft, kCentreRight, 7, kLightGrey, shell::kCopyrightLine);
+  screen.WriteCentred(kCentreLeft, kCentreRight, 5, kWhite, product::kProgramTitle);
+  screen.WriteCentred(kCentreLeft, kCentreRight, 6, kLightGrey, product::kVersionLine);
+  screen.WriteCentred(kCentreLeft, kCentreRight, 7, kLightGrey, product::kCopyrightLine);
   // Three triangles shading from light cyan to light blue point at the
   // board's name, which reads down the rows beside them.
   screen.WriteAt(3, 9, kLightCyan, kLeftTriangle);
@@ -36,8 +36,8 @@ void WriteContents(toolkit::Screen& screen) {
   screen.WriteAt(5, 9, kWhite, "The");
   screen.WriteAt(5, 10, kWhite, "Kelpstone");
   screen.WriteAt(5, 11, kWhite, "BBS");
-  screen.WriteAt(16, 10, kLightGrey, shell::kBoardMotto);
-  screen.WriteAt(18, 11, kLightCyan, shell::kBoardTelephone);
+  screen.WriteAt(16, 10, kLightGrey, product::kBoardMotto);
+  screen.WriteAt(18, 11, kLightCyan, product::kBoardTelephone);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "shell/command_line.h"
 
-#include "shell/maker.h"
+#include "product/product_facts.h"
 
 namespace ostravander::shell {
 
@@ -9,7 +9,7 @@ namespace {
 // Set by the build from the project's version.
 constexpr const char* kVersion = OSTRAVANDER_VERSION;
 
-std::string VersionText() { return std::string(kProductName) + " " + kVersion + "\n"; }
+std::string VersionText() { return std::string(product::kProductName) + " " + kVersion + "\n"; }
 
 std::string UsageText() {
   return "Usage: ostravander [--help | --version]\n"

@@ -5,7 +5,7 @@
 
 #include "screens/splash_screen.h"
 #include "shell/main_menu.h"
-#include "shell/maker.h"
+#include "product/product_facts.h"
 #include "shell/screen_frame.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/toolkit_failure.h"
@@ -28,7 +28,7 @@ bool MotorRunning(platform::Platform& host) {
 
 void WriteFarewell(platform::Platform& host) {
   host.WriteConsoleLine("Hey, thanks for using Ombrevaldo's Ostravander, v1.1", kYellow);
-  host.WriteConsoleLine(std::string("Give us a call at The Kelpstone BBS - ") + kBoardTelephone +
+  host.WriteConsoleLine(std::string("Give us a call at The Kelpstone BBS - ") + product::kBoardTelephone +
                             " 1200/2400/9600",
                         kLightGrey);
   host.WriteConsoleLine("");

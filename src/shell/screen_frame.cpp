@@ -1,6 +1,6 @@
 #include "shell/screen_frame.h"
 
-#include "shell/maker.h"
+#include "product/product_facts.h"
 
 namespace ostravander::shell {
 
@@ -22,10 +22,10 @@ void DrawScreenFrame(toolkit::Toolkit& toolkit, ProgramFlags& flags) {
   screen.HideCursor();
   screen.FillScreen(31, kLightShade);
   screen.DrawFilledBox(1, 1, 80, 1, 112, 0);
-  screen.WriteCentred(1, 80, 1, 116, kProductName);
+  screen.WriteCentred(1, 80, 1, 116, product::kProductName);
   screen.DrawFilledBox(1, 25, 80, 25, 112, 0);
   screen.WritePlain(12, 25, std::string(1, kBarSeparator));
-  screen.WriteAt(2, 25, 116, kProductTag);
+  screen.WriteAt(2, 25, 116, product::kProductTag);
   // The clock and the hints write straight into the bars: a window moved
   // over them would be written into.
   toolkit.SetDesktopArea({1, 2, 80, 24});

@@ -1,6 +1,8 @@
 #pragma once
 
-namespace ostravander::shell {
+// The product's own facts, shown by the frame, the screens and the command
+// line alike.
+namespace ostravander::product {
 
 inline constexpr const char* kProductName = "Ostravander";
 inline constexpr const char* kProductTag = "OSTRAV";
@@ -13,4 +15,4 @@ inline constexpr const char* kBoardMotto = "Home of Ombrevaldo";
 // A number from the range kept for fiction, so that nobody's telephone rings.
 inline constexpr const char* kBoardTelephone = "(555) 555-0142";
 
-}  // namespace ostravander::shell
+}  // namespace ostravander::product
