@@ -12,7 +12,9 @@
  *   OSTRAV_SHIM_ADJTIME  the file read in place of /etc/adjtime. Unset: no
  *                        such file.
  *   OSTRAV_SHIM_SYNCED   "1": ntp_adjtime says the clock is synchronised;
- *                        otherwise it says it is not. */
+ *                        otherwise it says it is not.
+ *   OSTRAV_SHIM_NO_LIBSYSTEMD  "1": libsystemd cannot be loaded, as on a
+ *                        host without it. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -197,3 +199,16 @@ int ntp_adjtime(struct timex* state) {
 }
 
 int adjtimex(struct timex* state) { return ntp_adjtime(state); }
+
+typedef void* (*DlOpen)(const char*, int);
+
+void* dlopen(const char* file, int mode) {
+  const char* missing = getenv("OSTRAV_SHIM_NO_LIBSYSTEMD");
+  if (file != NULL && missing != NULL && strcmp(missing, "1") == 0 &&
+      strncmp(file, "libsystemd.so", strlen("libsystemd.so")) == 0) {
+    return NULL;
+  }
+  static DlOpen real = NULL;
+  if (real == NULL) real = (DlOpen)dlsym(RTLD_NEXT, "dlopen");
+  return real(file, mode);
+}

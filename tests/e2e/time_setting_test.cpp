@@ -187,6 +187,34 @@ TEST_F(TimeSettingTest, WithoutTheServiceTheClockIsSetDirectlyAndShowsOnTheTitle
   EXPECT_EQ(exit_code, 0);
 }
 
+// Where the service cannot be reached, the clock is set directly all the same.
+TEST_F(TimeSettingTest, ABusWithoutTheServiceOrNoLibsystemdSetsTheClockDirectly) {
+  PrivateTimeService empty_bus({.service = false});
+  PrivateTimeService service({});
+  const struct {
+    const char* name;
+    const PrivateTimeService& bus;
+    std::vector<std::string> settings;
+  } cases[] = {
+      {"a bus without the service", empty_bus, {}},
+      {"no libsystemd, with the service there", service, {"OSTRAV_SHIM_NO_LIBSYSTEMD=1"}},
+  };
+  for (const auto& c : cases) {
+    PaneOptions options = WithClockShim();
+    ASSERT_NO_FATAL_FAILURE(UseBus(options, c.bus));
+    options.environment.insert(options.environment.end(), c.settings.begin(), c.settings.end());
+    ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
+    if (IsSkipped()) return;
+    const ScreenWait confirmed = pane().WaitFor(Confirmed);
+    ASSERT_TRUE(confirmed) << c.name << "\n" << confirmed.screen.Dump();
+    static const std::regex kElevenPm(R"(^11:00:0\d p\.m$)");
+    EXPECT_TRUE(pane().WaitFor(
+        [](const CapturedScreen& s) { return std::regex_match(ClockField(s), kElevenPm); }))
+        << c.name;
+  }
+  EXPECT_TRUE(service.SetTimeCalls().empty());
+}
+
 TEST_F(TimeSettingTest, RefusedWithoutPrivilegeAndNothingChanges) {
   ASSERT_NO_FATAL_FAILURE(AskThroughTheForm({}));
   if (IsSkipped()) return;
