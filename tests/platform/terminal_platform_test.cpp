@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -47,6 +48,40 @@ std::string ReadAvailable(int fd) {
   }
   return bytes;
 }
+
+// The signals the platform handles, as a program started from an interactive
+// shell gets them: at their default actions and not blocked. A run under
+// nohup, or as a background job of a script, inherits some of them ignored,
+// which the platform rightly leaves ignored. The faults stay as they are: a
+// sanitizer may have its handlers there.
+class DefaultSignals {
+ public:
+  static constexpr std::array<int, 7> kSignals = {SIGINT,  SIGWINCH, SIGCONT, SIGTSTP,
+                                                  SIGTERM, SIGHUP,   SIGQUIT};
+
+  DefaultSignals() {
+    sigset_t handled;
+    sigemptyset(&handled);
+    struct sigaction by_default {};
+    by_default.sa_handler = SIG_DFL;
+    sigemptyset(&by_default.sa_mask);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+      sigaction(kSignals[i], &by_default, &saved_[i]);
+      sigaddset(&handled, kSignals[i]);
+    }
+    sigprocmask(SIG_UNBLOCK, &handled, &saved_mask_);
+  }
+  ~DefaultSignals() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &saved_[i], nullptr);
+    sigprocmask(SIG_SETMASK, &saved_mask_, nullptr);
+  }
+  DefaultSignals(const DefaultSignals&) = delete;
+  DefaultSignals& operator=(const DefaultSignals&) = delete;
+
+ private:
+  std::array<struct sigaction, kSignals.size()> saved_{};
+  sigset_t saved_mask_{};
+};
 
 // A pseudo-terminal stands in for the controlling terminal: the platform gets
 // its own descriptor of the terminal side, the test reads what is drawn and
@@ -104,6 +139,7 @@ class TerminalPlatformTest : public ::testing::Test {
     return cells;
   }
 
+  DefaultSignals default_signals_;
   int master_ = -1;
   int terminal_ = -1;
   int console_read_ = -1;
@@ -231,6 +267,17 @@ TEST_F(TerminalPlatformTest, InterruptFromOutsideIsABreak) {
   const auto start = Clock::now();
   EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Break());
   EXPECT_LT(Clock::now() - start, milliseconds(500));
+}
+
+TEST_F(TerminalPlatformTest, AnInterruptIgnoredWhenTheProgramStartedStaysIgnored) {
+  signal(SIGINT, SIG_IGN);
+  TerminalPlatform& platform = Open();
+  raise(SIGINT);
+  EXPECT_EQ(platform.NextEvent(milliseconds(50)), std::nullopt);
+  platform_.reset();
+  struct sigaction after {};
+  sigaction(SIGINT, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, SIG_IGN);
 }
 
 TEST_F(TerminalPlatformTest, ResizeRedrawsAtOnceOrAsksForAtLeast80x25) {
