@@ -18,6 +18,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/terminal/terminal_signals.h"
+
 namespace ostravander::platform {
 namespace {
 
@@ -342,7 +344,16 @@ TEST_F(TerminalPlatformTest, OpeningFailsWithAReason) {
   Open();
   error.clear();
   EXPECT_EQ(TerminalPlatform::OpenOn(dup(terminal_), settings_, error), nullptr);
-  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error, "the terminal is in use by this program already");
+}
+
+TEST_F(TerminalPlatformTest, ARestoreSequenceTooLongToKeepIsRefusedForWhatItIs) {
+  const auto refusal = terminal_signals::Arm(terminal_, before_, std::string(500, 'x'), -1);
+  ASSERT_TRUE(refusal);
+  EXPECT_NE(refusal->find("restore sequence is too long (500 bytes"), std::string::npos)
+      << *refusal;
+  Open();  // nothing was left armed
+  EXPECT_TRUE(platform_);
 }
 
 // Runs body in a child process of its own process group (a stop signal to an

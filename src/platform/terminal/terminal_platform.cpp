@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "platform/terminal/host_clock.h"
 #include "platform/terminal/host_memory.h"
@@ -122,9 +123,10 @@ bool TerminalPlatform::Start(std::string& error) {
     error = "cannot wait for the terminal (" + ErrorText(errno) + ")";
     return false;
   }
-  if (!terminal_signals::Arm(tty_fd_, saved_, RestoreSequence(settings_.linux_console),
-                             wake_write_fd_)) {
-    error = "the terminal is in use by this program already";
+  auto refusal = terminal_signals::Arm(tty_fd_, saved_, RestoreSequence(settings_.linux_console),
+                                       wake_write_fd_);
+  if (refusal) {
+    error = std::move(*refusal);
     return false;
   }
   armed_ = true;

@@ -172,8 +172,13 @@ sigset_t HoldableSignals() {
 
 }  // namespace
 
-bool Arm(int tty_fd, const termios& saved, std::string_view restore, int wake_fd) {
-  if (state.armed || restore.size() > state.restore.size()) return false;
+std::optional<std::string> Arm(int tty_fd, const termios& saved, std::string_view restore,
+                               int wake_fd) {
+  if (state.armed) return "the terminal is in use by this program already";
+  if (restore.size() > state.restore.size()) {
+    return "the terminal's restore sequence is too long (" + std::to_string(restore.size()) +
+           " bytes; at most " + std::to_string(state.restore.size()) + ")";
+  }
   state.tty_fd = tty_fd;
   state.wake_fd = wake_fd;
   state.saved = saved;
@@ -194,7 +199,7 @@ bool Arm(int tty_fd, const termios& saved, std::string_view restore, int wake_fd
       InstallOnEnd(entry.signal_number, &state.previous[i]);
     }
   }
-  return true;
+  return std::nullopt;
 }
 
 void Release() {
