@@ -301,6 +301,28 @@ TEST_F(TerminalPlatformTest, ResizeRedrawsAtOnceOrAsksForAtLeast80x25) {
   EXPECT_TRUE(Contains(redrawn, std::string(80, 'B')));
 }
 
+// The screen cannot be seen under the notice: a key or a click would act on
+// it blind. Ctrl+C and Ctrl-Break still reach the program.
+TEST_F(TerminalPlatformTest, UnderTheTooSmallNoticeOnlyCtrlCAndCtrlBreakGetThrough) {
+  TerminalPlatform& platform = Open();
+  platform.Present(Frame('A'), {1, 1, false});
+  Type("q");  // typed before the terminal shrank, not yet taken
+  pollfd arrived{terminal_, POLLIN, 0};
+  ASSERT_EQ(poll(&arrived, 1, 1000), 1);
+  ASSERT_TRUE(platform.InputReady());
+  Resize(70, 20);
+  Type("a\r\x1b[<0;5;5M\x1b[<0;5;5m\x03\x1b[B");
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Key(keys::kCtrlC));
+  raise(SIGINT);
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Break());
+  EXPECT_EQ(platform.NextEvent(milliseconds(60)), std::nullopt);
+  EXPECT_FALSE(platform.InputReady());
+
+  Resize(100, 30);
+  Type("\x1b[<0;11;3M");
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Press(1, 1));
+}
+
 TEST_F(TerminalPlatformTest, ContinuedAfterAStopSetsTheTerminalUpAgain) {
   TerminalPlatform& platform = Open();
   platform.Present(Frame('A'), {1, 1, false});

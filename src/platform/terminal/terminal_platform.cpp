@@ -68,6 +68,12 @@ int MillisecondsUntil(InputDecoder::Clock::time_point until) {
 
 std::string ErrorText(int error_number) { return std::strerror(error_number); }
 
+// The too-small notice hides the screen: what acts on it would act blind.
+// Ctrl+C and Ctrl-Break (which never waits in the queue) still get through.
+bool HiddenByTheNotice(const InputEvent& event) {
+  return !(event.IsKey() && event.key == keys::kCtrlC);
+}
+
 }  // namespace
 
 std::unique_ptr<TerminalPlatform> TerminalPlatform::Open(std::string& error) {
@@ -201,7 +207,10 @@ void TerminalPlatform::MeasureTerminal() {
     rows_ = kScreenRows;
   }
   too_small_ = columns_ < kScreenColumns || rows_ < kScreenRows;
-  if (too_small_) return;
+  if (too_small_) {
+    std::erase_if(events_, HiddenByTheNotice);
+    return;
+  }
   const int col_offset = (columns_ - kScreenColumns) / 2;
   const int row_offset = (rows_ - kScreenRows) / 2;
   renderer_.SetOrigin(col_offset, row_offset);
@@ -313,6 +322,7 @@ void TerminalPlatform::LoseInput() {
 
 void TerminalPlatform::Queue(const std::vector<InputEvent>& events) {
   for (const InputEvent& event : events) {
+    if (too_small_ && HiddenByTheNotice(event)) continue;
     if (auto mapped = mouse_.Map(event)) events_.push_back(*mapped);
   }
 }
