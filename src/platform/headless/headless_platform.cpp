@@ -8,19 +8,35 @@ namespace {
 
 constexpr std::chrono::milliseconds kDay = std::chrono::hours(24);
 
-std::string CellText(const InputEvent& event) {
-  return "(" + std::to_string(event.col) + ", " + std::to_string(event.row) + ")";
+// Built by appending: GCC 12 warns of a false overlap (-Wrestrict) in a
+// "text" + std::string of an optimised build.
+std::string Described(std::string_view what, int number) {
+  std::string text(what);
+  text += std::to_string(number);
+  return text;
+}
+
+std::string Described(std::string_view what, const InputEvent& event) {
+  std::string text(what);
+  text += " (";
+  text += std::to_string(event.col);
+  text += ", ";
+  text += std::to_string(event.row);
+  text += ")";
+  return text;
 }
 
 std::string Describe(const InputEvent& event) {
   switch (event.kind) {
     case InputEvent::Kind::kKey:
-      if (event.key > ' ' && event.key < 127) return std::string("key '") + static_cast<char>(event.key) + "'";
-      return "key " + std::to_string(event.key);
-    case InputEvent::Kind::kMousePress: return "press at " + CellText(event);
-    case InputEvent::Kind::kMouseRelease: return "release at " + CellText(event);
-    case InputEvent::Kind::kMouseMotion: return "motion to " + CellText(event);
-    case InputEvent::Kind::kOtherButton: return "other button at " + CellText(event);
+      if (event.key > ' ' && event.key < 127) {
+        return std::string("key '") + static_cast<char>(event.key) + "'";
+      }
+      return Described("key ", event.key);
+    case InputEvent::Kind::kMousePress: return Described("press at", event);
+    case InputEvent::Kind::kMouseRelease: return Described("release at", event);
+    case InputEvent::Kind::kMouseMotion: return Described("motion to", event);
+    case InputEvent::Kind::kOtherButton: return Described("other button at", event);
     case InputEvent::Kind::kBreak: return "Ctrl-Break";
   }
   return "event";
@@ -153,9 +169,9 @@ std::vector<std::string> HeadlessPlatform::UnusedSteps() const {
     if (const auto* event = std::get_if<InputEvent>(&*step)) {
       unused.push_back(Describe(*event));
     } else if (const auto* check = std::get_if<ScheduledCheck>(&*step)) {
-      unused.push_back("check " + std::to_string(check->number));
+      unused.push_back(Described("check ", check->number));
     } else if (const auto* advance = std::get_if<ClockAdvance>(&*step)) {
-      unused.push_back("wait " + std::to_string(advance->remaining.count()) + " ms");
+      unused.push_back(Described("wait ", static_cast<int>(advance->remaining.count())) + " ms");
     } else {
       unused.emplace_back("pause");
     }
