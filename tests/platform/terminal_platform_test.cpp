@@ -495,5 +495,64 @@ TEST_F(TerminalPlatformTest, TerminateFromOutsideRestoresAndEndsByTheSignal) {
   EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
 }
 
+void NoteSignal(int) {}
+
+TEST_F(TerminalPlatformTest, ReleaseLeavesAHandlerInstalledSinceAndPutsBackTheRest) {
+  TerminalPlatform& platform = Open();
+  signal(SIGWINCH, NoteSignal);
+  platform.RestoreConsole();
+  struct sigaction winch {};
+  sigaction(SIGWINCH, nullptr, &winch);
+  EXPECT_EQ(winch.sa_handler, NoteSignal) << "someone else's handler is theirs to keep";
+  struct sigaction interrupt {};
+  sigaction(SIGINT, nullptr, &interrupt);
+  EXPECT_EQ(interrupt.sa_handler, SIG_DFL);
+}
+
+// A handler the program found, which returns instead of ending the process:
+// it runs, and the program still ends by the signal, the terminal given back.
+TEST_F(TerminalPlatformTest, TerminateEndsTheProgramEvenWhenThePreviousHandlerReturns) {
+  int ran[2];
+  ASSERT_EQ(pipe(ran), 0);
+  for (const int signal_number : {SIGTERM, SIGHUP}) {
+    const pid_t child = StartChild([&] {
+      static int report_fd;
+      report_fd = ran[1];
+      signal(signal_number, [](int) { (void)!write(report_fd, "r", 1); });
+      TerminalPlatform& platform = Open();
+      platform.Present(Frame('A'), {1, 1, false});
+      raise(signal_number);
+      platform.NextEvent(milliseconds(0));
+    });
+    const int status = WaitForChild(child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << strsignal(signal_number);
+    EXPECT_EQ(WTERMSIG(status), signal_number);
+    char report = 0;
+    EXPECT_EQ(read(ran[0], &report, 1), 1) << "the previous handler ran";
+    const std::string drawn = Drawn();
+    EXPECT_EQ(drawn.substr(drawn.size() - std::strlen(kRestoreScreen)), kRestoreScreen);
+    EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
+  }
+  close(ran[0]);
+  close(ran[1]);
+}
+
+// A terminal that stops reading (a hung ssh session) fills up, and a frame
+// write waits on it: the program must still end on SIGTERM, within seconds.
+TEST_F(TerminalPlatformTest, TerminateEndsTheProgramWhenTheTerminalHasStoppedReading) {
+  const pid_t child = StartChild([this] {
+    TerminalPlatform& platform = Open();
+    for (char ch = 'A';; ch = ch == 'A' ? 'B' : 'A') platform.Present(Frame(ch), {1, 1, false});
+  });
+  std::this_thread::sleep_for(milliseconds(300));  // long enough to fill the terminal
+  const auto start = Clock::now();
+  kill(child, SIGTERM);
+  const int status = WaitForChild(child);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
+}
+
 }  // namespace
 }  // namespace ostravander::platform

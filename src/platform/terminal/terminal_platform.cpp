@@ -129,6 +129,13 @@ bool TerminalPlatform::Start(std::string& error) {
     error = "cannot wait for the terminal (" + ErrorText(errno) + ")";
     return false;
   }
+  // Writes that cannot wait for ever: WriteAll waits for room itself, and
+  // only so long.
+  saved_file_flags_ = ::fcntl(tty_fd_, F_GETFL);
+  if (saved_file_flags_ < 0 || ::fcntl(tty_fd_, F_SETFL, saved_file_flags_ | O_NONBLOCK) != 0) {
+    error = "the terminal cannot be used (" + ErrorText(errno) + ")";
+    return false;
+  }
   auto refusal = terminal_signals::Arm(tty_fd_, saved_, RestoreSequence(settings_.linux_console),
                                        wake_write_fd_);
   if (refusal) {
@@ -146,6 +153,7 @@ bool TerminalPlatform::Start(std::string& error) {
 
 TerminalPlatform::~TerminalPlatform() {
   RestoreConsole();
+  if (saved_file_flags_ >= 0) ::fcntl(tty_fd_, F_SETFL, saved_file_flags_);
   ::sigaction(SIGPIPE, &previous_pipe_action_, nullptr);
   for (int fd : {wake_read_fd_, wake_write_fd_, tty_fd_}) {
     if (fd >= 0) ::close(fd);
@@ -238,7 +246,9 @@ void TerminalPlatform::DrawTooSmallNotice() {
 void TerminalPlatform::WriteToTerminal(std::string_view bytes) {
   if (bytes.empty()) return;
   terminal_signals::HeldSignals held;
-  WriteAll(tty_fd_, bytes);
+  // What did not reach a terminal that stopped taking bytes is drawn again
+  // in full, should it come back.
+  if (!WriteAll(tty_fd_, bytes)) renderer_.Invalidate();
 }
 
 std::optional<InputEvent> TerminalPlatform::NextEvent(std::chrono::milliseconds timeout) {

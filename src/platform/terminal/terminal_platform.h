@@ -92,6 +92,7 @@ class TerminalPlatform : public Platform {
   Settings settings_;
   bool console_is_terminal_;
   struct sigaction previous_pipe_action_ {};
+  int saved_file_flags_ = -1;
   bool armed_ = false;
   bool released_ = false;
 

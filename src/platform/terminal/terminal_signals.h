@@ -26,7 +26,8 @@ struct Pending {
 std::optional<std::string> Arm(int tty_fd, const termios& saved, std::string_view restore,
                                int wake_fd);
 
-// Restores the terminal and puts the handlers that were there before back.
+// Restores the terminal and puts the handlers that were there before back,
+// where the program's own are still in place.
 void Release();
 
 // The one restore routine, for every path: the restore bytes if the screen is
