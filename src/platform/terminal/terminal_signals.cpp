@@ -141,6 +141,17 @@ void OnContinue(int) {
   Wake();
 }
 
+// From inside the signal's own handler, where it is held back until the
+// handler returns: the default action, at once.
+void TakeDefaultAction(int signal_number) {
+  Install(signal_number, SIG_DFL, 0, nullptr);
+  sigset_t now;
+  sigemptyset(&now);
+  sigaddset(&now, signal_number);
+  ::sigprocmask(SIG_UNBLOCK, &now, nullptr);
+  ::raise(signal_number);
+}
+
 // Gives the terminal back, then stops as the signal would have; the program
 // goes on from here when it is continued and sets the terminal up again. The
 // kernel drops a stop aimed at an orphaned process group (a program started
@@ -149,12 +160,7 @@ void OnContinue(int) {
 void OnStop(int signal_number) {
   ErrnoKept kept;
   Restore();
-  Install(signal_number, SIG_DFL, 0, nullptr);
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, signal_number);
-  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-  ::raise(signal_number);
+  TakeDefaultAction(signal_number);
   Install(signal_number, OnStop, SA_RESTART, nullptr);
   state.continued = true;
   Wake();
@@ -170,12 +176,7 @@ void EndAfterPrevious(int signal_number, const struct sigaction& previous, sigin
   } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
     previous.sa_handler(signal_number);
   }
-  Install(signal_number, SIG_DFL, 0, nullptr);
-  sigset_t end;
-  sigemptyset(&end);
-  sigaddset(&end, signal_number);
-  ::sigprocmask(SIG_UNBLOCK, &end, nullptr);
-  ::raise(signal_number);
+  TakeDefaultAction(signal_number);
 }
 
 // Gives the terminal back, then hands the signal to whatever had it before
