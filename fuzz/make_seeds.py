@@ -1,18 +1,37 @@
 #!/usr/bin/env python3
 """Writes the seed inputs of fuzz/corpus/: the ways through the program and the
 kinds of terminal input that the fuzz targets start from. The input formats are
-described at the top of decoder_fuzz.cpp and program_fuzz.cpp; the key table
-below follows kKeys there. Run it again after changing either."""
+described at the top of decoder_fuzz.cpp and program_fuzz.cpp; the keys are
+read from kKeys there, so a seed names a key as that list does (kUp is "Up",
+'x' is "x"). Run it again after changing either; with --check it only says
+whether the seeds in the tree are what it would write."""
 
+import re
 import struct
+import sys
 from pathlib import Path
 
-CORPUS = Path(__file__).resolve().parent / "corpus"
+FUZZ = Path(__file__).resolve().parent
+CORPUS = FUZZ / "corpus"
 
-# The order of kKeys in program_fuzz.cpp.
-KEYS = ("Up Down Home End Enter Enter2 Enter3 Esc Tab ShiftTab F1 F10 CtrlF5 Left Right "
-        "Ins Del Backspace Space PgUp PgDn CtrlPgUp CtrlPgDn AltD CtrlC").split()
-KEYS += list("0123456789-.:oOax")
+
+def fuzzer_keys(source=FUZZ / "program_fuzz.cpp"):
+    """The names of kKeys in the program fuzzer, in its order."""
+    table = re.search(r"kKeys\[\] = \{(.*?)\};", source.read_text(), re.S)
+    if table is None:
+        sys.exit(f"no kKeys table in {source}")
+    names = []
+    for entry in (e.strip() for e in table.group(1).split(",")):
+        if not entry:
+            continue
+        key = re.fullmatch(r"keys::k(\w+)|'(.)'", entry)
+        if key is None:
+            sys.exit(f"cannot read the key {entry!r} of kKeys in {source}")
+        names.append(key.group(1) or key.group(2))
+    return names
+
+
+KEYS = fuzzer_keys()
 
 
 class Script:
@@ -129,13 +148,34 @@ def decoder_seeds():
     }
 
 
-def write(target, seeds):
+def seeds():
+    return {"program_fuzz": program_seeds(), "decoder_fuzz": decoder_seeds()}
+
+
+def seed_bytes(data):
+    return bytes(data.data if isinstance(data, Script) else data)
+
+
+def write(target, target_seeds):
     folder = CORPUS / target
     folder.mkdir(parents=True, exist_ok=True)
-    for name, data in seeds.items():
-        (folder / name).write_bytes(bytes(data.data if isinstance(data, Script) else data))
+    for name, data in target_seeds.items():
+        (folder / name).write_bytes(seed_bytes(data))
+
+
+def stale_seeds():
+    """The seeds in the tree that are missing or not what this script writes."""
+    return [f"{target}/{name}" for target, target_seeds in seeds().items()
+            for name, data in target_seeds.items()
+            if not (CORPUS / target / name).is_file()
+            or (CORPUS / target / name).read_bytes() != seed_bytes(data)]
 
 
 if __name__ == "__main__":
-    write("program_fuzz", program_seeds())
-    write("decoder_fuzz", decoder_seeds())
+    if sys.argv[1:] == ["--check"]:
+        stale = stale_seeds()
+        for seed in stale:
+            print(f"fuzz/corpus/{seed} is not what fuzz/make_seeds.py writes", file=sys.stderr)
+        sys.exit(1 if stale else 0)
+    for target, target_seeds in seeds().items():
+        write(target, target_seeds)

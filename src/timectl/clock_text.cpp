@@ -3,23 +3,29 @@
 namespace ostravander::timectl {
 
 namespace {
-std::string TwoDigits(int value) {
-  return (value < 10 ? "0" : "") + std::to_string(value);
+
+// A value below 10 takes the pad in front. Built by appending: GCC 12 warns
+// of a false overlap (-Wrestrict) in a "0" + std::string of an optimised build.
+std::string PaddedToTwo(int value, char pad) {
+  std::string text(value < 10 ? 1 : 0, pad);
+  text += std::to_string(value);
+  return text;
 }
 
 // A p.m. hour of one digit takes a blank in front; an a.m. hour does not.
 std::string HourPart(int hour) {
   if (hour == 0 || hour == 12) return "12";
   if (hour < 12) return std::to_string(hour);
-  const int pm_hour = hour - 12;
-  return (pm_hour < 10 ? " " : "") + std::to_string(pm_hour);
+  return PaddedToTwo(hour - 12, ' ');
 }
+
 }  // namespace
 
 std::string ClockText(platform::Platform& host) {
   const platform::TimeOfDay now = host.LocalTime();
   const char* suffix = now.hour < 12 ? " a.m." : " p.m.";
-  return HourPart(now.hour) + ":" + TwoDigits(now.minute) + ":" + TwoDigits(now.second) + suffix;
+  return HourPart(now.hour) + ":" + PaddedToTwo(now.minute, '0') + ":" +
+         PaddedToTwo(now.second, '0') + suffix;
 }
 
 }  // namespace ostravander::timectl

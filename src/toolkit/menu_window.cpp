@@ -188,8 +188,17 @@ std::optional<std::uint16_t> MenuWindow::Handle(const InputEvent& event) {
   return std::nullopt;
 }
 
+void MenuWindow::SetCurrentItem(int line) {
+  if (window_.IsShown()) {
+    MakeCurrent(line);
+  } else {
+    current_ = line;
+  }
+}
+
 std::uint16_t MenuWindow::ChooseItem() {
-  if (!Choosable(current_) && FirstChoosable() == 0) return kNoChoice;
+  if (!Choosable(current_)) current_ = FirstChoosable();
+  if (current_ == 0) return kNoChoice;
   if (!window_.IsShown()) {
     if (!laid_out_) LayOut();
     window_.DrawWindow();

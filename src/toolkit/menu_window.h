@@ -24,7 +24,8 @@ class MenuWindow {
   void SetMenuPosition(int col, int row) { requested_col_ = col, requested_row_ = row; }
   // Absolute screen position of the current line's hint.
   void SetHintPosition(int col, int row) { hint_col_ = col, hint_row_ = row; }
-  void SetCurrentItem(int line) { current_ = line; }
+  // While the menu is shown, only a line that can be chosen becomes current.
+  void SetCurrentItem(int line);
   void SetCloseIcon(bool on) { window_.SetCloseIcon(on); }
   void SetEscapeAllowed(bool allowed) { escape_allowed_ = allowed; }
   void SetMenuFrame(int frame_style, std::string title);

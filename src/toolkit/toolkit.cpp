@@ -39,7 +39,7 @@ void Toolkit::ClaimScreenMemory(std::size_t cells) {
 
 void Toolkit::ReleaseScreenMemory(std::size_t cells) {
   memory_in_use_ = cells > memory_in_use_ ? 0 : memory_in_use_ - cells;
-  --screen_claims_;
+  if (screen_claims_ > 0) --screen_claims_;
 }
 
 }  // namespace ostravander::toolkit

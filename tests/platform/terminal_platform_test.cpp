@@ -11,11 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
+
+#include "platform/terminal/terminal_signals.h"
 
 namespace ostravander::platform {
 namespace {
@@ -47,6 +50,40 @@ std::string ReadAvailable(int fd) {
   }
   return bytes;
 }
+
+// The signals the platform handles, as a program started from an interactive
+// shell gets them: at their default actions and not blocked. A run under
+// nohup, or as a background job of a script, inherits some of them ignored,
+// which the platform rightly leaves ignored. The faults stay as they are: a
+// sanitizer may have its handlers there.
+class DefaultSignals {
+ public:
+  static constexpr std::array<int, 7> kSignals = {SIGINT,  SIGWINCH, SIGCONT, SIGTSTP,
+                                                  SIGTERM, SIGHUP,   SIGQUIT};
+
+  DefaultSignals() {
+    sigset_t handled;
+    sigemptyset(&handled);
+    struct sigaction by_default {};
+    by_default.sa_handler = SIG_DFL;
+    sigemptyset(&by_default.sa_mask);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+      sigaction(kSignals[i], &by_default, &saved_[i]);
+      sigaddset(&handled, kSignals[i]);
+    }
+    sigprocmask(SIG_UNBLOCK, &handled, &saved_mask_);
+  }
+  ~DefaultSignals() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &saved_[i], nullptr);
+    sigprocmask(SIG_SETMASK, &saved_mask_, nullptr);
+  }
+  DefaultSignals(const DefaultSignals&) = delete;
+  DefaultSignals& operator=(const DefaultSignals&) = delete;
+
+ private:
+  std::array<struct sigaction, kSignals.size()> saved_{};
+  sigset_t saved_mask_{};
+};
 
 // A pseudo-terminal stands in for the controlling terminal: the platform gets
 // its own descriptor of the terminal side, the test reads what is drawn and
@@ -104,6 +141,7 @@ class TerminalPlatformTest : public ::testing::Test {
     return cells;
   }
 
+  DefaultSignals default_signals_;
   int master_ = -1;
   int terminal_ = -1;
   int console_read_ = -1;
@@ -233,6 +271,17 @@ TEST_F(TerminalPlatformTest, InterruptFromOutsideIsABreak) {
   EXPECT_LT(Clock::now() - start, milliseconds(500));
 }
 
+TEST_F(TerminalPlatformTest, AnInterruptIgnoredWhenTheProgramStartedStaysIgnored) {
+  signal(SIGINT, SIG_IGN);
+  TerminalPlatform& platform = Open();
+  raise(SIGINT);
+  EXPECT_EQ(platform.NextEvent(milliseconds(50)), std::nullopt);
+  platform_.reset();
+  struct sigaction after {};
+  sigaction(SIGINT, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, SIG_IGN);
+}
+
 TEST_F(TerminalPlatformTest, ResizeRedrawsAtOnceOrAsksForAtLeast80x25) {
   TerminalPlatform& platform = Open();
   platform.Present(Frame('A'), {1, 1, false});
@@ -250,6 +299,28 @@ TEST_F(TerminalPlatformTest, ResizeRedrawsAtOnceOrAsksForAtLeast80x25) {
   EXPECT_TRUE(Contains(redrawn, "\x1b[2J"));
   EXPECT_TRUE(Contains(redrawn, "\x1b[3;11H"));  // row 1 of the screen, centred
   EXPECT_TRUE(Contains(redrawn, std::string(80, 'B')));
+}
+
+// The screen cannot be seen under the notice: a key or a click would act on
+// it blind. Ctrl+C and Ctrl-Break still reach the program.
+TEST_F(TerminalPlatformTest, UnderTheTooSmallNoticeOnlyCtrlCAndCtrlBreakGetThrough) {
+  TerminalPlatform& platform = Open();
+  platform.Present(Frame('A'), {1, 1, false});
+  Type("q");  // typed before the terminal shrank, not yet taken
+  pollfd arrived{terminal_, POLLIN, 0};
+  ASSERT_EQ(poll(&arrived, 1, 1000), 1);
+  ASSERT_TRUE(platform.InputReady());
+  Resize(70, 20);
+  Type("a\r\x1b[<0;5;5M\x1b[<0;5;5m\x03\x1b[B");
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Key(keys::kCtrlC));
+  raise(SIGINT);
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Break());
+  EXPECT_EQ(platform.NextEvent(milliseconds(60)), std::nullopt);
+  EXPECT_FALSE(platform.InputReady());
+
+  Resize(100, 30);
+  Type("\x1b[<0;11;3M");
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Press(1, 1));
 }
 
 TEST_F(TerminalPlatformTest, ContinuedAfterAStopSetsTheTerminalUpAgain) {
@@ -295,7 +366,16 @@ TEST_F(TerminalPlatformTest, OpeningFailsWithAReason) {
   Open();
   error.clear();
   EXPECT_EQ(TerminalPlatform::OpenOn(dup(terminal_), settings_, error), nullptr);
-  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error, "the terminal is in use by this program already");
+}
+
+TEST_F(TerminalPlatformTest, ARestoreSequenceTooLongToKeepIsRefusedForWhatItIs) {
+  const auto refusal = terminal_signals::Arm(terminal_, before_, std::string(500, 'x'), -1);
+  ASSERT_TRUE(refusal);
+  EXPECT_NE(refusal->find("restore sequence is too long (500 bytes"), std::string::npos)
+      << *refusal;
+  Open();  // nothing was left armed
+  EXPECT_TRUE(platform_);
 }
 
 // Runs body in a child process of its own process group (a stop signal to an
@@ -412,6 +492,65 @@ TEST_F(TerminalPlatformTest, TerminateFromOutsideRestoresAndEndsByTheSignal) {
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
   const std::string drawn = Drawn();
   EXPECT_EQ(drawn.substr(drawn.size() - std::strlen(kRestoreScreen)), kRestoreScreen);
+  EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
+}
+
+void NoteSignal(int) {}
+
+TEST_F(TerminalPlatformTest, ReleaseLeavesAHandlerInstalledSinceAndPutsBackTheRest) {
+  TerminalPlatform& platform = Open();
+  signal(SIGWINCH, NoteSignal);
+  platform.RestoreConsole();
+  struct sigaction winch {};
+  sigaction(SIGWINCH, nullptr, &winch);
+  EXPECT_EQ(winch.sa_handler, NoteSignal) << "someone else's handler is theirs to keep";
+  struct sigaction interrupt {};
+  sigaction(SIGINT, nullptr, &interrupt);
+  EXPECT_EQ(interrupt.sa_handler, SIG_DFL);
+}
+
+// A handler the program found, which returns instead of ending the process:
+// it runs, and the program still ends by the signal, the terminal given back.
+TEST_F(TerminalPlatformTest, TerminateEndsTheProgramEvenWhenThePreviousHandlerReturns) {
+  int ran[2];
+  ASSERT_EQ(pipe(ran), 0);
+  for (const int signal_number : {SIGTERM, SIGHUP}) {
+    const pid_t child = StartChild([&] {
+      static int report_fd;
+      report_fd = ran[1];
+      signal(signal_number, [](int) { (void)!write(report_fd, "r", 1); });
+      TerminalPlatform& platform = Open();
+      platform.Present(Frame('A'), {1, 1, false});
+      raise(signal_number);
+      platform.NextEvent(milliseconds(0));
+    });
+    const int status = WaitForChild(child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << strsignal(signal_number);
+    EXPECT_EQ(WTERMSIG(status), signal_number);
+    char report = 0;
+    EXPECT_EQ(read(ran[0], &report, 1), 1) << "the previous handler ran";
+    const std::string drawn = Drawn();
+    EXPECT_EQ(drawn.substr(drawn.size() - std::strlen(kRestoreScreen)), kRestoreScreen);
+    EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
+  }
+  close(ran[0]);
+  close(ran[1]);
+}
+
+// A terminal that stops reading (a hung ssh session) fills up, and a frame
+// write waits on it: the program must still end on SIGTERM, within seconds.
+TEST_F(TerminalPlatformTest, TerminateEndsTheProgramWhenTheTerminalHasStoppedReading) {
+  const pid_t child = StartChild([this] {
+    TerminalPlatform& platform = Open();
+    for (char ch = 'A';; ch = ch == 'A' ? 'B' : 'A') platform.Present(Frame(ch), {1, 1, false});
+  });
+  std::this_thread::sleep_for(milliseconds(300));  // long enough to fill the terminal
+  const auto start = Clock::now();
+  kill(child, SIGTERM);
+  const int status = WaitForChild(child);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
   EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
 }
 

@@ -119,7 +119,7 @@ TEST_F(SplashScreenTest, DrainingAnEmptyKeyboardDoesNotWait) {
 }
 
 TEST(SplashAtStartUpTest, ShowsAfterTheFrameWithTheClockFieldStillBlank) {
-  platform::HeadlessPlatform host;
+  testing::ScriptedHost host;
   host.SetTime({10, 15, 0, 0});
   host.Pause().Wait(std::chrono::seconds(3));
   host.Then([&host] { EXPECT_TRUE(SameScreen(ExpectedSplash(), host.Cells())); });

@@ -14,7 +14,7 @@ namespace keys = ostravander::keys;
 using Lines = std::vector<HeadlessPlatform::ConsoleLine>;
 
 TEST(ProgramTest, NormalRunRestoresTheConsoleThenSaysFarewell) {
-  HeadlessPlatform host;
+  testing::ScriptedHost host;
   testing::PassSplash(host);
   host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
   EXPECT_EQ(RunProgram(host), 0);
@@ -28,7 +28,7 @@ TEST(ProgramTest, NormalRunRestoresTheConsoleThenSaysFarewell) {
 }
 
 TEST(ProgramTest, CtrlBreakRestoresTheConsoleWritesCaretCAndEndsWith255) {
-  HeadlessPlatform host;
+  testing::ScriptedHost host;
   testing::PassSplash(host);
   host.Key(keys::kDown).Event(InputEvent::Break());
   EXPECT_EQ(RunProgram(host), 255);
@@ -37,15 +37,15 @@ TEST(ProgramTest, CtrlBreakRestoresTheConsoleWritesCaretCAndEndsWith255) {
 }
 
 TEST(ProgramTest, CtrlBreakTypedAheadOutlivesTheDrainingOfTypeAhead) {
-  HeadlessPlatform host;
+  testing::ScriptedHost host;
   host.Keys({keys::kF1, 'x'}).Event(InputEvent::Break()).Key(keys::kEnter);
   EXPECT_EQ(RunProgram(host), 255);
-  EXPECT_EQ(host.DrainedEvents(), 2);
+  EXPECT_EQ(host.DrainedEvents(), 3) << "the keys after the break go too, as on a terminal";
   EXPECT_EQ(host.ConsoleLines(), (Lines{{"^C", std::nullopt, true}}));
 }
 
 TEST(ProgramTest, CtrlCIsAnOrdinaryKey) {
-  HeadlessPlatform host;
+  testing::ScriptedHost host;
   testing::PassSplash(host);
   host.Key(keys::kCtrlC).Keys({keys::kEnd, keys::kEnter, keys::kEnter});
   EXPECT_EQ(RunProgram(host), 0);
@@ -53,7 +53,7 @@ TEST(ProgramTest, CtrlCIsAnOrdinaryKey) {
 }
 
 TEST(ProgramTest, ToolkitOutOfMemoryRestoresTheConsoleAndEndsWithItsLine) {
-  HeadlessPlatform host;
+  testing::ScriptedHost host;
   toolkit::Toolkit toolkit(host);
   toolkit.SetScreenMemoryLimit(0);  // the menu's window cannot save what lies beneath
   EXPECT_EQ(RunProgram(toolkit), 0);
@@ -63,7 +63,7 @@ TEST(ProgramTest, ToolkitOutOfMemoryRestoresTheConsoleAndEndsWithItsLine) {
 }
 
 TEST(ProgramTest, NoLoadingLineWithoutADisketteMotor) {
-  HeadlessPlatform host;
+  testing::ScriptedHost host;
   WaitForDiskMotor(host);
   EXPECT_TRUE(host.ConsoleLines().empty());
   EXPECT_EQ(host.Now().count(), 0);
@@ -89,7 +89,7 @@ TEST(ProgramTest, DisketteMotorWaitEndsWhenTheMotorStopsOrTheDeadlinePasses) {
       {"deadline of exactly a day", {23, 59, 55, 0}, std::nullopt, 0, 0},
   };
   for (const Case& c : cases) {
-    HeadlessPlatform host;
+    testing::ScriptedHost host;
     host.SetTime(c.start);
     host.SetDisketteMotorStatus(0x01);
     const auto start = host.Now();

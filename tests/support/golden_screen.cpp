@@ -1,6 +1,12 @@
 #include "support/golden_screen.h"
 
+#include <algorithm>
+#include <array>
+#include <iomanip>
 #include <sstream>
+#include <vector>
+
+#include "support/cp437_text.h"
 
 namespace ostravander::testing {
 
@@ -14,15 +20,66 @@ bool OnScreen(int col, int row) {
   return col >= 1 && col <= platform::kScreenColumns && row >= 1 && row <= platform::kScreenRows;
 }
 
-std::string Describe(platform::Cell cell) {
+platform::Cell CellAt(const platform::ScreenCells& cells, int col, int row) {
+  return cells[static_cast<std::size_t>(platform::CellIndex(col, row))];
+}
+
+constexpr std::array<const char*, 16> kColourNames = {
+    "black",     "blue",       "green",       "cyan",      "red",         "magenta",
+    "brown",     "light grey", "dark grey",   "light blue", "light green", "light cyan",
+    "light red", "light magenta", "yellow",   "white",
+};
+
+std::string Hex(std::uint8_t byte) {
   std::ostringstream out;
-  if (cell.ch >= 32 && cell.ch < 127) {
-    out << '\'' << static_cast<char>(cell.ch) << '\'';
-  } else {
-    out << "byte " << static_cast<int>(cell.ch);
-  }
-  out << " attr " << static_cast<int>(cell.attr);
+  out << std::hex << std::uppercase << std::setw(2) << std::setfill('0') << static_cast<int>(byte);
   return out.str();
+}
+
+// "'A' (byte 41) yellow on blue (1E)"
+std::string Describe(platform::Cell cell) {
+  return "'" + GlyphText(std::string(1, static_cast<char>(cell.ch))) + "' (byte " +
+         std::to_string(cell.ch) + ") " + kColourNames[cell.attr & 0x0F] + " on " +
+         kColourNames[cell.attr >> 4] + " (" + Hex(cell.attr) + ")";
+}
+
+bool SameRow(const platform::ScreenCells& a, const platform::ScreenCells& b, int row) {
+  for (int col = 1; col <= platform::kScreenColumns; ++col) {
+    if (CellAt(a, col, row) != CellAt(b, col, row)) return false;
+  }
+  return true;
+}
+
+std::string RowGlyphs(const platform::ScreenCells& cells, int row) {
+  std::string bytes;
+  for (int col = 1; col <= platform::kScreenColumns; ++col) {
+    bytes += static_cast<char>(CellAt(cells, col, row).ch);
+  }
+  return GlyphText(bytes);
+}
+
+// The screen as rows of glyphs between bars, the rows that differ marked.
+void PrintRows(std::ostream& out, const char* name, const platform::ScreenCells& cells,
+               const std::vector<int>& differing) {
+  out << "\n" << name << ":";
+  for (int row = 1; row <= platform::kScreenRows; ++row) {
+    const bool differs = std::find(differing.begin(), differing.end(), row) != differing.end();
+    out << "\n" << (differs ? '>' : ' ') << std::setw(2) << row << " |" << RowGlyphs(cells, row) << '|';
+  }
+}
+
+// The attributes of a row as runs: "1-34 70, 35-45 74, 46-80 70".
+std::string AttributeRuns(const platform::ScreenCells& cells, int row) {
+  std::string runs;
+  for (int first = 1; first <= platform::kScreenColumns;) {
+    const std::uint8_t attr = CellAt(cells, first, row).attr;
+    int last = first;
+    while (last < platform::kScreenColumns && CellAt(cells, last + 1, row).attr == attr) ++last;
+    if (!runs.empty()) runs += ", ";
+    runs += std::to_string(first) + (last > first ? "-" + std::to_string(last) : "") + " " + Hex(attr);
+    first = last + 1;
+  }
+  return runs;
 }
 
 }  // namespace
@@ -34,6 +91,27 @@ Golden& Golden::Text(int col, int row, std::string_view text, std::uint8_t attr)
     platform::Cell& cell = CellAt(cells_, at, row);
     cell.ch = static_cast<std::uint8_t>(text[i]);
     if (attr != 0) cell.attr = attr;
+  }
+  return *this;
+}
+
+Golden& Golden::Rows(int col, int row, std::initializer_list<std::string_view> rows,
+                     std::uint8_t attr) {
+  for (std::string_view text : rows) Text(col, row++, Cp437Text(text), attr);
+  return *this;
+}
+
+Golden& Golden::AttrRows(int col, int row, std::initializer_list<std::string_view> rows,
+                         const std::map<char, std::uint8_t>& legend) {
+  for (std::string_view map : rows) {
+    for (std::size_t i = 0; i < map.size(); ++i) {
+      const int at = col + static_cast<int>(i);
+      if (map[i] == ' ' || !OnScreen(at, row)) continue;
+      const auto attr = legend.find(map[i]);
+      EXPECT_NE(attr, legend.end()) << "no attribute in the legend for '" << map[i] << "'";
+      if (attr != legend.end()) CellAt(cells_, at, row).attr = attr->second;
+    }
+    ++row;
   }
   return *this;
 }
@@ -83,20 +161,31 @@ platform::Cell Golden::At(int col, int row) const {
 
 ::testing::AssertionResult SameScreen(const platform::ScreenCells& expected,
                                       const platform::ScreenCells& found) {
-  constexpr int kMostReported = 24;
-  std::ostringstream report;
-  int differences = 0;
+  constexpr int kMostCellsNamed = 40;
+  std::vector<int> differing;
   for (int row = 1; row <= platform::kScreenRows; ++row) {
+    if (!SameRow(expected, found, row)) differing.push_back(row);
+  }
+  if (differing.empty()) return ::testing::AssertionSuccess();
+  std::ostringstream report;
+  PrintRows(report, "expected", expected, differing);
+  PrintRows(report, "found", found, differing);
+  report << "\nattributes of the rows that differ, as columns and attribute:";
+  for (int row : differing) {
+    report << "\n  row " << row << " expected: " << AttributeRuns(expected, row)
+           << "\n  row " << row << " found:    " << AttributeRuns(found, row);
+  }
+  int differences = 0;
+  report << "\ncells that differ:";
+  for (int row : differing) {
     for (int col = 1; col <= platform::kScreenColumns; ++col) {
-      const auto index = static_cast<std::size_t>(platform::CellIndex(col, row));
-      if (expected[index] == found[index]) continue;
-      if (++differences <= kMostReported) {
-        report << "\n  at (" << col << ", " << row << "): expected " << Describe(expected[index])
-               << ", found " << Describe(found[index]);
-      }
+      if (CellAt(expected, col, row) == CellAt(found, col, row)) continue;
+      if (++differences > kMostCellsNamed) continue;
+      report << "\n  at (" << col << ", " << row << "): expected "
+             << Describe(CellAt(expected, col, row)) << ", found " << Describe(CellAt(found, col, row));
     }
   }
-  if (differences == 0) return ::testing::AssertionSuccess();
+  if (differences > kMostCellsNamed) report << "\n  and " << differences - kMostCellsNamed << " more";
   return ::testing::AssertionFailure() << differences << " cells differ:" << report.str();
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,14 @@ class Golden {
 
   // Characters from col on row; attribute 0 keeps the attributes.
   Golden& Text(int col, int row, std::string_view text, std::uint8_t attr = 0);
+  // Rows of text from (col, row) down, written as the glyphs the screen shows
+  // ("┌─ Main Menu ─┐", "░"), in UTF-8; attribute 0 keeps the attributes.
+  Golden& Rows(int col, int row, std::initializer_list<std::string_view> rows,
+               std::uint8_t attr = 0);
+  // Attributes from (col, row) down as a map: each character names an
+  // attribute in the legend; a blank keeps the cell's.
+  Golden& AttrRows(int col, int row, std::initializer_list<std::string_view> rows,
+                   const std::map<char, std::uint8_t>& legend);
   Golden& Fill(const toolkit::Rect& rect, std::uint8_t ch, std::uint8_t attr);
   // Recolours the cells, keeping their characters.
   Golden& Colour(const toolkit::Rect& rect, std::uint8_t attr);
@@ -37,8 +47,9 @@ class Golden {
   platform::ScreenCells cells_{};
 };
 
-// Passes when the screens are equal; otherwise names each differing cell with
-// what was expected and what was found.
+// Passes when the screens are equal; otherwise shows both screens as rows of
+// glyphs, the attributes of the rows that differ, then the differing cells
+// with their characters and colours by name.
 ::testing::AssertionResult SameScreen(const platform::ScreenCells& expected,
                                       const platform::ScreenCells& found);
 inline ::testing::AssertionResult SameScreen(const Golden& expected,

@@ -7,9 +7,23 @@
 
 namespace ostravander::testing {
 
-// A fresh headless host with a toolkit on it.
+// Passes when the program came to every step of the host's script and ran
+// every check scheduled in it; otherwise names what was left.
+::testing::AssertionResult ScriptUsedUp(const platform::HeadlessPlatform& host);
+
+// A headless host whose script must be used up: a flow that ends early, and
+// so skips what the test meant to see, fails the test when the host goes.
+class ScriptedHost : public platform::HeadlessPlatform {
+ public:
+  ScriptedHost() = default;
+  ScriptedHost(const ScriptedHost&) = delete;
+  ScriptedHost& operator=(const ScriptedHost&) = delete;
+  ~ScriptedHost() override { EXPECT_TRUE(ScriptUsedUp(*this)); }
+};
+
+// A fresh scripted host with a toolkit on it.
 struct Harness {
-  platform::HeadlessPlatform host;
+  ScriptedHost host;
   toolkit::Toolkit toolkit{host};
   shell::ProgramFlags flags;
 

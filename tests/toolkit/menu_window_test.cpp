@@ -41,5 +41,42 @@ TEST(MenuWindowTest, AHintUnderTheMovedMenuIsWrittenBeneathIt) {
   EXPECT_TRUE(h.host.ScriptDone());
 }
 
+// Between two choices, the current line is set again: only a line that can be
+// chosen becomes current, and the highlight goes with it.
+TEST(MenuWindowTest, ALineSetCurrentBetweenChoicesIsOneThatCanBeChosen) {
+  struct Case {
+    const char* name;
+    int line;
+    std::uint16_t chosen_by_enter;
+  };
+  const Case cases[] = {
+      {"line 0", 0, 1},          {"before the first line", -1, 1}, {"past the last line", 4, 1},
+      {"the separator", 2, 1},   {"the last line", 3, 3},
+  };
+  for (const Case& c : cases) {
+    testing::Harness h;
+    MenuWindow menu(h.toolkit);
+    menu.AddMenuItem("First", 1, 0, "");
+    menu.AddMenuText("-");
+    menu.AddMenuItem("Last", 3, 0, "");
+    h.host.Key(keys::kEnter);
+    ASSERT_EQ(menu.ChooseItem(), 1) << c.name;
+    const Rect area = menu.window().Area();
+    const auto text_attr = [&](int line) {
+      h.toolkit.Present();
+      const int row = area.y1 + line;
+      return h.host.At(static_cast<int>(h.host.RowText(row).find_first_of("FL")) + 1, row).attr;
+    };
+    const Attr highlighted = text_attr(1);
+    const Attr plain = text_attr(3);
+
+    menu.SetCurrentItem(c.line);
+    EXPECT_EQ(text_attr(c.chosen_by_enter), highlighted) << c.name;
+    EXPECT_EQ(text_attr(c.chosen_by_enter == 1 ? 3 : 1), plain) << c.name;
+    h.host.Key(keys::kEnter);
+    EXPECT_EQ(menu.ChooseItem(), c.chosen_by_enter) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace ostravander::toolkit

@@ -187,6 +187,15 @@ TEST_F(WindowTest, ShownWindowsCountsWhatIsOnTheScreen) {
   EXPECT_EQ(h.toolkit.ShownWindows(), 0);
 }
 
+TEST_F(WindowTest, ScreenMemoryReleasedWithoutAClaimCountsNoWindowBelowNone) {
+  h.toolkit.ReleaseScreenMemory(100);
+  EXPECT_EQ(h.toolkit.ShownWindows(), 0);
+  Window window(h.toolkit);
+  window.SetWindowArea(10, 5, 30, 10, 1);
+  window.DrawWindow();
+  EXPECT_EQ(h.toolkit.ShownWindows(), 1);
+}
+
 TEST_F(WindowTest, GrowWindowEndsAsDrawWindowDoes) {
   Window drawn(h.toolkit);
   drawn.SetWindowArea(20, 4, 60, 18, 1);

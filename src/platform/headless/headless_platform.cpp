@@ -1,9 +1,47 @@
 #include "platform/headless/headless_platform.h"
 
+#include <iterator>
+
 namespace ostravander::platform {
 
 namespace {
+
 constexpr std::chrono::milliseconds kDay = std::chrono::hours(24);
+
+// Built by appending: GCC 12 warns of a false overlap (-Wrestrict) in a
+// "text" + std::string of an optimised build.
+std::string Described(std::string_view what, int number) {
+  std::string text(what);
+  text += std::to_string(number);
+  return text;
+}
+
+std::string Described(std::string_view what, const InputEvent& event) {
+  std::string text(what);
+  text += " (";
+  text += std::to_string(event.col);
+  text += ", ";
+  text += std::to_string(event.row);
+  text += ")";
+  return text;
+}
+
+std::string Describe(const InputEvent& event) {
+  switch (event.kind) {
+    case InputEvent::Kind::kKey:
+      if (event.key > ' ' && event.key < 127) {
+        return std::string("key '") + static_cast<char>(event.key) + "'";
+      }
+      return Described("key ", event.key);
+    case InputEvent::Kind::kMousePress: return Described("press at", event);
+    case InputEvent::Kind::kMouseRelease: return Described("release at", event);
+    case InputEvent::Kind::kMouseMotion: return Described("motion to", event);
+    case InputEvent::Kind::kOtherButton: return Described("other button at", event);
+    case InputEvent::Kind::kBreak: return "Ctrl-Break";
+  }
+  return "event";
+}
+
 }  // namespace
 
 HeadlessPlatform& HeadlessPlatform::Key(keys::KeyCode key) { return Event(InputEvent::Key(key)); }
@@ -29,7 +67,7 @@ HeadlessPlatform& HeadlessPlatform::Click(int col, int row) {
 }
 
 HeadlessPlatform& HeadlessPlatform::Then(Check check) {
-  script_.emplace_back(std::move(check));
+  script_.emplace_back(ScheduledCheck{std::move(check), ++checks_scheduled_});
   return *this;
 }
 
@@ -60,10 +98,15 @@ std::optional<InputEvent> HeadlessPlatform::NextEvent(std::chrono::milliseconds 
       script_.pop_front();
       return next;
     }
-    if (auto* check = std::get_if<Check>(&step)) {
-      const Check run = std::move(*check);
+    if (auto* check = std::get_if<ScheduledCheck>(&step)) {
+      const Check run = std::move(check->run);
       script_.pop_front();
+      ++checks_run_;
       run();
+      continue;
+    }
+    if (std::holds_alternative<UserPause>(step)) {
+      script_.pop_front();
       continue;
     }
     // A wait for the clock: it passes in slices no longer than the timeout,
@@ -114,18 +157,44 @@ std::uint32_t HeadlessPlatform::TickCount() {
 }
 
 HeadlessPlatform& HeadlessPlatform::Pause() {
-  return Then([] {});
+  script_.emplace_back(UserPause{});
+  return *this;
+}
+
+std::vector<std::string> HeadlessPlatform::UnusedSteps() const {
+  auto end = script_.end();
+  while (end != script_.begin() && std::holds_alternative<UserPause>(*std::prev(end))) --end;
+  std::vector<std::string> unused;
+  for (auto step = script_.begin(); step != end; ++step) {
+    if (const auto* event = std::get_if<InputEvent>(&*step)) {
+      unused.push_back(Describe(*event));
+    } else if (const auto* check = std::get_if<ScheduledCheck>(&*step)) {
+      unused.push_back(Described("check ", check->number));
+    } else if (const auto* advance = std::get_if<ClockAdvance>(&*step)) {
+      unused.push_back(Described("wait ", static_cast<int>(advance->remaining.count())) + " ms");
+    } else {
+      unused.emplace_back("pause");
+    }
+  }
+  return unused;
 }
 
 // Events waiting at the front of the script are what the keyboard holds; a
-// check or a clock advance stands for the time before the user goes on.
+// check, a pause or a clock advance stands for the time before the user goes
+// on. As on a terminal, all of it goes, and a Ctrl-Break among it is kept.
 void HeadlessPlatform::DrainInput() {
+  bool kept_break = false;
   while (!script_.empty()) {
     const auto* event = std::get_if<InputEvent>(&script_.front());
-    if (event == nullptr || event->kind == InputEvent::Kind::kBreak) return;
+    if (event == nullptr) break;
+    if (event->kind == InputEvent::Kind::kBreak) {
+      kept_break = true;
+    } else {
+      ++drained_events_;
+    }
     script_.pop_front();
-    ++drained_events_;
   }
+  if (kept_break) script_.emplace_front(InputEvent::Break());
 }
 
 std::uint64_t HeadlessPlatform::FreeMemoryBytes() {

@@ -60,6 +60,12 @@ class HeadlessPlatform : public Platform {
   // Runs each time a frame has been presented.
   void OnEachPresent(Check check) { on_each_present_ = std::move(check); }
   bool ScriptDone() const { return script_.empty(); }
+  // The steps the program never came to, one a line ("key 27", "check 3"),
+  // pauses at the very end aside: the user stopping typing after the last
+  // key is no part of the flow.
+  std::vector<std::string> UnusedSteps() const;
+  int ChecksScheduled() const { return checks_scheduled_; }
+  int ChecksRun() const { return checks_run_; }
 
   // The screen as last presented.
   const ScreenCells& Cells() const { return cells_; }
@@ -123,7 +129,12 @@ class HeadlessPlatform : public Platform {
   struct ClockAdvance {
     std::chrono::milliseconds remaining;
   };
-  using Step = std::variant<InputEvent, Check, ClockAdvance>;
+  struct ScheduledCheck {
+    Check run;
+    int number;  // counted from 1 in the order scheduled
+  };
+  struct UserPause {};
+  using Step = std::variant<InputEvent, ScheduledCheck, ClockAdvance, UserPause>;
 
   std::deque<Step> script_;
   Check on_each_wait_;
@@ -141,6 +152,8 @@ class HeadlessPlatform : public Platform {
   int restore_count_ = 0;
   MemoryFigures memory_;
   int drained_events_ = 0;
+  int checks_scheduled_ = 0;
+  int checks_run_ = 0;
 };
 
 }  // namespace ostravander::platform

@@ -5,9 +5,18 @@
 
 namespace ostravander::platform {
 
-// Writes all the bytes, going on after partial writes and interruptions; any
-// other error ends the write silently. Safe to call from a signal handler.
-void WriteAll(int fd, const char* data, std::size_t size) noexcept;
-inline void WriteAll(int fd, std::string_view data) noexcept { WriteAll(fd, data.data(), data.size()); }
+// How long a write waits for a descriptor that takes no bytes: a terminal
+// that has stopped reading (a hung ssh session) must not hold the program,
+// nor the signals held back while a frame is written, for ever.
+inline constexpr int kWritePatienceMs = 1000;
+
+// Writes all the bytes, going on after partial writes and interruptions, and
+// waiting for room no longer than kWritePatienceMs in all. False when not all
+// the bytes went: the time ran out or the descriptor failed. Safe to call
+// from a signal handler.
+bool WriteAll(int fd, const char* data, std::size_t size) noexcept;
+inline bool WriteAll(int fd, std::string_view data) noexcept {
+  return WriteAll(fd, data.data(), data.size());
+}
 
 }  // namespace ostravander::platform

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "platform/terminal/host_clock.h"
 #include "platform/terminal/host_memory.h"
@@ -67,6 +68,12 @@ int MillisecondsUntil(InputDecoder::Clock::time_point until) {
 
 std::string ErrorText(int error_number) { return std::strerror(error_number); }
 
+// The too-small notice hides the screen: what acts on it would act blind.
+// Ctrl+C and Ctrl-Break (which never waits in the queue) still get through.
+bool HiddenByTheNotice(const InputEvent& event) {
+  return !(event.IsKey() && event.key == keys::kCtrlC);
+}
+
 }  // namespace
 
 std::unique_ptr<TerminalPlatform> TerminalPlatform::Open(std::string& error) {
@@ -122,9 +129,17 @@ bool TerminalPlatform::Start(std::string& error) {
     error = "cannot wait for the terminal (" + ErrorText(errno) + ")";
     return false;
   }
-  if (!terminal_signals::Arm(tty_fd_, saved_, RestoreSequence(settings_.linux_console),
-                             wake_write_fd_)) {
-    error = "the terminal is in use by this program already";
+  // Writes that cannot wait for ever: WriteAll waits for room itself, and
+  // only so long.
+  saved_file_flags_ = ::fcntl(tty_fd_, F_GETFL);
+  if (saved_file_flags_ < 0 || ::fcntl(tty_fd_, F_SETFL, saved_file_flags_ | O_NONBLOCK) != 0) {
+    error = "the terminal cannot be used (" + ErrorText(errno) + ")";
+    return false;
+  }
+  auto refusal = terminal_signals::Arm(tty_fd_, saved_, RestoreSequence(settings_.linux_console),
+                                       wake_write_fd_);
+  if (refusal) {
+    error = std::move(*refusal);
     return false;
   }
   armed_ = true;
@@ -138,6 +153,7 @@ bool TerminalPlatform::Start(std::string& error) {
 
 TerminalPlatform::~TerminalPlatform() {
   RestoreConsole();
+  if (saved_file_flags_ >= 0) ::fcntl(tty_fd_, F_SETFL, saved_file_flags_);
   ::sigaction(SIGPIPE, &previous_pipe_action_, nullptr);
   for (int fd : {wake_read_fd_, wake_write_fd_, tty_fd_}) {
     if (fd >= 0) ::close(fd);
@@ -220,7 +236,10 @@ void TerminalPlatform::MeasureTerminal() {
     rows_ = kScreenRows;
   }
   too_small_ = columns_ < kScreenColumns || rows_ < kScreenRows;
-  if (too_small_) return;
+  if (too_small_) {
+    std::erase_if(events_, HiddenByTheNotice);
+    return;
+  }
   const int col_offset = (columns_ - kScreenColumns) / 2;
   const int row_offset = (rows_ - kScreenRows) / 2;
   renderer_.SetOrigin(col_offset, row_offset);
@@ -248,7 +267,9 @@ void TerminalPlatform::DrawTooSmallNotice() {
 void TerminalPlatform::WriteToTerminal(std::string_view bytes) {
   if (bytes.empty()) return;
   terminal_signals::HeldSignals held;
-  WriteAll(tty_fd_, bytes);
+  // What did not reach a terminal that stopped taking bytes is drawn again
+  // in full, should it come back.
+  if (!WriteAll(tty_fd_, bytes)) renderer_.Invalidate();
 }
 
 std::optional<InputEvent> TerminalPlatform::NextEvent(std::chrono::milliseconds timeout) {
@@ -332,6 +353,7 @@ void TerminalPlatform::LoseInput() {
 
 void TerminalPlatform::Queue(const std::vector<InputEvent>& events) {
   for (const InputEvent& event : events) {
+    if (too_small_ && HiddenByTheNotice(event)) continue;
     if (auto mapped = mouse_.Map(event)) events_.push_back(*mapped);
   }
 }

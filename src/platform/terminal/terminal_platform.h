@@ -99,6 +99,7 @@ class TerminalPlatform : public Platform, private TerminalLoan {
   Settings settings_;
   bool console_is_terminal_;
   struct sigaction previous_pipe_action_ {};
+  int saved_file_flags_ = -1;
   bool armed_ = false;
   bool released_ = false;
 

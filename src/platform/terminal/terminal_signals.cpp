@@ -100,6 +100,21 @@ bool IsFault(int signal_number) {
          signal_number == SIGILL;
 }
 
+// The signals that ask the program to end, from outside.
+bool IsEndRequest(int signal_number) {
+  return signal_number == SIGTERM || signal_number == SIGHUP || signal_number == SIGQUIT;
+}
+
+// Whether the handler Arm installed for entry is in its place still: one
+// that someone installed since is theirs to keep.
+bool StillInstalled(const Handler& entry) {
+  struct sigaction current {};
+  if (::sigaction(entry.signal_number, nullptr, &current) != 0) return false;
+  const bool with_info = (current.sa_flags & SA_SIGINFO) != 0;
+  if (entry.handler == nullptr) return with_info && current.sa_sigaction == OnEnd;
+  return !with_info && current.sa_handler == entry.handler;
+}
+
 // A user who ran the program with a signal ignored (nohup, a background job)
 // keeps it ignored.
 bool WasIgnored(int signal_number) {
@@ -126,6 +141,17 @@ void OnContinue(int) {
   Wake();
 }
 
+// From inside the signal's own handler, where it is held back until the
+// handler returns: the default action, at once.
+void TakeDefaultAction(int signal_number) {
+  Install(signal_number, SIG_DFL, 0, nullptr);
+  sigset_t now;
+  sigemptyset(&now);
+  sigaddset(&now, signal_number);
+  ::sigprocmask(SIG_UNBLOCK, &now, nullptr);
+  ::raise(signal_number);
+}
+
 // Gives the terminal back, then stops as the signal would have; the program
 // goes on from here when it is continued and sets the terminal up again. The
 // kernel drops a stop aimed at an orphaned process group (a program started
@@ -134,27 +160,39 @@ void OnContinue(int) {
 void OnStop(int signal_number) {
   ErrnoKept kept;
   Restore();
-  Install(signal_number, SIG_DFL, 0, nullptr);
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, signal_number);
-  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-  ::raise(signal_number);
+  TakeDefaultAction(signal_number);
   Install(signal_number, OnStop, SA_RESTART, nullptr);
   state.continued = true;
   Wake();
+}
+
+// The handler the program found for a request to end runs, and should it
+// return, the default action follows: the terminal has been given back, and
+// the program must not run on without it.
+void EndAfterPrevious(int signal_number, const struct sigaction& previous, siginfo_t* info,
+                      void* context) {
+  if ((previous.sa_flags & SA_SIGINFO) != 0) {
+    if (previous.sa_sigaction != nullptr) previous.sa_sigaction(signal_number, info, context);
+  } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+    previous.sa_handler(signal_number);
+  }
+  TakeDefaultAction(signal_number);
 }
 
 // Gives the terminal back, then hands the signal to whatever had it before
 // (the default action, or a sanitizer's report). A fault of the program's own
 // is not raised again: returning runs the faulting instruction once more, and
 // the fault then reaches the previous handler with its own address and cause.
-void OnEnd(int signal_number, siginfo_t* info, void*) {
+void OnEnd(int signal_number, siginfo_t* info, void* context) {
   Restore();
+  struct sigaction previous {};
   for (std::size_t i = 0; i < kHandlers.size(); ++i) {
-    if (kHandlers[i].signal_number == signal_number) {
-      ::sigaction(signal_number, &state.previous[i], nullptr);
-    }
+    if (kHandlers[i].signal_number == signal_number) previous = state.previous[i];
+  }
+  ::sigaction(signal_number, &previous, nullptr);
+  if (IsEndRequest(signal_number)) {
+    EndAfterPrevious(signal_number, previous, info, context);
+    return;
   }
   const bool sent_from_outside = info == nullptr || info->si_code <= 0;
   if (IsFault(signal_number) && !sent_from_outside) return;
@@ -172,8 +210,13 @@ sigset_t HoldableSignals() {
 
 }  // namespace
 
-bool Arm(int tty_fd, const termios& saved, std::string_view restore, int wake_fd) {
-  if (state.armed || restore.size() > state.restore.size()) return false;
+std::optional<std::string> Arm(int tty_fd, const termios& saved, std::string_view restore,
+                               int wake_fd) {
+  if (state.armed) return "the terminal is in use by this program already";
+  if (restore.size() > state.restore.size()) {
+    return "the terminal's restore sequence is too long (" + std::to_string(restore.size()) +
+           " bytes; at most " + std::to_string(state.restore.size()) + ")";
+  }
   state.tty_fd = tty_fd;
   state.wake_fd = wake_fd;
   state.saved = saved;
@@ -194,7 +237,7 @@ bool Arm(int tty_fd, const termios& saved, std::string_view restore, int wake_fd
       InstallOnEnd(entry.signal_number, &state.previous[i]);
     }
   }
-  return true;
+  return std::nullopt;
 }
 
 void Release() {
@@ -205,7 +248,9 @@ void Release() {
     state.armed = false;
   }
   for (std::size_t i = 0; i < kHandlers.size(); ++i) {
-    if (state.installed[i]) ::sigaction(kHandlers[i].signal_number, &state.previous[i], nullptr);
+    if (state.installed[i] && StillInstalled(kHandlers[i])) {
+      ::sigaction(kHandlers[i].signal_number, &state.previous[i], nullptr);
+    }
   }
 }
 
@@ -214,7 +259,10 @@ void Restore() noexcept {
   if (state.screen_shown.exchange(false)) {
     WriteAll(state.tty_fd, state.restore.data(), state.restore_size);
   }
-  ::tcsetattr(state.tty_fd, TCSADRAIN, &state.saved);
+  // At once, not after the output drains, which a terminal that has stopped
+  // reading never lets happen. The raw settings leave output processing as
+  // it was, so the bytes still queued come out the same either way.
+  ::tcsetattr(state.tty_fd, TCSANOW, &state.saved);
 }
 
 void SetScreenShown(bool shown) { state.screen_shown = shown; }

@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 // What the signal handlers need to give the terminal back when the program is
@@ -20,10 +22,12 @@ struct Pending {
 // Installs the handlers for the terminal on tty_fd, whose settings before the
 // program are saved. restore is the byte string that undoes what showing the
 // screen did; wake_fd is written a byte at each signal the program must
-// notice. False when a terminal is armed already or restore is too long.
-bool Arm(int tty_fd, const termios& saved, std::string_view restore, int wake_fd);
+// notice. Nothing when armed; otherwise why not, in words fit for the user.
+std::optional<std::string> Arm(int tty_fd, const termios& saved, std::string_view restore,
+                               int wake_fd);
 
-// Restores the terminal and puts the handlers that were there before back.
+// Restores the terminal and puts the handlers that were there before back,
+// where the program's own are still in place.
 void Release();
 
 // The one restore routine, for every path: the restore bytes if the screen is

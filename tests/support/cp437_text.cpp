@@ -1,0 +1,65 @@
+#include "support/cp437_text.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/terminal/cp437.h"
+
+namespace ostravander::testing {
+
+namespace {
+
+constexpr char32_t kReplacement = U'\uFFFD';
+
+// The length of a UTF-8 sequence from its first byte, and that byte's bits.
+std::pair<int, char32_t> SequenceStart(unsigned char byte) {
+  if (byte < 0x80) return {1, byte};
+  if ((byte & 0xE0) == 0xC0) return {2, byte & 0x1Fu};
+  if ((byte & 0xF0) == 0xE0) return {3, byte & 0x0Fu};
+  if ((byte & 0xF8) == 0xF0) return {4, byte & 0x07u};
+  return {0, 0};
+}
+
+}  // namespace
+
+std::string GlyphText(std::string_view cp437) {
+  std::string text;
+  for (char byte : cp437) platform::AppendUtf8(text, platform::Cp437Glyph(static_cast<std::uint8_t>(byte)));
+  return text;
+}
+
+std::optional<std::uint8_t> Cp437ByteOf(char32_t glyph) {
+  if (glyph == U' ') return std::uint8_t{' '};
+  for (int byte = 1; byte < 255; ++byte) {
+    if (platform::Cp437Glyph(static_cast<std::uint8_t>(byte)) == glyph) {
+      return static_cast<std::uint8_t>(byte);
+    }
+  }
+  return std::nullopt;
+}
+
+std::u32string DecodeUtf8(std::string_view utf8) {
+  std::u32string code_points;
+  for (std::size_t at = 0; at < utf8.size();) {
+    auto [length, code_point] = SequenceStart(static_cast<unsigned char>(utf8[at++]));
+    bool whole = length > 0;
+    for (int i = 1; whole && i < length; ++i) {
+      whole = at < utf8.size() && (static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80;
+      if (whole) code_point = (code_point << 6) | (static_cast<unsigned char>(utf8[at++]) & 0x3Fu);
+    }
+    code_points += whole ? code_point : kReplacement;
+  }
+  return code_points;
+}
+
+std::string Cp437Text(std::string_view utf8) {
+  std::string bytes;
+  for (char32_t glyph : DecodeUtf8(utf8)) {
+    const auto byte = Cp437ByteOf(glyph);
+    EXPECT_TRUE(byte) << "U+" << std::hex << static_cast<std::uint32_t>(glyph)
+                      << " is no glyph of code page 437, in \"" << utf8 << "\"";
+    bytes += static_cast<char>(byte.value_or('?'));
+  }
+  return bytes;
+}
+
+}  // namespace ostravander::testing

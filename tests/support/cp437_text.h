@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Code page 437 screen text written and read as UTF-8, so that tests show
+// and take the glyphs a PC draws ("┌─┐", "░") rather than byte numbers.
+namespace ostravander::testing {
+
+// The UTF-8 text of code page 437 bytes, each byte as the glyph it shows.
+std::string GlyphText(std::string_view cp437);
+
+// The code page 437 byte that shows this glyph; a blank is byte 32.
+std::optional<std::uint8_t> Cp437ByteOf(char32_t glyph);
+
+// The code points of UTF-8 text; a malformed sequence gives U+FFFD.
+std::u32string DecodeUtf8(std::string_view utf8);
+
+// UTF-8 glyph text as code page 437 bytes. A glyph the code page lacks fails
+// the test that wrote it.
+std::string Cp437Text(std::string_view utf8);
+
+}  // namespace ostravander::testing
