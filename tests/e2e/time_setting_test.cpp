@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -375,6 +376,7 @@ void WriteStandInAgent(const fs::path& bin, const fs::path& record) {
                        << "record=" << ShellQuote(record.string()) << "\n"
                        << "printf '%s\\n' \"$*\" > \"$record/args\"\n"
                        << "stty -a > \"$record/stty\" 2>&1\n"
+                       << "sed -n 's/^flags:[[:space:]]*//p' /proc/$$/fdinfo/0 > \"$record/flags\"\n"
                        << "printf 'Password: '\n"
                        << ": > \"$record/asked\"\n"
                        << "i=0\n"
@@ -416,6 +418,9 @@ TEST_F(TimeSettingTest, APasswordIsAskedOnTheTerminalAndTheScreenComesBack) {
   EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
   EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
   EXPECT_EQ(ReadFile((record / "args").string()), "--notify-fd 3 --fallback\n");
+  // A password is read with waits that block, as on any terminal.
+  const long flags = std::stol(ReadFile((record / "flags").string()).value_or("0"), nullptr, 8);
+  EXPECT_EQ(flags & O_NONBLOCK, 0) << "the agent's terminal does not block";
   std::ofstream(record / "go").close();
 
   const ScreenWait confirmed = pane().WaitFor(Confirmed);

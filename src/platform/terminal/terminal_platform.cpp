@@ -213,12 +213,16 @@ void TerminalPlatform::RetakeTerminal() {
   Redraw();
 }
 
+// The borrower shares the program's open terminal, so it gets the file
+// flags the terminal came with too: a password is read with waits that block.
 void TerminalPlatform::LendTerminal() {
   terminal_signals::HeldSignals held;
   terminal_signals::Restore();
+  ::fcntl(tty_fd_, F_SETFL, saved_file_flags_);
 }
 
 void TerminalPlatform::TakeTerminalBack() {
+  ::fcntl(tty_fd_, F_SETFL, saved_file_flags_ | O_NONBLOCK);
   ::tcflush(tty_fd_, TCIFLUSH);
   RetakeTerminal();
   DrainInput();
