@@ -11,10 +11,11 @@ namespace ostravander::screens {
 
 namespace {
 
-constexpr toolkit::Attr kLightBlueOnGreen = 41;
-constexpr toolkit::Attr kWhiteOnGreen = 47;
-constexpr toolkit::Attr kLightGreenOnGreen = 42;
-constexpr toolkit::Attr kLightCyanOnGreen = 43;
+using enum toolkit::PcColour;
+constexpr toolkit::Attr kLightBlueOnGreen = Attribute(kLightBlue, kGreen);
+constexpr toolkit::Attr kWhiteOnGreen = Attribute(kWhite, kGreen);
+constexpr toolkit::Attr kLightGreenOnGreen = Attribute(kLightGreen, kGreen);
+constexpr toolkit::Attr kLightCyanOnGreen = Attribute(kLightCyan, kGreen);
 
 struct CatalogEntry {
   std::string_view name;  // at most nine capitals, ending before column 11
@@ -49,8 +50,10 @@ void CatalogWindow(toolkit::Toolkit& toolkit) {
   {
     toolkit::Window window(toolkit);
     window.SetWindowArea(15, 4, 65, 19, 1);
-    window.SetWindowColours(kLightBlueOnGreen, kWhiteOnGreen, kLightGreenOnGreen,
-                            kLightGreenOnGreen);
+    window.SetWindowColours({.border = kLightBlueOnGreen,
+                             .body = kWhiteOnGreen,
+                             .title = kLightGreenOnGreen,
+                             .close_icon = kLightGreenOnGreen});
     window.SetCloseIcon(false);
     window.SetWindowTitle(" Other Ombrevaldo Programs ");
     window.DrawWindow();

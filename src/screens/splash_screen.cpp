@@ -9,13 +9,14 @@ namespace ostravander::screens {
 
 namespace {
 
-constexpr toolkit::Attr kYellow = 14;
-constexpr toolkit::Attr kWhite = 15;
-constexpr toolkit::Attr kLightGrey = 7;
-constexpr toolkit::Attr kLightCyan = 11;
-constexpr toolkit::Attr kCyan = 3;
-constexpr toolkit::Attr kLightBlue = 9;
-constexpr toolkit::Attr kLightGreen = 10;
+// All on black.
+constexpr toolkit::Attr kYellow = Attribute(toolkit::PcColour::kYellow);
+constexpr toolkit::Attr kWhite = Attribute(toolkit::PcColour::kWhite);
+constexpr toolkit::Attr kLightGrey = Attribute(toolkit::PcColour::kLightGrey);
+constexpr toolkit::Attr kLightCyan = Attribute(toolkit::PcColour::kLightCyan);
+constexpr toolkit::Attr kCyan = Attribute(toolkit::PcColour::kCyan);
+constexpr toolkit::Attr kLightBlue = Attribute(toolkit::PcColour::kLightBlue);
+constexpr toolkit::Attr kLightGreen = Attribute(toolkit::PcColour::kLightGreen);
 constexpr std::string_view kLeftTriangle = "\x11";
 constexpr int kCentreLeft = 1;
 constexpr int kCentreRight = 40;
@@ -47,7 +48,8 @@ void SplashScreen(toolkit::Toolkit& toolkit) {
   {
     toolkit::Window window(toolkit);
     window.SetWindowArea(20, 4, 60, 18, 1);
-    window.SetWindowColours(kWhite, kLightBlue, kLightGreen, kLightGreen);
+    window.SetWindowColours(
+        {.border = kWhite, .body = kLightBlue, .title = kLightGreen, .close_icon = kLightGreen});
     window.GrowWindow();
     WriteContents(toolkit.screen());
     window.WaitForKey();

@@ -19,8 +19,8 @@ constexpr std::uint32_t kMotorWaitTicks = 91;
 constexpr std::uint32_t kTicksPerDay = 1'572'480;
 constexpr std::uint8_t kMotorBits = 0x0F;
 constexpr int kMotorPollMs = 10;
-constexpr int kYellow = 14;
-constexpr int kLightGrey = 7;
+constexpr int kYellow = platform::ColourNumber(platform::PcColour::kYellow);
+constexpr int kLightGrey = platform::ColourNumber(platform::PcColour::kLightGrey);
 
 bool MotorRunning(platform::Platform& host) {
   return (host.DisketteMotorStatus() & kMotorBits) != 0;

@@ -54,7 +54,11 @@ int To24Hour(int hour, int am_pm_choice) {
 
 void ConfirmationBox(toolkit::Toolkit& toolkit) {
   toolkit::MessageBox box(toolkit, 1, " Confirmation ");
-  box.window().SetWindowColours(89, 95, 90, 90);
+  using enum toolkit::PcColour;
+  box.window().SetWindowColours({.border = Attribute(kLightBlue, kMagenta),
+                                 .body = Attribute(kWhite, kMagenta),
+                                 .title = Attribute(kLightGreen, kMagenta),
+                                 .close_icon = Attribute(kLightGreen, kMagenta)});
   box.AppendLine("");
   box.AppendLine(DialogLine("The Fabric of Time has been altered"));
   box.AppendLine(DialogLine("by your thunderous command."));
@@ -76,7 +80,12 @@ void SetTheClock(toolkit::Toolkit& toolkit, const EnteredTime& time, int am_pm_c
 }  // namespace
 
 void TimeEntryForm(toolkit::Toolkit& toolkit) {
-  toolkit.Colours().SetLabelColours(31, 31, 31, 31);
+  constexpr toolkit::Attr kWhiteOnBlue =
+      Attribute(toolkit::PcColour::kWhite, toolkit::PcColour::kBlue);
+  toolkit.Colours().label = {.text = kWhiteOnBlue,
+                             .hotkey = kWhiteOnBlue,
+                             .focus_text = kWhiteOnBlue,
+                             .focus_hotkey = kWhiteOnBlue};
   toolkit::FormButton ok_button(12, 5, "   OK   ", toolkit::kEndAccept);
   toolkit::FormButton cancel_button(22, 5, " Cancel ", toolkit::kEndCancel);
   toolkit::FormKeys form_keys;

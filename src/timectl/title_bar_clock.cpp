@@ -5,11 +5,16 @@
 
 namespace ostravander::timectl {
 
+namespace {
+constexpr toolkit::Attr kTitleBar =
+    Attribute(toolkit::PcColour::kBlack, toolkit::PcColour::kLightGrey);
+}  // namespace
+
 void TitleBarClock(toolkit::Toolkit& toolkit) {
   toolkit::Screen& screen = toolkit.screen();
   screen.SetWholeScreenWrites(true);
   const std::string text = toolkit::RightAlignText(ClockText(toolkit.Host()), 12, ' ');
-  screen.WriteAt(67, 1, 112, text);
+  screen.WriteAt(67, 1, kTitleBar, text);
   screen.SetWholeScreenWrites(false);
 }
 

@@ -21,7 +21,7 @@ char ButtonFace::HotkeyLetter() const {
 
 void ButtonFace::Draw(Screen& screen, bool focused, const CaptionColours& colours) const {
   // The shadow keeps the background found beneath it, as if cast on it.
-  const Attr shadow = static_cast<Attr>(screen.At(col_ + 1, row_ + 1).attr & 0xF0);
+  const Attr shadow = platform::BackgroundOnly(screen.At(col_ + 1, row_ + 1).attr);
   const Attr text = focused ? colours.focus_text : colours.text;
   const Attr hotkey = focused ? colours.focus_hotkey : colours.hotkey;
   const int col = DrawCaption(screen, col_, row_, caption_, text, hotkey);

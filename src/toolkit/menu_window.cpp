@@ -15,7 +15,10 @@ bool IsSeparator(const std::string& text) { return text == "-"; }
 
 MenuWindow::MenuWindow(Toolkit& toolkit)
     : toolkit_(toolkit), window_(toolkit), colours_(toolkit.Colours().menu) {
-  window_.SetWindowColours(colours_.frame, colours_.text, colours_.title, colours_.close_icon);
+  window_.SetWindowColours({.border = colours_.frame,
+                            .body = colours_.text,
+                            .title = colours_.title,
+                            .close_icon = colours_.close_icon});
 }
 
 void MenuWindow::AddMenuText(std::string text) {

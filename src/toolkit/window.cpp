@@ -29,11 +29,14 @@ void Window::SetWindowArea(int x1, int y1, int x2, int y2, int frame_style) {
   frame_style_ = frame_style;
 }
 
-void Window::SetWindowColours(Attr border, Attr body, Attr title, Attr close_icon) {
-  if (border != 0) colours_.border = border;
-  if (body != 0) colours_.body = body;
-  if (title != 0) colours_.title = title;
-  if (close_icon != 0) colours_.close_icon = close_icon;
+void Window::SetWindowColours(const WindowColours& colours) {
+  const auto set = [](Attr& role, Attr colour) {
+    if (colour != 0) role = colour;
+  };
+  set(colours_.border, colours.border);
+  set(colours_.body, colours.body);
+  set(colours_.title, colours.title);
+  set(colours_.close_icon, colours.close_icon);
 }
 
 std::vector<Rect> Window::ShadowRects() const {

@@ -21,8 +21,8 @@ class Window {
 
   void SetWindowArea(int x1, int y1, int x2, int y2, int frame_style);
   void SetWindowTitle(std::string title) { title_ = std::move(title); }
-  // An attribute of 0 keeps the colour the window has.
-  void SetWindowColours(Attr border, Attr body, Attr title, Attr close_icon);
+  // A role left at 0 keeps the colour the window has.
+  void SetWindowColours(const WindowColours& colours);
   void SetCloseIcon(bool on) { close_icon_ = on; }
 
   void DrawWindow();

@@ -73,8 +73,9 @@ TEST(PictureFieldTest, EditingKeysKeepTheTypedCharactersWithoutGaps) {
 
 TEST(PictureFieldTest, ShowsTypedCharactersMaskAndDotsWithItsLabel) {
   testing::Harness h;
-  h.toolkit.Colours().SetEntryFieldColours(0x70, 0x71, 0x72, 0x73);
-  h.toolkit.Colours().SetLabelColours(0x1F, 0, 0x1E, 0);
+  h.toolkit.Colours().entry_field = {
+      .unfocused = 0x70, .focused = 0x71, .mask = 0x72, .inactive = 0x73};
+  h.toolkit.Colours().label = {.text = 0x1F, .focus_text = 0x1E};
   PictureField field(12, 2, "##:##:##");
   field.SetFieldLabel("New Time:");
   FormSurface surface(h.toolkit, 21, 8);

@@ -47,7 +47,7 @@ TEST_F(WindowTest, TitleWithoutCloseIconIsCutToFitTheBorder) {
   window.SetWindowArea(31, 4, 40, 8, 2);
   window.SetCloseIcon(false);
   window.SetWindowTitle("0123456789");
-  window.SetWindowColours(0, 0x17, 0x1E, 0);
+  window.SetWindowColours({.body = 0x17, .title = 0x1E});
   window.DrawWindow();
   // Room for x2 - x1 - 3 = 6 characters, centred between x1 + 1 and x2 - 1.
   EXPECT_TRUE(testing::RunIs(Now(), 32, 4, "\xCD" "012345" "\xCD", 0));
@@ -88,7 +88,7 @@ TEST_F(WindowTest, DestroyingRestoresEverythingBeneathIncludingNestedWindowsAndS
 
   Window inner(h.toolkit);  // overlaps the outer window's right edge and shadow
   inner.SetWindowArea(45, 12, 70, 18, 2);
-  inner.SetWindowColours(0x4C, 0x4F, 0x4B, 0x4B);
+  inner.SetWindowColours({.border = 0x4C, .body = 0x4F, .title = 0x4B, .close_icon = 0x4B});
   inner.DrawWindow();
   h.toolkit.screen().GotoXY(3, 3);
   h.toolkit.screen().ShowCursor();
@@ -190,14 +190,14 @@ TEST_F(WindowTest, ShownWindowsCountsWhatIsOnTheScreen) {
 TEST_F(WindowTest, GrowWindowEndsAsDrawWindowDoes) {
   Window drawn(h.toolkit);
   drawn.SetWindowArea(20, 4, 60, 18, 1);
-  drawn.SetWindowColours(15, 9, 10, 10);
+  drawn.SetWindowColours({.border = 15, .body = 9, .title = 10, .close_icon = 10});
   drawn.DrawWindow();
   const platform::ScreenCells expected = Now();
   drawn.DestroyWindow();
 
   Window grown(h.toolkit);
   grown.SetWindowArea(20, 4, 60, 18, 1);
-  grown.SetWindowColours(15, 9, 10, 10);
+  grown.SetWindowColours({.border = 15, .body = 9, .title = 10, .close_icon = 10});
   const auto before = h.host.Now();
   grown.GrowWindow();
   EXPECT_TRUE(SameScreen(expected, Now()));
