@@ -28,7 +28,7 @@ std::uint64_t ThousandsRounded(std::uint64_t bytes) { return (bytes + 500) / 100
 
 void AboutBox(toolkit::Toolkit& toolkit) {
   platform::Platform& host = toolkit.Host();
-  toolkit::MessageBox box(toolkit, 1, " About This Program ");
+  toolkit::MessageBox box(toolkit, toolkit::FrameStyle::kSingle, " About This Program ");
   using enum toolkit::PcColour;
   box.window().SetWindowColours({.border = Attribute(kLightBlue, kCyan),
                                  .body = Attribute(kWhite, kCyan),

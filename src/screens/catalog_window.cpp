@@ -49,7 +49,7 @@ void CatalogWindow(toolkit::Toolkit& toolkit) {
   DrainKeyboard(toolkit);
   {
     toolkit::Window window(toolkit);
-    window.SetWindowArea(15, 4, 65, 19, 1);
+    window.SetWindowArea(15, 4, 65, 19, toolkit::FrameStyle::kSingle);
     window.SetWindowColours({.border = kLightBlueOnGreen,
                              .body = kWhiteOnGreen,
                              .title = kLightGreenOnGreen,

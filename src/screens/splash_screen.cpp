@@ -47,7 +47,7 @@ void SplashScreen(toolkit::Toolkit& toolkit) {
   DrainKeyboard(toolkit);
   {
     toolkit::Window window(toolkit);
-    window.SetWindowArea(20, 4, 60, 18, 1);
+    window.SetWindowArea(20, 4, 60, 18, toolkit::FrameStyle::kSingle);
     window.SetWindowColours(
         {.border = kWhite, .body = kLightBlue, .title = kLightGreen, .close_icon = kLightGreen});
     window.GrowWindow();

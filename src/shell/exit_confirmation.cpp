@@ -11,7 +11,7 @@ constexpr std::uint16_t kCancelCode = 10;
 }  // namespace
 
 void ExitConfirmation(toolkit::Toolkit& toolkit, ProgramFlags& flags) {
-  toolkit::PromptBox box(toolkit, 1, " Exit Ostravander ");
+  toolkit::PromptBox box(toolkit, toolkit::FrameStyle::kSingle, " Exit Ostravander ");
   box.AppendLine("");
   box.AppendLine(toolkit::CentreText(" Are you sure you want to exit? ", 40, ' '));
   box.AppendLine("");

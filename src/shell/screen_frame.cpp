@@ -43,9 +43,9 @@ void DrawScreenFrame(toolkit::Toolkit& toolkit, ProgramFlags& flags) {
   toolkit::Screen& screen = toolkit.screen();
   screen.HideCursor();
   screen.FillScreen(Attribute(kWhite, kBlue), kLightShade);
-  screen.DrawFilledBox(1, 1, 80, 1, kBar, 0);
+  screen.DrawFilledBox(1, 1, 80, 1, kBar, toolkit::FrameStyle::kBlanks);
   screen.WriteCentred(1, 80, 1, kBarName, kProductName);
-  screen.DrawFilledBox(1, 25, 80, 25, kBar, 0);
+  screen.DrawFilledBox(1, 25, 80, 25, kBar, toolkit::FrameStyle::kBlanks);
   screen.WritePlain(12, 25, std::string(1, kBarSeparator));
   screen.WriteAt(2, 25, kBarName, kProductTag);
   // The clock and the hints write straight into the bars: a window moved

@@ -6,7 +6,7 @@
 namespace ostravander::timectl {
 
 void ErrorBox(toolkit::Toolkit& toolkit, std::string_view first_line, std::string_view second_line) {
-  toolkit::MessageBox box(toolkit, 1, " Error ");
+  toolkit::MessageBox box(toolkit, toolkit::FrameStyle::kSingle, " Error ");
   using enum toolkit::PcColour;
   box.window().SetWindowColours({.border = Attribute(kLightRed, kRed),
                                  .body = Attribute(kWhite, kRed),

@@ -13,7 +13,7 @@ constexpr std::uint16_t kRefuse = 10;
 }  // namespace
 
 void MasterOfTimePrompt(toolkit::Toolkit& toolkit) {
-  toolkit::PromptBox box(toolkit, 1, " Master of Time ");
+  toolkit::PromptBox box(toolkit, toolkit::FrameStyle::kSingle, " Master of Time ");
   box.AppendLine(DialogLine("The Current Time, Oh Father, Is"));
   box.AppendLine("");
   box.AppendLine(DialogLine(ClockText(toolkit.Host())));

@@ -53,7 +53,7 @@ int To24Hour(int hour, int am_pm_choice) {
 }
 
 void ConfirmationBox(toolkit::Toolkit& toolkit) {
-  toolkit::MessageBox box(toolkit, 1, " Confirmation ");
+  toolkit::MessageBox box(toolkit, toolkit::FrameStyle::kSingle, " Confirmation ");
   using enum toolkit::PcColour;
   box.window().SetWindowColours({.border = Attribute(kLightBlue, kMagenta),
                                  .body = Attribute(kWhite, kMagenta),
@@ -96,7 +96,7 @@ void TimeEntryForm(toolkit::Toolkit& toolkit) {
   am_pm.AddChoice("PM", 0, false);
 
   toolkit::EntryForm form(toolkit);
-  form.window().SetWindowArea(20, 7, 60, 14, 1);
+  form.window().SetWindowArea(20, 7, 60, 14, toolkit::FrameStyle::kSingle);
   form.window().SetWindowTitle(" Time Control Window ");
   form.AddFormItem(form_keys);
   form.AddFormItem(time_field);

@@ -11,7 +11,7 @@ namespace {
 constexpr int kButtonGap = 2;
 }  // namespace
 
-ButtonBox::ButtonBox(Toolkit& toolkit, int frame_style, std::string title)
+ButtonBox::ButtonBox(Toolkit& toolkit, FrameStyle frame_style, std::string title)
     : toolkit_(toolkit), window_(toolkit), frame_style_(frame_style), title_(std::move(title)) {}
 
 int ButtonBox::ButtonsRoom() const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "toolkit/button_face.h"
+#include "toolkit/frame_style.h"
 #include "toolkit/window.h"
 
 namespace ostravander::toolkit {
@@ -28,7 +29,7 @@ class ButtonBox {
     std::uint16_t code = 0;
   };
 
-  ButtonBox(Toolkit& toolkit, int frame_style, std::string title);
+  ButtonBox(Toolkit& toolkit, FrameStyle frame_style, std::string title);
 
   // button_room: the columns the buttons ask for in the box's width.
   std::uint16_t RunModal(int button_room, bool f10_accepts);
@@ -45,7 +46,7 @@ class ButtonBox {
 
   Toolkit& toolkit_;
   Window window_;
-  int frame_style_;
+  FrameStyle frame_style_;
   std::string title_;
   std::vector<std::string> lines_;
   std::vector<ButtonFace> faces_;

@@ -7,7 +7,7 @@ namespace ostravander::toolkit {
 
 namespace {
 constexpr Rect kDefaultArea{10, 5, 70, 20};
-constexpr int kDefaultFrameStyle = 1;
+constexpr FrameStyle kDefaultFrameStyle = FrameStyle::kSingle;
 constexpr std::uint8_t kZoomMark = 18;
 }  // namespace
 
@@ -176,7 +176,7 @@ void ListWindow::ToggleZoom() {
   const Rect next = area_before_zoom_.value_or(toolkit_.DesktopArea());
   area_before_zoom_ = area_before_zoom_ ? std::nullopt : std::optional<Rect>(window_.Area());
   window_.DestroyWindow();
-  window_.SetWindowArea(next.x1, next.y1, next.x2, next.y2, window_.FrameStyle());
+  window_.SetWindowArea(next.x1, next.y1, next.x2, next.y2, window_.Frame());
   window_.DrawWindow();
   Show();
 }

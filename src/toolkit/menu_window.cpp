@@ -8,7 +8,6 @@ namespace ostravander::toolkit {
 
 namespace {
 constexpr int kMargin = 2;
-constexpr std::uint8_t kSeparatorLine = 196;
 
 bool IsSeparator(const std::string& text) { return text == "-"; }
 }  // namespace
@@ -31,7 +30,7 @@ void MenuWindow::AddMenuItem(std::string text, std::uint16_t code, keys::KeyCode
   lines_.push_back({std::move(text), code, hotkey, std::move(hint), choosable});
 }
 
-void MenuWindow::SetMenuFrame(int frame_style, std::string title) {
+void MenuWindow::SetMenuFrame(FrameStyle frame_style, std::string title) {
   frame_style_ = frame_style;
   window_.SetWindowTitle(std::move(title));
 }
@@ -58,7 +57,7 @@ int MenuWindow::NextChoosable(int line, int step) const {
 
 void MenuWindow::LayOut() {
   if (!Choosable(current_)) current_ = FirstChoosable();
-  const int frame = frame_style_ == 0 ? 0 : 2;
+  const int frame = Framed() ? 2 : 0;
   std::size_t longest = 0;
   for (const Line& line : lines_) longest = std::max<std::size_t>(longest, CaptionWidth(line.text));
   const int width = static_cast<int>(longest) + 2 * kMargin + frame;
@@ -75,12 +74,12 @@ void MenuWindow::LayOut() {
 }
 
 int MenuWindow::LineRow(int line) const {
-  return window_.Area().y1 + line - (frame_style_ == 0 ? 1 : 0);
+  return window_.Area().y1 + line - (Framed() ? 0 : 1);
 }
 
 int MenuWindow::LineAt(int col, int row) const {
   const Rect& area = window_.Area();
-  const int inset = frame_style_ == 0 ? 0 : 1;
+  const int inset = Framed() ? 1 : 0;
   if (col < area.x1 + inset || col > area.x2 - inset) return 0;
   const int line = row - LineRow(1) + 1;
   return line >= 1 && line <= static_cast<int>(lines_.size()) ? line : 0;
@@ -92,19 +91,15 @@ void MenuWindow::DrawLine(int line) {
   const Rect& area = window_.Area();
   const int row = LineRow(line);
   if (IsSeparator(entry.text)) {
-    const bool framed = frame_style_ != 0;
-    const std::uint8_t left = frame_style_ == 2 ? 199 : 195;
-    const std::uint8_t right = frame_style_ == 2 ? 182 : 180;
+    const FrameChars frame = FrameCharsFor(frame_style_);
     for (int col = area.x1; col <= area.x2; ++col) {
-      screen.Put(col, row, {kSeparatorLine, colours_.frame});
+      screen.Put(col, row, {frame.separator, colours_.frame});
     }
-    if (framed) {
-      screen.Put(area.x1, row, {left, colours_.frame});
-      screen.Put(area.x2, row, {right, colours_.frame});
-    }
+    screen.Put(area.x1, row, {frame.tee_left, colours_.frame});
+    screen.Put(area.x2, row, {frame.tee_right, colours_.frame});
     return;
   }
-  const int col = area.x1 + kMargin + (frame_style_ == 0 ? 0 : 1);
+  const int col = area.x1 + kMargin + (Framed() ? 1 : 0);
   const bool current = line == current_;
   const Attr text = !entry.choosable ? colours_.unselectable
                     : current        ? colours_.highlighted_text

@@ -27,7 +27,7 @@ class MenuWindow {
   void SetCurrentItem(int line) { current_ = line; }
   void SetCloseIcon(bool on) { window_.SetCloseIcon(on); }
   void SetEscapeAllowed(bool allowed) { escape_allowed_ = allowed; }
-  void SetMenuFrame(int frame_style, std::string title);
+  void SetMenuFrame(FrameStyle frame_style, std::string title);
 
   // Shows the menu if it is not shown yet, lets the user choose and returns
   // the chosen line's code (kNoChoice after Esc or the close icon).
@@ -49,6 +49,7 @@ class MenuWindow {
   void LayOut();
   void DrawLines();
   void DrawLine(int line);
+  bool Framed() const { return frame_style_ != FrameStyle::kBlanks; }
   int LineRow(int line) const;
   int LineAt(int col, int row) const;
   bool Choosable(int line) const;
@@ -70,7 +71,7 @@ class MenuWindow {
   int hint_col_ = 0;
   int hint_row_ = 0;
   bool escape_allowed_ = true;
-  int frame_style_ = 1;
+  FrameStyle frame_style_ = FrameStyle::kSingle;
   bool laid_out_ = false;
 };
 

@@ -9,7 +9,7 @@ namespace ostravander::toolkit {
 class MessageBox : public ButtonBox {
  public:
   static constexpr std::uint16_t kEndOk = 9;
-  MessageBox(Toolkit& toolkit, int frame_style, std::string title);
+  MessageBox(Toolkit& toolkit, FrameStyle frame_style, std::string title);
   std::uint16_t ShowModal() { return RunModal(kButtonRoom, false); }
 
  private:

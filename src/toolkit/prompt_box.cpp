@@ -2,7 +2,7 @@
 
 namespace ostravander::toolkit {
 
-PromptBox::PromptBox(Toolkit& toolkit, int frame_style, std::string title)
+PromptBox::PromptBox(Toolkit& toolkit, FrameStyle frame_style, std::string title)
     : ButtonBox(toolkit, frame_style, std::move(title)) {
   buttons_ = {{"  ~O~K  ", 0, 9}, {" ~C~ancel ", 0, 10}};
 }

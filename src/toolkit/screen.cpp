@@ -58,7 +58,7 @@ void Screen::WriteCentred(int left, int right, int row, Attr attr, std::string_v
 
 void Screen::FillScreen(Attr attr, std::uint8_t ch) { cells_.fill(Cell{ch, attr}); }
 
-void Screen::DrawFilledBox(int x1, int y1, int x2, int y2, Attr attr, int frame_style) {
+void Screen::DrawFilledBox(int x1, int y1, int x2, int y2, Attr attr, FrameStyle frame_style) {
   if (x2 < x1 || y2 < y1) return;
   const FrameChars frame = FrameCharsFor(frame_style);
   const auto inner = static_cast<std::size_t>(x2 - x1 > 0 ? x2 - x1 - 1 : 0);

@@ -6,6 +6,7 @@
 
 #include "platform/text_screen.h"
 #include "toolkit/colour_scheme.h"
+#include "toolkit/frame_style.h"
 #include "toolkit/rect.h"
 
 namespace ostravander::toolkit {
@@ -41,7 +42,7 @@ class Screen {
   void WriteCentred(int left, int right, int row, Attr attr, std::string_view text);
   // Every cell of the screen, whatever the write area.
   void FillScreen(Attr attr, std::uint8_t ch);
-  void DrawFilledBox(int x1, int y1, int x2, int y2, Attr attr, int frame_style);
+  void DrawFilledBox(int x1, int y1, int x2, int y2, Attr attr, FrameStyle frame_style);
 
   // Cursor position in write positions, like the writes.
   void GotoXY(int col, int row);

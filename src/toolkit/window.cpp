@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "toolkit/frame_style.h"
-
 namespace ostravander::toolkit {
 
 namespace {
@@ -24,7 +22,7 @@ Window::~Window() {
   if (shown_) DestroyWindow();
 }
 
-void Window::SetWindowArea(int x1, int y1, int x2, int y2, int frame_style) {
+void Window::SetWindowArea(int x1, int y1, int x2, int y2, FrameStyle frame_style) {
   area_ = {x1, y1, x2, y2};
   frame_style_ = frame_style;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/key_codes.h"
+#include "toolkit/frame_style.h"
 #include "toolkit/toolkit.h"
 
 namespace ostravander::toolkit {
@@ -19,7 +20,7 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  void SetWindowArea(int x1, int y1, int x2, int y2, int frame_style);
+  void SetWindowArea(int x1, int y1, int x2, int y2, FrameStyle frame_style);
   void SetWindowTitle(std::string title) { title_ = std::move(title); }
   // A role left at 0 keeps the colour the window has.
   void SetWindowColours(const WindowColours& colours);
@@ -49,7 +50,7 @@ class Window {
 
   const Rect& Area() const { return area_; }
   Rect Interior() const { return {area_.x1 + 1, area_.y1 + 1, area_.x2 - 1, area_.y2 - 1}; }
-  int FrameStyle() const { return frame_style_; }
+  FrameStyle Frame() const { return frame_style_; }
   const WindowColours& Colours() const { return colours_; }
   bool HasCloseIcon() const { return close_icon_; }
   bool OnCloseIcon(int col, int row) const;
@@ -78,7 +79,7 @@ class Window {
 
   Toolkit& toolkit_;
   Rect area_{1, 1, platform::kScreenColumns, platform::kScreenRows};
-  int frame_style_ = 1;
+  FrameStyle frame_style_ = FrameStyle::kSingle;
   std::string title_;
   WindowColours colours_;
   bool close_icon_ = true;

@@ -22,7 +22,7 @@ TEST(TitleBarClockTest, WritesTwelveCellsAtColumn67WhateverWindowIsOpen) {
   testing::Harness h;
   shell::DrawScreenFrame(h.toolkit, h.flags);
   toolkit::Window window(h.toolkit);
-  window.SetWindowArea(20, 5, 60, 15, 1);
+  window.SetWindowArea(20, 5, 60, 15, toolkit::FrameStyle::kSingle);
   window.DrawWindow();
   h.toolkit.Present();
   const platform::ScreenCells before = h.Shown();

@@ -30,7 +30,7 @@ TEST(PromptBoxTest, EndCodesForEachWayOut) {
   };
   for (const Case& c : cases) {
     testing::Harness h;
-    PromptBox box(h.toolkit, 1, " Ask ");
+    PromptBox box(h.toolkit, FrameStyle::kSingle, " Ask ");
     box.AppendLine(std::string(30, '.'));
     box.DefineButton(1, " Yes ", 'y', 21);
     box.DefineButton(2, " No ", 0, 22);
@@ -43,7 +43,7 @@ TEST(PromptBoxTest, EndCodesForEachWayOut) {
 
 TEST(PromptBoxTest, ClicksHitTheButtonsEvenAfterTheBoxIsMoved) {
   testing::Harness h;
-  PromptBox box(h.toolkit, 1, " Ask ");
+  PromptBox box(h.toolkit, FrameStyle::kSingle, " Ask ");
   box.AppendLine(std::string(30, '.'));
   h.host.Then([&] {
     // Preset buttons "  OK  " and " Cancel " side by side, centred.

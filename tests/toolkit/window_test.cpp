@@ -32,7 +32,7 @@ class WindowTest : public ::testing::Test {
 
 TEST_F(WindowTest, DrawsShadowFrameCloseIconAndCentredTitle) {
   Window window(h.toolkit);
-  window.SetWindowArea(20, 7, 60, 14, 1);
+  window.SetWindowArea(20, 7, 60, 14, FrameStyle::kSingle);
   window.SetWindowTitle(" Time Control Window ");
   window.DrawWindow();
   Golden g(start);
@@ -44,7 +44,7 @@ TEST_F(WindowTest, DrawsShadowFrameCloseIconAndCentredTitle) {
 
 TEST_F(WindowTest, TitleWithoutCloseIconIsCutToFitTheBorder) {
   Window window(h.toolkit);
-  window.SetWindowArea(31, 4, 40, 8, 2);
+  window.SetWindowArea(31, 4, 40, 8, FrameStyle::kDouble);
   window.SetCloseIcon(false);
   window.SetWindowTitle("0123456789");
   window.SetWindowColours({.body = 0x17, .title = 0x1E});
@@ -58,7 +58,7 @@ TEST_F(WindowTest, TitleWithoutCloseIconIsCutToFitTheBorder) {
 
 TEST_F(WindowTest, WritesCountFromTheInteriorAndAreCutAtItsEdges) {
   Window window(h.toolkit);
-  window.SetWindowArea(10, 5, 20, 9, 1);
+  window.SetWindowArea(10, 5, 20, 9, FrameStyle::kSingle);
   window.DrawWindow();
   Screen& screen = h.toolkit.screen();
   screen.WriteAt(1, 1, 0x70, "abcdefghijklmnop");
@@ -81,13 +81,13 @@ TEST_F(WindowTest, WritesCountFromTheInteriorAndAreCutAtItsEdges) {
 
 TEST_F(WindowTest, DestroyingRestoresEverythingBeneathIncludingNestedWindowsAndShadows) {
   Window outer(h.toolkit);
-  outer.SetWindowArea(30, 8, 55, 16, 1);
+  outer.SetWindowArea(30, 8, 55, 16, FrameStyle::kSingle);
   outer.DrawWindow();
   h.toolkit.screen().WriteAt(2, 2, 0, "inside outer");
   const platform::ScreenCells with_outer = Now();
 
   Window inner(h.toolkit);  // overlaps the outer window's right edge and shadow
-  inner.SetWindowArea(45, 12, 70, 18, 2);
+  inner.SetWindowArea(45, 12, 70, 18, FrameStyle::kDouble);
   inner.SetWindowColours({.border = 0x4C, .body = 0x4F, .title = 0x4B, .close_icon = 0x4B});
   inner.DrawWindow();
   h.toolkit.screen().GotoXY(3, 3);
@@ -105,7 +105,7 @@ TEST_F(WindowTest, DestroyingRestoresEverythingBeneathIncludingNestedWindowsAndS
 
 TEST_F(WindowTest, AWindowReachingPastTheScreenCutsItsWritesAtTheEdge) {
   Window window(h.toolkit);
-  window.SetWindowArea(70, 23, 90, 30, 1);
+  window.SetWindowArea(70, 23, 90, 30, FrameStyle::kSingle);
   window.DrawWindow();
   const platform::ScreenCells drawn = Now();
   h.toolkit.screen().WriteAt(1, 2, 0x70, std::string(20, 'x'));  // row 25, columns 71 on
@@ -119,7 +119,7 @@ TEST_F(WindowTest, AWindowReachingPastTheScreenCutsItsWritesAtTheEdge) {
 
 TEST_F(WindowTest, ShadowIsCutAtTheScreensEdges) {
   Window window(h.toolkit);
-  window.SetWindowArea(70, 20, 80, 25, 1);
+  window.SetWindowArea(70, 20, 80, 25, FrameStyle::kSingle);
   window.DrawWindow();
   Golden g(start);
   g.Shadow({70, 20, 80, 25}).Frame({70, 20, 80, 25}, 25, 31).CloseIcon({70, 20, 80, 25}, 25, 26);
@@ -131,7 +131,7 @@ TEST_F(WindowTest, ShadowIsCutAtTheScreensEdges) {
 TEST_F(WindowTest, MovingKeepsItsContentAndRestoresWhereItWas) {
   h.toolkit.SetDesktopArea(Screen::kWholeScreen);  // up to the screen's own edges
   Window window(h.toolkit);
-  window.SetWindowArea(10, 5, 30, 10, 1);
+  window.SetWindowArea(10, 5, 30, 10, FrameStyle::kSingle);
   window.DrawWindow();
   h.toolkit.screen().WriteAt(1, 1, 0x1E, "moves along");
   const platform::ScreenCells drawn = Now();
@@ -150,7 +150,7 @@ TEST_F(WindowTest, MovingKeepsItsContentAndRestoresWhereItWas) {
 
 TEST_F(WindowTest, MovedWindowsStayOffTheTitleAndStatusBars) {
   Window window(h.toolkit);
-  window.SetWindowArea(10, 5, 30, 10, 1);
+  window.SetWindowArea(10, 5, 30, 10, FrameStyle::kSingle);
   window.DrawWindow();
   window.MoveBy(0, -10);
   EXPECT_EQ(window.Area(), (Rect{10, 2, 30, 7}));
@@ -160,7 +160,7 @@ TEST_F(WindowTest, MovedWindowsStayOffTheTitleAndStatusBars) {
   EXPECT_TRUE(SameScreen(start, Now()));
 
   // One drawn over a bar may move, but no further onto it.
-  window.SetWindowArea(10, 1, 30, 6, 1);
+  window.SetWindowArea(10, 1, 30, 6, FrameStyle::kSingle);
   window.DrawWindow();
   window.MoveBy(0, -1);
   EXPECT_EQ(window.Area(), (Rect{10, 1, 30, 6}));
@@ -170,9 +170,9 @@ TEST_F(WindowTest, MovedWindowsStayOffTheTitleAndStatusBars) {
 
 TEST_F(WindowTest, ShownWindowsCountsWhatIsOnTheScreen) {
   Window outer(h.toolkit);
-  outer.SetWindowArea(10, 5, 30, 10, 1);
+  outer.SetWindowArea(10, 5, 30, 10, FrameStyle::kSingle);
   Window inner(h.toolkit);
-  inner.SetWindowArea(15, 7, 40, 12, 1);
+  inner.SetWindowArea(15, 7, 40, 12, FrameStyle::kSingle);
   EXPECT_EQ(h.toolkit.ShownWindows(), 0);
   outer.DrawWindow();
   outer.DrawWindow();  // already shown: no second claim
@@ -189,14 +189,14 @@ TEST_F(WindowTest, ShownWindowsCountsWhatIsOnTheScreen) {
 
 TEST_F(WindowTest, GrowWindowEndsAsDrawWindowDoes) {
   Window drawn(h.toolkit);
-  drawn.SetWindowArea(20, 4, 60, 18, 1);
+  drawn.SetWindowArea(20, 4, 60, 18, FrameStyle::kSingle);
   drawn.SetWindowColours({.border = 15, .body = 9, .title = 10, .close_icon = 10});
   drawn.DrawWindow();
   const platform::ScreenCells expected = Now();
   drawn.DestroyWindow();
 
   Window grown(h.toolkit);
-  grown.SetWindowArea(20, 4, 60, 18, 1);
+  grown.SetWindowArea(20, 4, 60, 18, FrameStyle::kSingle);
   grown.SetWindowColours({.border = 15, .body = 9, .title = 10, .close_icon = 10});
   const auto before = h.host.Now();
   grown.GrowWindow();
