@@ -4,7 +4,7 @@
 
 #include "timectl/dialog_lines.h"
 #include "timectl/error_box.h"
-#include "toolkit/button_box.h"
+#include "toolkit/end_codes.h"
 #include "toolkit/entry_form.h"
 #include "toolkit/form_button.h"
 #include "toolkit/form_keys.h"
@@ -107,7 +107,7 @@ void TimeEntryForm(toolkit::Toolkit& toolkit) {
 
   bool valid = false;
   EnteredTime entered;
-  std::uint16_t code = 0;
+  toolkit::EndCode code = 0;
   do {
     code = form.RunForm();
     if (code == toolkit::kEndAccept) {

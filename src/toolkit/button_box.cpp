@@ -56,7 +56,7 @@ void ButtonBox::DrawButtons() {
   }
 }
 
-std::optional<std::uint16_t> ButtonBox::Answer(const InputEvent& event, bool f10_accepts) {
+std::optional<EndCode> ButtonBox::Answer(const InputEvent& event, bool f10_accepts) {
   if (event.kind == InputEvent::Kind::kMousePress) {
     if (window_.OnCloseIcon(event.col, event.row)) return kEndCancel;
     for (std::size_t i = 0; i < faces_.size(); ++i) {
@@ -79,13 +79,13 @@ std::optional<std::uint16_t> ButtonBox::Answer(const InputEvent& event, bool f10
   return std::nullopt;
 }
 
-std::uint16_t ButtonBox::RunModal(int button_room, bool f10_accepts) {
-  if (buttons_.empty()) buttons_.push_back({"  ~O~K  ", 0, 9});
+EndCode ButtonBox::RunModal(int button_room, bool f10_accepts) {
+  if (buttons_.empty()) buttons_.push_back({"  ~O~K  ", 0, kEndFirstButton});
   Layout(button_room);
   focus_ = 0;
   window_.DrawWindow();
   DrawContents();
-  std::uint16_t code = kEndCancel;
+  EndCode code = kEndCancel;
   for (;;) {
     toolkit_.screen().HideCursor();
     const InputEvent event = toolkit_.WaitForEvent();

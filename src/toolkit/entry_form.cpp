@@ -1,6 +1,6 @@
 #include "toolkit/entry_form.h"
 
-#include "toolkit/button_box.h"
+#include "toolkit/end_codes.h"
 
 namespace ostravander::toolkit {
 
@@ -62,7 +62,7 @@ FormAction EntryForm::ActionFor(const InputEvent& event) {
   return items_[*focus_]->OnKey(surface, event.key);
 }
 
-std::uint16_t EntryForm::RunForm() {
+EndCode EntryForm::RunForm() {
   if (!window_.IsShown()) window_.DrawWindow();
   if (!focus_) FocusFirst();
   for (;;) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/key_codes.h"
+#include "toolkit/end_codes.h"
 #include "toolkit/toolkit.h"
 
 namespace ostravander::toolkit {
@@ -12,12 +13,12 @@ namespace ostravander::toolkit {
 struct FormAction {
   enum class Kind { kNone, kNextItem, kPreviousItem, kEnd };
   Kind kind = Kind::kNone;
-  std::uint16_t end_code = 0;
+  EndCode end_code = 0;
 
   static FormAction None() { return {}; }
   static FormAction NextItem() { return {Kind::kNextItem, 0}; }
   static FormAction PreviousItem() { return {Kind::kPreviousItem, 0}; }
-  static FormAction End(std::uint16_t code) { return {Kind::kEnd, code}; }
+  static FormAction End(EndCode code) { return {Kind::kEnd, code}; }
 };
 
 // Where a form's items are drawn: positions count from the top-left cell of

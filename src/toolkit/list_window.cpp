@@ -23,7 +23,7 @@ void ListWindow::AttachList(const StringList& list) {
   if (window_.IsShown()) Show();
 }
 
-std::uint16_t ListWindow::Browse() {
+EndCode ListWindow::Browse() {
   if (!window_.IsShown()) {
     window_.DrawWindow();
     Show();
@@ -106,14 +106,14 @@ void ListWindow::ScrollTo(Axis axis, int position) {
   DrawBars();
 }
 
-std::optional<std::uint16_t> ListWindow::Handle(const InputEvent& event) {
+std::optional<EndCode> ListWindow::Handle(const InputEvent& event) {
   if (event.kind == InputEvent::Kind::kMousePress) return HandlePress(event);
   if (window_.HandleMove(event)) return std::nullopt;
   if (event.IsKey()) return HandleKey(event.key);
   return std::nullopt;
 }
 
-std::optional<std::uint16_t> ListWindow::HandleKey(keys::KeyCode key) {
+std::optional<EndCode> ListWindow::HandleKey(keys::KeyCode key) {
   switch (key) {
     case keys::kF10: return kEndAccept;
     case keys::kEsc: return kEndCancel;
@@ -132,7 +132,7 @@ std::optional<std::uint16_t> ListWindow::HandleKey(keys::KeyCode key) {
   return std::nullopt;
 }
 
-std::optional<std::uint16_t> ListWindow::HandlePress(const InputEvent& press) {
+std::optional<EndCode> ListWindow::HandlePress(const InputEvent& press) {
   if (window_.OnCloseIcon(press.col, press.row)) return kEndCancel;
   if (OnZoomIcon(press.col, press.row)) {
     ToggleZoom();

@@ -24,7 +24,7 @@ void MenuWindow::AddMenuText(std::string text) {
   lines_.push_back({std::move(text), 0, 0, "", false});
 }
 
-void MenuWindow::AddMenuItem(std::string text, std::uint16_t code, keys::KeyCode hotkey,
+void MenuWindow::AddMenuItem(std::string text, EndCode code, keys::KeyCode hotkey,
                              std::string hint) {
   const bool choosable = !text.empty() && !IsSeparator(text);
   lines_.push_back({std::move(text), code, hotkey, std::move(hint), choosable});
@@ -145,10 +145,10 @@ void MenuWindow::FollowPointer() {
   }
 }
 
-std::optional<std::uint16_t> MenuWindow::Handle(const InputEvent& event) {
+std::optional<EndCode> MenuWindow::Handle(const InputEvent& event) {
   const auto chosen = [this] { return lines_[static_cast<std::size_t>(current_ - 1)].code; };
   if (event.kind == InputEvent::Kind::kMousePress) {
-    if (window_.OnCloseIcon(event.col, event.row)) return kNoChoice;
+    if (window_.OnCloseIcon(event.col, event.row)) return kEndNoChoice;
     const int line = LineAt(event.col, event.row);
     if (!Choosable(line)) return std::nullopt;
     MakeCurrent(line);
@@ -172,7 +172,7 @@ std::optional<std::uint16_t> MenuWindow::Handle(const InputEvent& event) {
     case keys::kEnter: return chosen();
     case keys::kF1: toolkit_.Beep(); return std::nullopt;
     case keys::kEsc:
-      if (escape_allowed_) return kNoChoice;
+      if (escape_allowed_) return kEndNoChoice;
       return std::nullopt;
     default: break;
   }
@@ -186,8 +186,8 @@ std::optional<std::uint16_t> MenuWindow::Handle(const InputEvent& event) {
   return std::nullopt;
 }
 
-std::uint16_t MenuWindow::ChooseItem() {
-  if (!Choosable(current_) && FirstChoosable() == 0) return kNoChoice;
+EndCode MenuWindow::ChooseItem() {
+  if (!Choosable(current_) && FirstChoosable() == 0) return kEndNoChoice;
   if (!window_.IsShown()) {
     if (!laid_out_) LayOut();
     window_.DrawWindow();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/end_codes.h"
 #include "toolkit/window.h"
 
 namespace ostravander::toolkit {
@@ -14,12 +15,10 @@ namespace ostravander::toolkit {
 // screen, with the current line kept, until DestroyMenu.
 class MenuWindow {
  public:
-  static constexpr std::uint16_t kNoChoice = 0;
-
   explicit MenuWindow(Toolkit& toolkit);
 
   void AddMenuText(std::string text);
-  void AddMenuItem(std::string text, std::uint16_t code, keys::KeyCode hotkey, std::string hint);
+  void AddMenuItem(std::string text, EndCode code, keys::KeyCode hotkey, std::string hint);
   // Column 0 centres the window across the screen.
   void SetMenuPosition(int col, int row) { requested_col_ = col, requested_row_ = row; }
   // Absolute screen position of the current line's hint.
@@ -30,8 +29,8 @@ class MenuWindow {
   void SetMenuFrame(FrameStyle frame_style, std::string title);
 
   // Shows the menu if it is not shown yet, lets the user choose and returns
-  // the chosen line's code (kNoChoice after Esc or the close icon).
-  std::uint16_t ChooseItem();
+  // the chosen line's code (kEndNoChoice after Esc or the close icon).
+  EndCode ChooseItem();
   void DestroyMenu();
 
   int CurrentItem() const { return current_; }
@@ -40,7 +39,7 @@ class MenuWindow {
  private:
   struct Line {
     std::string text;
-    std::uint16_t code = 0;
+    EndCode code = 0;
     keys::KeyCode hotkey = 0;
     std::string hint;
     bool choosable = false;
@@ -59,7 +58,7 @@ class MenuWindow {
   void MakeCurrent(int line);
   void WriteHint(bool shown);
   void FollowPointer();
-  std::optional<std::uint16_t> Handle(const InputEvent& event);
+  std::optional<EndCode> Handle(const InputEvent& event);
 
   Toolkit& toolkit_;
   Window window_;

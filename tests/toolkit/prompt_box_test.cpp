@@ -52,7 +52,7 @@ TEST(PromptBoxTest, ClicksHitTheButtonsEvenAfterTheBoxIsMoved) {
   });
   h.host.Keys({keys::kCtrlF5, keys::kDown, keys::kDown, keys::kEnter});
   h.host.Event(InputEvent::Press(40, 14));  // Cancel, two rows lower than it was
-  EXPECT_EQ(box.ShowModal(), 10);
+  EXPECT_EQ(box.ShowModal(), kEndSecondButton);
 }
 
 }  // namespace
