@@ -1,5 +1,7 @@
 #include "platform/headless/headless_platform.h"
 
+#include "platform/timer_ticks.h"
+
 namespace ostravander::platform {
 
 namespace {
@@ -110,7 +112,7 @@ std::uint8_t HeadlessPlatform::DisketteMotorStatus() {
 }
 
 std::uint32_t HeadlessPlatform::TickCount() {
-  return static_cast<std::uint32_t>(now_.count() * 182 / 10'000);
+  return TicksIn(now_);
 }
 
 HeadlessPlatform& HeadlessPlatform::Pause() {
