@@ -30,17 +30,17 @@ constexpr std::array<CatalogEntry, 3> kCatalog = {{
      {"Reads the entrails of your batch files", "and foretells which will betray you."}},
 }};
 
-void WriteContents(toolkit::Screen& screen) {
+void WriteContents(toolkit::Surface interior) {
   int row = 2;
   for (const CatalogEntry& entry : kCatalog) {
-    screen.WriteAt(2, row, kLightCyanOnGreen, entry.name);
-    screen.WritePlain(12, row, entry.description[0]);
-    screen.WritePlain(12, row + 1, entry.description[1]);
+    interior.WriteAt(2, row, kLightCyanOnGreen, entry.name);
+    interior.WritePlain(12, row, entry.description[0]);
+    interior.WritePlain(12, row + 1, entry.description[1]);
     row += 3;
   }
-  screen.WriteAt(15, 11, kLightBlueOnGreen, shell::kBoardName);
-  screen.WriteAt(16, 12, kLightBlueOnGreen, shell::kBoardMotto);
-  screen.WriteAt(18, 13, kLightCyanOnGreen, shell::kBoardTelephone);
+  interior.WriteAt(15, 11, kLightBlueOnGreen, shell::kBoardName);
+  interior.WriteAt(16, 12, kLightBlueOnGreen, shell::kBoardMotto);
+  interior.WriteAt(18, 13, kLightCyanOnGreen, shell::kBoardTelephone);
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ void CatalogWindow(toolkit::Toolkit& toolkit) {
     window.SetCloseIcon(false);
     window.SetWindowTitle(" Other Ombrevaldo Programs ");
     window.DrawWindow();
-    WriteContents(toolkit.screen());
+    WriteContents(window.InteriorSurface());
     window.WaitForKey();
     window.DestroyWindow();
   }

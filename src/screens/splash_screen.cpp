@@ -21,24 +21,24 @@ constexpr std::string_view kLeftTriangle = "\x11";
 constexpr int kCentreLeft = 1;
 constexpr int kCentreRight = 40;
 
-void WriteContents(toolkit::Screen& screen) {
+void WriteContents(toolkit::Surface interior) {
   for (int row = 1; row <= 3; ++row) {
-    screen.WriteCentred(kCentreLeft, kCentreRight, row, kYellow,
+    interior.WriteCentred(kCentreLeft, kCentreRight, row, kYellow,
                         kProductBanner[static_cast<std::size_t>(row - 1)]);
   }
-  screen.WriteCentred(kCentreLeft, kCentreRight, 5, kWhite, shell::kProgramTitle);
-  screen.WriteCentred(kCentreLeft, kCentreRight, 6, kLightGrey, shell::kVersionLine);
-  screen.WriteCentred(kCentreLeft, kCentreRight, 7, kLightGrey, shell::kCopyrightLine);
+  interior.WriteCentred(kCentreLeft, kCentreRight, 5, kWhite, shell::kProgramTitle);
+  interior.WriteCentred(kCentreLeft, kCentreRight, 6, kLightGrey, shell::kVersionLine);
+  interior.WriteCentred(kCentreLeft, kCentreRight, 7, kLightGrey, shell::kCopyrightLine);
   // Three triangles shading from light cyan to light blue point at the
   // board's name, which reads down the rows beside them.
-  screen.WriteAt(3, 9, kLightCyan, kLeftTriangle);
-  screen.WriteAt(3, 10, kCyan, kLeftTriangle);
-  screen.WriteAt(3, 11, kLightBlue, kLeftTriangle);
-  screen.WriteAt(5, 9, kWhite, "The");
-  screen.WriteAt(5, 10, kWhite, "Kelpstone");
-  screen.WriteAt(5, 11, kWhite, "BBS");
-  screen.WriteAt(16, 10, kLightGrey, shell::kBoardMotto);
-  screen.WriteAt(18, 11, kLightCyan, shell::kBoardTelephone);
+  interior.WriteAt(3, 9, kLightCyan, kLeftTriangle);
+  interior.WriteAt(3, 10, kCyan, kLeftTriangle);
+  interior.WriteAt(3, 11, kLightBlue, kLeftTriangle);
+  interior.WriteAt(5, 9, kWhite, "The");
+  interior.WriteAt(5, 10, kWhite, "Kelpstone");
+  interior.WriteAt(5, 11, kWhite, "BBS");
+  interior.WriteAt(16, 10, kLightGrey, shell::kBoardMotto);
+  interior.WriteAt(18, 11, kLightCyan, shell::kBoardTelephone);
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ void SplashScreen(toolkit::Toolkit& toolkit) {
     window.SetWindowColours(
         {.border = kWhite, .body = kLightBlue, .title = kLightGreen, .close_icon = kLightGreen});
     window.GrowWindow();
-    WriteContents(toolkit.screen());
+    WriteContents(window.InteriorSurface());
     window.WaitForKey();
     window.DestroyWindow();
   }

@@ -1,6 +1,7 @@
 #include "shell/screen_frame.h"
 
 #include "shell/maker.h"
+#include "toolkit/surface.h"
 
 namespace ostravander::shell {
 
@@ -40,12 +41,12 @@ void DrawScreenFrame(toolkit::Toolkit& toolkit, ProgramFlags& flags) {
   flags.quit_requested = false;
   SetColourScheme(toolkit.Colours());
 
-  toolkit::Screen& screen = toolkit.screen();
-  screen.HideCursor();
-  screen.FillScreen(Attribute(kWhite, kBlue), kLightShade);
-  screen.DrawFilledBox(1, 1, 80, 1, kBar, toolkit::FrameStyle::kBlanks);
+  toolkit.screen().HideCursor();
+  toolkit::Surface screen(toolkit.screen());
+  screen.Fill(toolkit::Screen::kWholeScreen, {kLightShade, Attribute(kWhite, kBlue)});
+  screen.Fill({1, 1, 80, 1}, {' ', kBar});
   screen.WriteCentred(1, 80, 1, kBarName, kProductName);
-  screen.DrawFilledBox(1, 25, 80, 25, kBar, toolkit::FrameStyle::kBlanks);
+  screen.Fill({1, 25, 80, 25}, {' ', kBar});
   screen.WritePlain(12, 25, std::string(1, kBarSeparator));
   screen.WriteAt(2, 25, kBarName, kProductTag);
   // The clock and the hints write straight into the bars: a window moved

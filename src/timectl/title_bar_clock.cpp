@@ -1,6 +1,7 @@
 #include "timectl/title_bar_clock.h"
 
 #include "timectl/clock_text.h"
+#include "toolkit/surface.h"
 #include "toolkit/text.h"
 
 namespace ostravander::timectl {
@@ -11,11 +12,8 @@ constexpr toolkit::Attr kTitleBar =
 }  // namespace
 
 void TitleBarClock(toolkit::Toolkit& toolkit) {
-  toolkit::Screen& screen = toolkit.screen();
-  screen.SetWholeScreenWrites(true);
   const std::string text = toolkit::RightAlignText(ClockText(toolkit.Host()), 12, ' ');
-  screen.WriteAt(67, 1, kTitleBar, text);
-  screen.SetWholeScreenWrites(false);
+  toolkit::Surface(toolkit.screen()).WriteAt(67, 1, kTitleBar, text);
 }
 
 }  // namespace ostravander::timectl

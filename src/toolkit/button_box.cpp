@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "toolkit/caption.h"
+#include "toolkit/text.h"
 
 namespace ostravander::toolkit {
 
@@ -26,16 +27,16 @@ void ButtonBox::Layout(int button_room) {
   for (const std::string& line : lines_) widest = std::max(widest, static_cast<int>(line.size()));
   const int width = std::min(widest + 2, platform::kScreenColumns);
   const int height = std::min(static_cast<int>(lines_.size()) + 4, platform::kScreenRows);
-  const int x1 = std::max(1, (platform::kScreenColumns - width) / 2);
-  const int y1 = std::max(1, (platform::kScreenRows - height) / 2);
+  const int x1 = std::max(1, CentringOffset(platform::kScreenColumns, width));
+  const int y1 = std::max(1, CentringOffset(platform::kScreenRows, height));
   window_.SetWindowArea(x1, y1, x1 + width - 1, y1 + height - 1, frame_style_);
   window_.SetWindowTitle(title_);
 }
 
 void ButtonBox::DrawContents() {
-  Screen& screen = toolkit_.screen();
+  Surface interior = window_.InteriorSurface();
   for (std::size_t i = 0; i < lines_.size(); ++i) {
-    screen.WritePlain(1, static_cast<int>(i) + 1, lines_[i]);
+    interior.WritePlain(1, static_cast<int>(i) + 1, lines_[i]);
   }
   faces_.clear();
   for (const Button& button : buttons_) faces_.emplace_back(0, 0, button.caption);
@@ -48,10 +49,12 @@ void ButtonBox::DrawButtons() {
   const int row = interior.y1 + static_cast<int>(lines_.size());
   int span = -kButtonGap + 1;
   for (const ButtonFace& face : faces_) span += face.Width() + kButtonGap;
-  int col = interior.x1 + std::max(0, (interior.Width() - span) / 2);
+  int col = interior.x1 + CentringOffset(interior.Width(), span);
+  // Drawn at screen positions, where the clicks are tested.
+  Surface screen(toolkit_.screen());
   for (std::size_t i = 0; i < faces_.size(); ++i) {
     faces_[i].MoveTo(col, row);
-    faces_[i].Draw(toolkit_.screen(), i == focus_, toolkit_.Colours().button);
+    faces_[i].Draw(screen, i == focus_, toolkit_.Colours().button);
     col += faces_[i].Width() + kButtonGap;
   }
 }

@@ -4,10 +4,7 @@
 
 namespace ostravander::toolkit {
 
-FormSurface EntryForm::Surface() {
-  const Rect interior = window_.Interior();
-  return FormSurface(toolkit_, interior.x1, interior.y1);
-}
+FormSurface EntryForm::Surface() { return FormSurface(toolkit_, window_.Interior()); }
 
 void EntryForm::DrawItems() {
   FormSurface surface = Surface();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "toolkit/follow_drag.h"
+
 namespace ostravander::toolkit {
 
 namespace {
@@ -44,19 +46,15 @@ void ListWindow::Show() {
 }
 
 void ListWindow::DrawLines() {
-  const Rect interior = window_.Interior();
+  Surface interior = window_.InteriorSurface();
   const auto from = static_cast<std::size_t>(first_column_ - 1);
   const auto width = static_cast<std::size_t>(interior.Width());
-  Screen& screen = toolkit_.screen();
-  for (int row = interior.y1; row <= interior.y2; ++row) {
-    const int line = first_line_ + row - interior.y1;
+  for (int row = 1; row <= interior.Height(); ++row) {
+    const int line = first_line_ + row - 1;
     std::string shown = list_ == nullptr ? std::string() : list_->Line(line);
     shown = from < shown.size() ? shown.substr(from, width) : std::string();
     shown.resize(width, ' ');
-    for (std::size_t i = 0; i < width; ++i) {
-      screen.Put(interior.x1 + static_cast<int>(i), row,
-                 {static_cast<std::uint8_t>(shown[i]), window_.Colours().body});
-    }
+    interior.WriteAt(1, row, window_.Colours().body, shown);
   }
 }
 
@@ -69,11 +67,10 @@ void ListWindow::DrawBars() {
 
 void ListWindow::DrawZoomIcon() {
   if (!resizable_) return;
-  const Rect& a = window_.Area();
-  Screen& screen = toolkit_.screen();
-  screen.Put(a.x2 - 4, a.y1, {'[', window_.Colours().border});
-  screen.Put(a.x2 - 3, a.y1, {kZoomMark, window_.Colours().close_icon});
-  screen.Put(a.x2 - 2, a.y1, {']', window_.Colours().border});
+  Surface window = window_.AreaSurface();
+  const int icon = window.Width() - 4;
+  window.WriteAt(icon, 1, window_.Colours().border, "[ ]");
+  window.Put(icon + 1, 1, {kZoomMark, window_.Colours().close_icon});
 }
 
 ScrollBar ListWindow::Bar(Axis axis) const {
@@ -158,13 +155,9 @@ bool ListWindow::PressOnBar(Axis axis, int col, int row) {
 }
 
 void ListWindow::DragMarker(Axis axis) {
-  for (;;) {
-    const InputEvent event = toolkit_.WaitForEvent();
-    if (event.kind == InputEvent::Kind::kMouseRelease) return;
-    if (event.kind == InputEvent::Kind::kMouseMotion) {
-      ScrollTo(axis, Bar(axis).PositionAt(event.col, event.row, LastPosition(axis)));
-    }
-  }
+  FollowDrag(toolkit_, [this, axis](int col, int row) {
+    ScrollTo(axis, Bar(axis).PositionAt(col, row, LastPosition(axis)));
+  });
 }
 
 bool ListWindow::OnZoomIcon(int col, int row) const {

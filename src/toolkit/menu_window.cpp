@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "toolkit/caption.h"
+#include "toolkit/follow_drag.h"
+#include "toolkit/text.h"
 
 namespace ostravander::toolkit {
 
@@ -63,7 +65,7 @@ void MenuWindow::LayOut() {
   const int width = static_cast<int>(longest) + 2 * kMargin + frame;
   const int height = static_cast<int>(lines_.size()) + frame;
   const auto place = [](int requested, int size, int screen_size) {
-    int start = requested == 0 ? (screen_size - size) / 2 : requested;
+    int start = requested == 0 ? CentringOffset(screen_size, size) : requested;
     if (start + size > screen_size) start = screen_size - size;
     return std::max(start, 1);
   };
@@ -87,19 +89,18 @@ int MenuWindow::LineAt(int col, int row) const {
 
 void MenuWindow::DrawLine(int line) {
   const Line& entry = lines_[static_cast<std::size_t>(line - 1)];
-  Screen& screen = toolkit_.screen();
-  const Rect& area = window_.Area();
-  const int row = LineRow(line);
+  Surface window = window_.AreaSurface();
+  const int row = LineRow(line) - window_.Area().y1 + 1;
   if (IsSeparator(entry.text)) {
     const FrameChars frame = FrameCharsFor(frame_style_);
-    for (int col = area.x1; col <= area.x2; ++col) {
-      screen.Put(col, row, {frame.separator, colours_.frame});
-    }
-    screen.Put(area.x1, row, {frame.tee_left, colours_.frame});
-    screen.Put(area.x2, row, {frame.tee_right, colours_.frame});
+    const auto width = static_cast<std::size_t>(window.Width());
+    std::string separator(width, static_cast<char>(frame.separator));
+    separator.front() = static_cast<char>(frame.tee_left);
+    separator.back() = static_cast<char>(frame.tee_right);
+    window.WriteAt(1, row, colours_.frame, separator);
     return;
   }
-  const int col = area.x1 + kMargin + (Framed() ? 1 : 0);
+  const int col = 1 + kMargin + (Framed() ? 1 : 0);
   const bool current = line == current_;
   const Attr text = !entry.choosable ? colours_.unselectable
                     : current        ? colours_.highlighted_text
@@ -107,7 +108,7 @@ void MenuWindow::DrawLine(int line) {
   const Attr hotkey = !entry.choosable ? colours_.unselectable
                       : current        ? colours_.highlighted_hotkey
                                        : colours_.hotkey;
-  DrawCaption(screen, col, row, entry.text, text, hotkey);
+  DrawCaption(window, col, row, entry.text, text, hotkey);
 }
 
 void MenuWindow::DrawLines() {
@@ -135,14 +136,10 @@ void MenuWindow::MakeCurrent(int line) {
 }
 
 void MenuWindow::FollowPointer() {
-  for (;;) {
-    const InputEvent event = toolkit_.WaitForEvent();
-    if (event.kind == InputEvent::Kind::kMouseRelease) return;
-    if (event.kind == InputEvent::Kind::kMouseMotion) {
-      const int line = LineAt(event.col, event.row);
-      if (Choosable(line)) MakeCurrent(line);
-    }
-  }
+  FollowDrag(toolkit_, [this](int col, int row) {
+    const int line = LineAt(col, row);
+    if (Choosable(line)) MakeCurrent(line);
+  });
 }
 
 std::optional<EndCode> MenuWindow::Handle(const InputEvent& event) {

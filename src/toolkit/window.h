@@ -6,13 +6,14 @@
 
 #include "platform/key_codes.h"
 #include "toolkit/frame_style.h"
+#include "toolkit/surface.h"
 #include "toolkit/toolkit.h"
 
 namespace ostravander::toolkit {
 
 // A framed window on the text screen. Drawing it saves what lies beneath it
-// and its shadow; destroying it puts all of that back, with the write area
-// and the cursor as they were. While shown, its interior is the write area.
+// and its shadow; destroying it puts all of that back, with the cursor as it
+// was. What it shows is drawn on its interior's surface.
 class Window {
  public:
   explicit Window(Toolkit& toolkit);
@@ -50,6 +51,10 @@ class Window {
 
   const Rect& Area() const { return area_; }
   Rect Interior() const { return {area_.x1 + 1, area_.y1 + 1, area_.x2 - 1, area_.y2 - 1}; }
+  // Where the window stands now: a surface taken before a move stays behind.
+  Surface InteriorSurface() { return Surface(toolkit_.screen(), Interior()); }
+  // The whole window, its frame included.
+  Surface AreaSurface() { return Surface(toolkit_.screen(), area_); }
   FrameStyle Frame() const { return frame_style_; }
   const WindowColours& Colours() const { return colours_; }
   bool HasCloseIcon() const { return close_icon_; }
@@ -73,9 +78,9 @@ class Window {
   void DrawShadow();
   void DrawFrameAndBody();
   void DrawCloseIconAndTitle();
-  void FillArea(const Rect& rect, Cell cell);
   void KeyboardMove();
   void DragMove(int grab_col, int grab_row);
+  Surface WholeScreen() { return Surface(toolkit_.screen()); }
 
   Toolkit& toolkit_;
   Rect area_{1, 1, platform::kScreenColumns, platform::kScreenRows};
@@ -86,7 +91,6 @@ class Window {
   bool shown_ = false;
 
   std::vector<SavedCell> beneath_;
-  std::optional<Rect> write_area_before_;
   platform::TextCursor cursor_before_{};
 };
 

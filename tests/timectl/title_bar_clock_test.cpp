@@ -33,11 +33,7 @@ TEST(TitleBarClockTest, WritesTwelveCellsAtColumn67WhateverWindowIsOpen) {
     testing::Golden expected(before);
     expected.Text(67, 1, c.shown, 112);
     EXPECT_TRUE(testing::SameScreen(expected, h.Shown())) << c.shown;
-    EXPECT_FALSE(h.toolkit.screen().WholeScreenWrites());
   }
-  // Writes still land inside the window afterwards.
-  h.toolkit.screen().WriteAt(1, 1, 0, "x");
-  EXPECT_EQ(h.toolkit.screen().At(21, 6).ch, 'x');
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST(PictureFieldTest, EditingKeysKeepTheTypedCharactersWithoutGaps) {
   for (const Case& c : cases) {
     testing::Harness h;
     PictureField field(1, 1, "##:##:##");
-    FormSurface surface(h.toolkit, 1, 1);
+    FormSurface surface(h.toolkit, Screen::kWholeScreen);
     for (keys::KeyCode key : c.keys) field.OnKey(surface, key);
     EXPECT_EQ(field.ReadFieldValue(), c.value) << c.name;
     field.PlaceCursor(surface);
@@ -78,7 +78,7 @@ TEST(PictureFieldTest, ShowsTypedCharactersMaskAndDotsWithItsLabel) {
   h.toolkit.Colours().label = {.text = 0x1F, .focus_text = 0x1E};
   PictureField field(12, 2, "##:##:##");
   field.SetFieldLabel("New Time:");
-  FormSurface surface(h.toolkit, 21, 8);
+  FormSurface surface(h.toolkit, {21, 8, 80, 25});
   field.OnKey(surface, '1');
   field.OnKey(surface, '2');
   field.OnKey(surface, '3');

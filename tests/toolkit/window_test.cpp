@@ -15,7 +15,7 @@ class WindowTest : public ::testing::Test {
  protected:
   WindowTest() {
     shell::DrawScreenFrame(h.toolkit, h.flags);
-    h.toolkit.screen().WriteAt(40, 12, 0x4E, "under");  // something to be restored
+    Surface(h.toolkit.screen()).WriteAt(40, 12, 0x4E, "under");  // something to be restored
     h.toolkit.screen().SetCursorPosition(7, 9);
     h.toolkit.Present();
     start = h.Shown();
@@ -60,12 +60,12 @@ TEST_F(WindowTest, WritesCountFromTheInteriorAndAreCutAtItsEdges) {
   Window window(h.toolkit);
   window.SetWindowArea(10, 5, 20, 9, FrameStyle::kSingle);
   window.DrawWindow();
-  Screen& screen = h.toolkit.screen();
-  screen.WriteAt(1, 1, 0x70, "abcdefghijklmnop");
-  screen.WriteAt(-2, 2, 0x70, "xyz!");
-  screen.WriteAt(1, 4, 0x70, "below the interior");
-  screen.WriteCentred(1, 9, 3, 0x70, "mid");
-  screen.GotoXY(2, 3);
+  Surface interior = window.InteriorSurface();
+  interior.WriteAt(1, 1, 0x70, "abcdefghijklmnop");
+  interior.WriteAt(-2, 2, 0x70, "xyz!");
+  interior.WriteAt(1, 4, 0x70, "below the interior");
+  interior.WriteCentred(1, 9, 3, 0x70, "mid");
+  interior.MoveCursor(2, 3);
   Golden g(start);
   g.Shadow({10, 5, 20, 9}).Frame({10, 5, 20, 9}, 25, 31);
   g.CloseIcon({10, 5, 20, 9}, 25, 26);
@@ -73,33 +73,29 @@ TEST_F(WindowTest, WritesCountFromTheInteriorAndAreCutAtItsEdges) {
   EXPECT_TRUE(SameScreen(g, Now()));
   EXPECT_EQ(h.host.Cursor().col, 12);
   EXPECT_EQ(h.host.Cursor().row, 8);
-  screen.SetWholeScreenWrites(true);
-  screen.WriteAt(1, 1, 0, "W");
-  screen.SetWholeScreenWrites(false);
-  EXPECT_EQ(screen.At(1, 1).ch, 'W');
+  Surface(h.toolkit.screen()).WritePlain(1, 1, "W");
+  EXPECT_EQ(h.toolkit.screen().At(1, 1).ch, 'W');
 }
 
 TEST_F(WindowTest, DestroyingRestoresEverythingBeneathIncludingNestedWindowsAndShadows) {
   Window outer(h.toolkit);
   outer.SetWindowArea(30, 8, 55, 16, FrameStyle::kSingle);
   outer.DrawWindow();
-  h.toolkit.screen().WriteAt(2, 2, 0, "inside outer");
+  outer.InteriorSurface().WritePlain(2, 2, "inside outer");
   const platform::ScreenCells with_outer = Now();
 
   Window inner(h.toolkit);  // overlaps the outer window's right edge and shadow
   inner.SetWindowArea(45, 12, 70, 18, FrameStyle::kDouble);
   inner.SetWindowColours({.border = 0x4C, .body = 0x4F, .title = 0x4B, .close_icon = 0x4B});
   inner.DrawWindow();
-  h.toolkit.screen().GotoXY(3, 3);
+  inner.InteriorSurface().MoveCursor(3, 3);
   h.toolkit.screen().ShowCursor();
-  h.toolkit.screen().WriteAt(1, 1, 0, "inside inner");
+  inner.InteriorSurface().WritePlain(1, 1, "inside inner");
 
   inner.DestroyWindow();
   EXPECT_TRUE(SameScreen(with_outer, Now()));
-  EXPECT_EQ(h.toolkit.screen().WriteArea(), (Rect{31, 9, 54, 15}));
   outer.DestroyWindow();
   EXPECT_TRUE(SameScreen(start, Now()));
-  EXPECT_FALSE(h.toolkit.screen().WriteArea().has_value());
   EXPECT_EQ(h.host.Cursor(), (platform::TextCursor{7, 9, false}));
 }
 
@@ -108,8 +104,8 @@ TEST_F(WindowTest, AWindowReachingPastTheScreenCutsItsWritesAtTheEdge) {
   window.SetWindowArea(70, 23, 90, 30, FrameStyle::kSingle);
   window.DrawWindow();
   const platform::ScreenCells drawn = Now();
-  h.toolkit.screen().WriteAt(1, 2, 0x70, std::string(20, 'x'));  // row 25, columns 71 on
-  h.toolkit.screen().WriteAt(1, 3, 0x70, "below the screen");
+  window.InteriorSurface().WriteAt(1, 2, 0x70, std::string(20, 'x'));  // row 25, columns 71 on
+  window.InteriorSurface().WriteAt(1, 3, 0x70, "below the screen");
   Golden g(drawn);
   g.Text(71, 25, std::string(10, 'x'), 0x70);
   EXPECT_TRUE(SameScreen(g, Now()));
@@ -133,12 +129,12 @@ TEST_F(WindowTest, MovingKeepsItsContentAndRestoresWhereItWas) {
   Window window(h.toolkit);
   window.SetWindowArea(10, 5, 30, 10, FrameStyle::kSingle);
   window.DrawWindow();
-  h.toolkit.screen().WriteAt(1, 1, 0x1E, "moves along");
+  window.InteriorSurface().WriteAt(1, 1, 0x1E, "moves along");
   const platform::ScreenCells drawn = Now();
   window.MoveBy(-50, 30);  // as far as the edges allow: 9 left, 15 down
   EXPECT_EQ(window.Area(), (Rect{1, 20, 21, 25}));
   EXPECT_TRUE(testing::RunIs(Now(), 2, 21, "moves along", 0x1E));
-  h.toolkit.screen().WriteAt(1, 2, 0x1E, "here");
+  window.InteriorSurface().WriteAt(1, 2, 0x1E, "here");
   EXPECT_EQ(h.toolkit.screen().At(2, 22).ch, 'h');
   window.MoveBy(9, -15);
   Golden back(drawn);
