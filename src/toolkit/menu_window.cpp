@@ -92,12 +92,7 @@ void MenuWindow::DrawLine(int line) {
   Surface window = window_.AreaSurface();
   const int row = LineRow(line) - window_.Area().y1 + 1;
   if (IsSeparator(entry.text)) {
-    const FrameChars frame = FrameCharsFor(frame_style_);
-    const auto width = static_cast<std::size_t>(window.Width());
-    std::string separator(width, static_cast<char>(frame.separator));
-    separator.front() = static_cast<char>(frame.tee_left);
-    separator.back() = static_cast<char>(frame.tee_right);
-    window.WriteAt(1, row, colours_.frame, separator);
+    window.DrawSeparator(row, frame_style_, colours_.frame);
     return;
   }
   const int col = 1 + kMargin + (Framed() ? 1 : 0);

@@ -12,6 +12,7 @@ namespace {
 // A row of a frame: the middle character between the two ends. A row one
 // cell wide shows its right end, as the corner drawn last.
 std::string FrameRow(int width, std::uint8_t left, std::uint8_t middle, std::uint8_t right) {
+  if (width < 1) return {};
   std::string row(static_cast<std::size_t>(width), static_cast<char>(middle));
   row.front() = static_cast<char>(left);
   row.back() = static_cast<char>(right);
@@ -70,6 +71,11 @@ void Surface::DrawFrame(const Rect& rect, FrameStyle style, Attr attr) {
   }
   WriteAt(rect.x1, rect.y2, attr,
           FrameRow(width, frame.bottom_left, frame.horizontal, frame.bottom_right));
+}
+
+void Surface::DrawSeparator(int row, FrameStyle style, Attr attr) {
+  const FrameChars frame = FrameCharsFor(style);
+  WriteAt(1, row, attr, FrameRow(Width(), frame.tee_left, frame.separator, frame.tee_right));
 }
 
 void Surface::MoveCursor(int col, int row) {

@@ -41,6 +41,9 @@ class Surface {
   void Recolour(const Rect& rect, Attr attr);
   // The frame's lines around the rectangle, its corners included.
   void DrawFrame(const Rect& rect, FrameStyle style, Attr attr);
+  // A separator line across the whole width at the row, meeting the sides of
+  // a frame of the style drawn around the surface.
+  void DrawSeparator(int row, FrameStyle style, Attr attr);
   // Puts the screen's text cursor at the position.
   void MoveCursor(int col, int row);
 
