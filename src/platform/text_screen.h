@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/pc_colour.h"
+
 namespace ostravander::platform {
 
 constexpr int kScreenColumns = 80;
@@ -12,7 +14,7 @@ constexpr int kScreenRows = 25;
 // attribute (background * 16 + foreground, bit 7 bright background).
 struct Cell {
   std::uint8_t ch = ' ';
-  std::uint8_t attr = 7;
+  Attr attr = Attribute(PcColour::kLightGrey);
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 

@@ -28,8 +28,12 @@ std::uint64_t ThousandsRounded(std::uint64_t bytes) { return (bytes + 500) / 100
 
 void AboutBox(toolkit::Toolkit& toolkit) {
   platform::Platform& host = toolkit.Host();
-  toolkit::MessageBox box(toolkit, 1, " About This Program ");
-  box.window().SetWindowColours(57, 63, 59, 59);
+  toolkit::MessageBox box(toolkit, toolkit::FrameStyle::kSingle, " About This Program ");
+  using enum toolkit::PcColour;
+  box.window().SetWindowColours({.border = Attribute(kLightBlue, kCyan),
+                                 .body = Attribute(kWhite, kCyan),
+                                 .title = Attribute(kLightCyan, kCyan),
+                                 .close_icon = Attribute(kLightCyan, kCyan)});
   box.AppendLine("");
   box.AppendLine(Centred(product::kProductName));
   box.AppendLine(Centred(std::string(" ") + product::kProgramTitle + " "));

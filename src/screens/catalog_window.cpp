@@ -11,10 +11,11 @@ namespace ostravander::screens {
 
 namespace {
 
-constexpr toolkit::Attr kLightBlueOnGreen = 41;
-constexpr toolkit::Attr kWhiteOnGreen = 47;
-constexpr toolkit::Attr kLightGreenOnGreen = 42;
-constexpr toolkit::Attr kLightCyanOnGreen = 43;
+using enum toolkit::PcColour;
+constexpr toolkit::Attr kLightBlueOnGreen = Attribute(kLightBlue, kGreen);
+constexpr toolkit::Attr kWhiteOnGreen = Attribute(kWhite, kGreen);
+constexpr toolkit::Attr kLightGreenOnGreen = Attribute(kLightGreen, kGreen);
+constexpr toolkit::Attr kLightCyanOnGreen = Attribute(kLightCyan, kGreen);
 
 struct CatalogEntry {
   std::string_view name;  // at most nine capitals, ending before column 11
@@ -29,17 +30,17 @@ constexpr std::array<CatalogEntry, 3> kCatalog = {{
      {"Reads the entrails of your batch files", "and foretells which will betray you."}},
 }};
 
-void WriteContents(toolkit::Screen& screen) {
+void WriteContents(toolkit::Surface interior) {
   int row = 2;
   for (const CatalogEntry& entry : kCatalog) {
-    screen.WriteAt(2, row, kLightCyanOnGreen, entry.name);
-    screen.WritePlain(12, row, entry.description[0]);
-    screen.WritePlain(12, row + 1, entry.description[1]);
+    interior.WriteAt(2, row, kLightCyanOnGreen, entry.name);
+    interior.WritePlain(12, row, entry.description[0]);
+    interior.WritePlain(12, row + 1, entry.description[1]);
     row += 3;
   }
-  screen.WriteAt(15, 11, kLightBlueOnGreen, product::kBoardName);
-  screen.WriteAt(16, 12, kLightBlueOnGreen, product::kBoardMotto);
-  screen.WriteAt(18, 13, kLightCyanOnGreen, product::kBoardTelephone);
+  interior.WriteAt(15, 11, kLightBlueOnGreen, product::kBoardName);
+  interior.WriteAt(16, 12, kLightBlueOnGreen, product::kBoardMotto);
+  interior.WriteAt(18, 13, kLightCyanOnGreen, product::kBoardTelephone);
 }
 
 }  // namespace
@@ -48,13 +49,15 @@ void CatalogWindow(toolkit::Toolkit& toolkit) {
   DrainKeyboard(toolkit);
   {
     toolkit::Window window(toolkit);
-    window.SetWindowArea(15, 4, 65, 19, 1);
-    window.SetWindowColours(kLightBlueOnGreen, kWhiteOnGreen, kLightGreenOnGreen,
-                            kLightGreenOnGreen);
+    window.SetWindowArea(15, 4, 65, 19, toolkit::FrameStyle::kSingle);
+    window.SetWindowColours({.border = kLightBlueOnGreen,
+                             .body = kWhiteOnGreen,
+                             .title = kLightGreenOnGreen,
+                             .close_icon = kLightGreenOnGreen});
     window.SetCloseIcon(false);
     window.SetWindowTitle(" Other Ombrevaldo Programs ");
     window.DrawWindow();
-    WriteContents(toolkit.screen());
+    WriteContents(window.InteriorSurface());
     window.WaitForKey();
     window.DestroyWindow();
   }

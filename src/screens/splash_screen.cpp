@@ -9,35 +9,36 @@ namespace ostravander::screens {
 
 namespace {
 
-constexpr toolkit::Attr kYellow = 14;
-constexpr toolkit::Attr kWhite = 15;
-constexpr toolkit::Attr kLightGrey = 7;
-constexpr toolkit::Attr kLightCyan = 11;
-constexpr toolkit::Attr kCyan = 3;
-constexpr toolkit::Attr kLightBlue = 9;
-constexpr toolkit::Attr kLightGreen = 10;
+// All on black.
+constexpr toolkit::Attr kYellow = Attribute(toolkit::PcColour::kYellow);
+constexpr toolkit::Attr kWhite = Attribute(toolkit::PcColour::kWhite);
+constexpr toolkit::Attr kLightGrey = Attribute(toolkit::PcColour::kLightGrey);
+constexpr toolkit::Attr kLightCyan = Attribute(toolkit::PcColour::kLightCyan);
+constexpr toolkit::Attr kCyan = Attribute(toolkit::PcColour::kCyan);
+constexpr toolkit::Attr kLightBlue = Attribute(toolkit::PcColour::kLightBlue);
+constexpr toolkit::Attr kLightGreen = Attribute(toolkit::PcColour::kLightGreen);
 constexpr std::string_view kLeftTriangle = "\x11";
 constexpr int kCentreLeft = 1;
 constexpr int kCentreRight = 40;
 
-void WriteContents(toolkit::Screen& screen) {
+void WriteContents(toolkit::Surface interior) {
   for (int row = 1; row <= 3; ++row) {
-    screen.WriteCentred(kCentreLeft, kCentreRight, row, kYellow,
+    interior.WriteCentred(kCentreLeft, kCentreRight, row, kYellow,
                         kProductBanner[static_cast<std::size_t>(row - 1)]);
   }
-  screen.WriteCentred(kCentreLeft, kCentreRight, 5, kWhite, product::kProgramTitle);
-  screen.WriteCentred(kCentreLeft, kCentreRight, 6, kLightGrey, product::kVersionLine);
-  screen.WriteCentred(kCentreLeft, kCentreRight, 7, kLightGrey, product::kCopyrightLine);
+  interior.WriteCentred(kCentreLeft, kCentreRight, 5, kWhite, product::kProgramTitle);
+  interior.WriteCentred(kCentreLeft, kCentreRight, 6, kLightGrey, product::kVersionLine);
+  interior.WriteCentred(kCentreLeft, kCentreRight, 7, kLightGrey, product::kCopyrightLine);
   // Three triangles shading from light cyan to light blue point at the
   // board's name, which reads down the rows beside them.
-  screen.WriteAt(3, 9, kLightCyan, kLeftTriangle);
-  screen.WriteAt(3, 10, kCyan, kLeftTriangle);
-  screen.WriteAt(3, 11, kLightBlue, kLeftTriangle);
-  screen.WriteAt(5, 9, kWhite, "The");
-  screen.WriteAt(5, 10, kWhite, "Kelpstone");
-  screen.WriteAt(5, 11, kWhite, "BBS");
-  screen.WriteAt(16, 10, kLightGrey, product::kBoardMotto);
-  screen.WriteAt(18, 11, kLightCyan, product::kBoardTelephone);
+  interior.WriteAt(3, 9, kLightCyan, kLeftTriangle);
+  interior.WriteAt(3, 10, kCyan, kLeftTriangle);
+  interior.WriteAt(3, 11, kLightBlue, kLeftTriangle);
+  interior.WriteAt(5, 9, kWhite, "The");
+  interior.WriteAt(5, 10, kWhite, "Kelpstone");
+  interior.WriteAt(5, 11, kWhite, "BBS");
+  interior.WriteAt(16, 10, kLightGrey, product::kBoardMotto);
+  interior.WriteAt(18, 11, kLightCyan, product::kBoardTelephone);
 }
 
 }  // namespace
@@ -46,10 +47,11 @@ void SplashScreen(toolkit::Toolkit& toolkit) {
   DrainKeyboard(toolkit);
   {
     toolkit::Window window(toolkit);
-    window.SetWindowArea(20, 4, 60, 18, 1);
-    window.SetWindowColours(kWhite, kLightBlue, kLightGreen, kLightGreen);
+    window.SetWindowArea(20, 4, 60, 18, toolkit::FrameStyle::kSingle);
+    window.SetWindowColours(
+        {.border = kWhite, .body = kLightBlue, .title = kLightGreen, .close_icon = kLightGreen});
     window.GrowWindow();
-    WriteContents(toolkit.screen());
+    WriteContents(window.InteriorSurface());
     window.WaitForKey();
     window.DestroyWindow();
   }

@@ -5,20 +5,15 @@
 
 namespace ostravander::shell {
 
-namespace {
-constexpr std::uint16_t kExitCode = 9;
-constexpr std::uint16_t kCancelCode = 10;
-}  // namespace
-
 void ExitConfirmation(toolkit::Toolkit& toolkit, ProgramFlags& flags) {
-  toolkit::PromptBox box(toolkit, 1, " Exit Ostravander ");
+  toolkit::PromptBox box(toolkit, toolkit::FrameStyle::kSingle, " Exit Ostravander ");
   box.AppendLine("");
   box.AppendLine(toolkit::CentreText(" Are you sure you want to exit? ", 40, ' '));
   box.AppendLine("");
-  box.DefineButton(1, "  Exit  ", 0, kExitCode);
-  box.DefineButton(2, " Cancel ", 0, kCancelCode);
+  box.DefineButton(1, "  Exit  ", 0, toolkit::kEndFirstButton);
+  box.DefineButton(2, " Cancel ", 0, toolkit::kEndSecondButton);
   box.window().SetCloseIcon(false);
-  if (box.ShowModal() == kExitCode) flags.quit_requested = true;
+  if (box.ShowModal() == toolkit::kEndFirstButton) flags.quit_requested = true;
 }
 
 }  // namespace ostravander::shell

@@ -53,7 +53,7 @@ void MainMenu(toolkit::Toolkit& toolkit, ProgramFlags& flags) {
   menu.SetCurrentItem(1);
   menu.SetCloseIcon(false);
   menu.SetEscapeAllowed(false);
-  menu.SetMenuFrame(1, " Main Menu ");
+  menu.SetMenuFrame(toolkit::FrameStyle::kSingle, " Main Menu ");
   do {
     Dispatch(menu.ChooseItem(), toolkit, flags);
   } while (!flags.quit_requested);

@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "platform/timer_ticks.h"
 #include "screens/splash_screen.h"
 #include "shell/main_menu.h"
 #include "product/product_facts.h"
@@ -14,13 +15,11 @@ namespace ostravander::shell {
 
 namespace {
 
-constexpr std::uint32_t kMotorWaitTicks = 91;
-// 18.2 ticks a second for a day: the program's own length of a day in ticks.
-constexpr std::uint32_t kTicksPerDay = 1'572'480;
+constexpr std::uint32_t kMotorWaitTicks = platform::TicksIn(std::chrono::seconds(5));
 constexpr std::uint8_t kMotorBits = 0x0F;
 constexpr int kMotorPollMs = 10;
-constexpr int kYellow = 14;
-constexpr int kLightGrey = 7;
+constexpr int kYellow = platform::ColourNumber(platform::PcColour::kYellow);
+constexpr int kLightGrey = platform::ColourNumber(platform::PcColour::kLightGrey);
 
 bool MotorRunning(platform::Platform& host) {
   return (host.DisketteMotorStatus() & kMotorBits) != 0;
@@ -50,7 +49,7 @@ void WaitForDiskMotor(platform::Platform& host) {
   // The tick count here never reaches a whole day's count, so a deadline of
   // exactly that much wraps as well, or the wait would last until the motor
   // stopped.
-  if (deadline >= kTicksPerDay) deadline -= kTicksPerDay;
+  if (deadline >= platform::kTicksPerDay) deadline -= platform::kTicksPerDay;
   // The motor bits and the tick count change on their own; look at them a
   // hundred times a second rather than without pause.
   while (MotorRunning(host) && host.TickCount() < deadline) host.Sleep(kMotorPollMs);

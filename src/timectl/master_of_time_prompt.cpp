@@ -7,13 +7,8 @@
 
 namespace ostravander::timectl {
 
-namespace {
-constexpr std::uint16_t kAccept = 9;
-constexpr std::uint16_t kRefuse = 10;
-}  // namespace
-
 void MasterOfTimePrompt(toolkit::Toolkit& toolkit) {
-  toolkit::PromptBox box(toolkit, 1, " Master of Time ");
+  toolkit::PromptBox box(toolkit, toolkit::FrameStyle::kSingle, " Master of Time ");
   box.AppendLine(DialogLine("The Current Time, Oh Father, Is"));
   box.AppendLine("");
   box.AppendLine(DialogLine(ClockText(toolkit.Host())));
@@ -21,11 +16,11 @@ void MasterOfTimePrompt(toolkit::Toolkit& toolkit) {
   box.AppendLine(DialogLine("Master, what is your decree?"));
   box.AppendLine("");
   box.AppendLine("");
-  box.DefineButton(1, " Accept ", 0, kAccept);
-  box.DefineButton(2, " Refuse  ", 0, kRefuse);
+  box.DefineButton(1, " Accept ", 0, toolkit::kEndFirstButton);
+  box.DefineButton(2, " Refuse  ", 0, toolkit::kEndSecondButton);
   box.window().SetCloseIcon(false);
   // The box is off the screen once ShowModal returns.
-  if (box.ShowModal() == kRefuse) TimeEntryForm(toolkit);
+  if (box.ShowModal() == toolkit::kEndSecondButton) TimeEntryForm(toolkit);
 }
 
 }  // namespace ostravander::timectl

@@ -4,7 +4,7 @@
 
 #include "timectl/dialog_lines.h"
 #include "timectl/error_box.h"
-#include "toolkit/button_box.h"
+#include "toolkit/end_codes.h"
 #include "toolkit/entry_form.h"
 #include "toolkit/form_button.h"
 #include "toolkit/form_keys.h"
@@ -53,8 +53,12 @@ int To24Hour(int hour, int am_pm_choice) {
 }
 
 void ConfirmationBox(toolkit::Toolkit& toolkit) {
-  toolkit::MessageBox box(toolkit, 1, " Confirmation ");
-  box.window().SetWindowColours(89, 95, 90, 90);
+  toolkit::MessageBox box(toolkit, toolkit::FrameStyle::kSingle, " Confirmation ");
+  using enum toolkit::PcColour;
+  box.window().SetWindowColours({.border = Attribute(kLightBlue, kMagenta),
+                                 .body = Attribute(kWhite, kMagenta),
+                                 .title = Attribute(kLightGreen, kMagenta),
+                                 .close_icon = Attribute(kLightGreen, kMagenta)});
   box.AppendLine("");
   box.AppendLine(DialogLine("The Fabric of Time has been altered"));
   box.AppendLine(DialogLine("by your thunderous command."));
@@ -76,7 +80,12 @@ void SetTheClock(toolkit::Toolkit& toolkit, const EnteredTime& time, int am_pm_c
 }  // namespace
 
 void TimeEntryForm(toolkit::Toolkit& toolkit) {
-  toolkit.Colours().SetLabelColours(31, 31, 31, 31);
+  constexpr toolkit::Attr kWhiteOnBlue =
+      Attribute(toolkit::PcColour::kWhite, toolkit::PcColour::kBlue);
+  toolkit.Colours().label = {.text = kWhiteOnBlue,
+                             .hotkey = kWhiteOnBlue,
+                             .focus_text = kWhiteOnBlue,
+                             .focus_hotkey = kWhiteOnBlue};
   toolkit::FormButton ok_button(12, 5, "   OK   ", toolkit::kEndAccept);
   toolkit::FormButton cancel_button(22, 5, " Cancel ", toolkit::kEndCancel);
   toolkit::FormKeys form_keys;
@@ -87,7 +96,7 @@ void TimeEntryForm(toolkit::Toolkit& toolkit) {
   am_pm.AddChoice("PM", 0, false);
 
   toolkit::EntryForm form(toolkit);
-  form.window().SetWindowArea(20, 7, 60, 14, 1);
+  form.window().SetWindowArea(20, 7, 60, 14, toolkit::FrameStyle::kSingle);
   form.window().SetWindowTitle(" Time Control Window ");
   form.AddFormItem(form_keys);
   form.AddFormItem(time_field);
@@ -98,7 +107,7 @@ void TimeEntryForm(toolkit::Toolkit& toolkit) {
 
   bool valid = false;
   EnteredTime entered;
-  std::uint16_t code = 0;
+  toolkit::EndCode code = 0;
   do {
     code = form.RunForm();
     if (code == toolkit::kEndAccept) {

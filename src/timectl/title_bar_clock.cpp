@@ -1,16 +1,19 @@
 #include "timectl/title_bar_clock.h"
 
 #include "timectl/clock_text.h"
+#include "toolkit/surface.h"
 #include "toolkit/text.h"
 
 namespace ostravander::timectl {
 
+namespace {
+constexpr toolkit::Attr kTitleBar =
+    Attribute(toolkit::PcColour::kBlack, toolkit::PcColour::kLightGrey);
+}  // namespace
+
 void TitleBarClock(toolkit::Toolkit& toolkit) {
-  toolkit::Screen& screen = toolkit.screen();
-  screen.SetWholeScreenWrites(true);
   const std::string text = toolkit::RightAlignText(ClockText(toolkit.Host()), 12, ' ');
-  screen.WriteAt(67, 1, 112, text);
-  screen.SetWholeScreenWrites(false);
+  toolkit::Surface(toolkit.screen()).WriteAt(67, 1, kTitleBar, text);
 }
 
 }  // namespace ostravander::timectl

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "toolkit/caption.h"
+#include "toolkit/text.h"
 
 namespace ostravander::toolkit {
 
@@ -11,7 +12,7 @@ namespace {
 constexpr int kButtonGap = 2;
 }  // namespace
 
-ButtonBox::ButtonBox(Toolkit& toolkit, int frame_style, std::string title)
+ButtonBox::ButtonBox(Toolkit& toolkit, FrameStyle frame_style, std::string title)
     : toolkit_(toolkit), window_(toolkit), frame_style_(frame_style), title_(std::move(title)) {}
 
 int ButtonBox::ButtonsRoom() const {
@@ -26,16 +27,16 @@ void ButtonBox::Layout(int button_room) {
   for (const std::string& line : lines_) widest = std::max(widest, static_cast<int>(line.size()));
   const int width = std::min(widest + 2, platform::kScreenColumns);
   const int height = std::min(static_cast<int>(lines_.size()) + 4, platform::kScreenRows);
-  const int x1 = std::max(1, (platform::kScreenColumns - width) / 2);
-  const int y1 = std::max(1, (platform::kScreenRows - height) / 2);
+  const int x1 = std::max(1, CentringOffset(platform::kScreenColumns, width));
+  const int y1 = std::max(1, CentringOffset(platform::kScreenRows, height));
   window_.SetWindowArea(x1, y1, x1 + width - 1, y1 + height - 1, frame_style_);
   window_.SetWindowTitle(title_);
 }
 
 void ButtonBox::DrawContents() {
-  Screen& screen = toolkit_.screen();
+  Surface interior = window_.InteriorSurface();
   for (std::size_t i = 0; i < lines_.size(); ++i) {
-    screen.WritePlain(1, static_cast<int>(i) + 1, lines_[i]);
+    interior.WritePlain(1, static_cast<int>(i) + 1, lines_[i]);
   }
   faces_.clear();
   for (const Button& button : buttons_) faces_.emplace_back(0, 0, button.caption);
@@ -48,15 +49,17 @@ void ButtonBox::DrawButtons() {
   const int row = interior.y1 + static_cast<int>(lines_.size());
   int span = -kButtonGap + 1;
   for (const ButtonFace& face : faces_) span += face.Width() + kButtonGap;
-  int col = interior.x1 + std::max(0, (interior.Width() - span) / 2);
+  int col = interior.x1 + CentringOffset(interior.Width(), span);
+  // Drawn at screen positions, where the clicks are tested.
+  Surface screen(toolkit_.screen());
   for (std::size_t i = 0; i < faces_.size(); ++i) {
     faces_[i].MoveTo(col, row);
-    faces_[i].Draw(toolkit_.screen(), i == focus_, toolkit_.Colours().button);
+    faces_[i].Draw(screen, i == focus_, toolkit_.Colours().button);
     col += faces_[i].Width() + kButtonGap;
   }
 }
 
-std::optional<std::uint16_t> ButtonBox::Answer(const InputEvent& event, bool f10_accepts) {
+std::optional<EndCode> ButtonBox::Answer(const InputEvent& event, bool f10_accepts) {
   if (event.kind == InputEvent::Kind::kMousePress) {
     if (window_.OnCloseIcon(event.col, event.row)) return kEndCancel;
     for (std::size_t i = 0; i < faces_.size(); ++i) {
@@ -79,13 +82,13 @@ std::optional<std::uint16_t> ButtonBox::Answer(const InputEvent& event, bool f10
   return std::nullopt;
 }
 
-std::uint16_t ButtonBox::RunModal(int button_room, bool f10_accepts) {
-  if (buttons_.empty()) buttons_.push_back({"  ~O~K  ", 0, 9});
+EndCode ButtonBox::RunModal(int button_room, bool f10_accepts) {
+  if (buttons_.empty()) buttons_.push_back({"  ~O~K  ", 0, kEndFirstButton});
   Layout(button_room);
   focus_ = 0;
   window_.DrawWindow();
   DrawContents();
-  std::uint16_t code = kEndCancel;
+  EndCode code = kEndCancel;
   for (;;) {
     toolkit_.screen().HideCursor();
     const InputEvent event = toolkit_.WaitForEvent();

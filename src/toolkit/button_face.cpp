@@ -19,16 +19,16 @@ char ButtonFace::HotkeyLetter() const {
   return static_cast<char>(std::tolower(static_cast<unsigned char>(caption_[marker + 1])));
 }
 
-void ButtonFace::Draw(Screen& screen, bool focused, const CaptionColours& colours) const {
+void ButtonFace::Draw(Surface& surface, bool focused, const CaptionColours& colours) const {
   // The shadow keeps the background found beneath it, as if cast on it.
-  const Attr shadow = static_cast<Attr>(screen.At(col_ + 1, row_ + 1).attr & 0xF0);
+  const Attr shadow = platform::BackgroundOnly(surface.At(col_ + 1, row_ + 1).attr);
   const Attr text = focused ? colours.focus_text : colours.text;
   const Attr hotkey = focused ? colours.focus_hotkey : colours.hotkey;
-  const int col = DrawCaption(screen, col_, row_, caption_, text, hotkey);
-  screen.Put(col, row_, {kLowerHalfBlock, shadow});
-  for (int shadow_col = col_ + 1; shadow_col <= col; ++shadow_col) {
-    screen.Put(shadow_col, row_ + 1, {kUpperHalfBlock, shadow});
-  }
+  const int col = DrawCaption(surface, col_, row_, caption_, text, hotkey);
+  surface.Put(col, row_, {kLowerHalfBlock, shadow});
+  const auto shadow_width = static_cast<std::size_t>(col - col_);
+  surface.WriteAt(col_ + 1, row_ + 1, shadow,
+                  std::string(shadow_width, static_cast<char>(kUpperHalfBlock)));
 }
 
 bool IsLetterKey(keys::KeyCode key, char letter) {

@@ -5,7 +5,7 @@
 
 #include "platform/key_codes.h"
 #include "toolkit/colour_scheme.h"
-#include "toolkit/screen.h"
+#include "toolkit/surface.h"
 
 namespace ostravander::toolkit {
 
@@ -27,8 +27,8 @@ class ButtonFace {
   // The first marked letter, as a lower-case character; 0 if none.
   char HotkeyLetter() const;
 
-  // Absolute screen positions.
-  void Draw(Screen& screen, bool focused, const CaptionColours& colours) const;
+  // At its position on the surface.
+  void Draw(Surface& surface, bool focused, const CaptionColours& colours) const;
 
  private:
   int col_;

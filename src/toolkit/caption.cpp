@@ -1,5 +1,7 @@
 #include "toolkit/caption.h"
 
+#include <algorithm>
+
 namespace ostravander::toolkit {
 
 int CaptionWidth(std::string_view caption) {
@@ -8,15 +10,17 @@ int CaptionWidth(std::string_view caption) {
   return width;
 }
 
-int DrawCaption(Screen& screen, int col, int row, std::string_view caption, Attr text,
+// Each run between two markers is written in one go.
+int DrawCaption(Surface& surface, int col, int row, std::string_view caption, Attr text,
                 Attr hotkey) {
   bool marked = false;
-  for (char c : caption) {
-    if (c == '~') {
-      marked = !marked;
-      continue;
-    }
-    screen.Put(col++, row, {static_cast<std::uint8_t>(c), marked ? hotkey : text});
+  for (std::size_t start = 0; start <= caption.size();) {
+    const std::size_t marker = std::min(caption.find('~', start), caption.size());
+    const std::string_view run = caption.substr(start, marker - start);
+    surface.WriteAt(col, row, marked ? hotkey : text, run);
+    col += static_cast<int>(run.size());
+    marked = !marked;
+    start = marker + 1;
   }
   return col;
 }

@@ -2,9 +2,16 @@
 
 #include <cstdint>
 
+#include "platform/pc_colour.h"
+
 namespace ostravander::toolkit {
 
-using Attr = std::uint8_t;
+using platform::Attr;
+using platform::Attribute;
+using platform::PcColour;
+
+// The roles of each colour set are named, so a scheme reads as
+// WindowColours{.border = ..., .body = ..., .title = ..., .close_icon = ...}.
 
 struct WindowColours {
   Attr border = 0;
@@ -42,7 +49,7 @@ struct EntryFieldColours {
 
 struct ShadowSettings {
   int position = 3;  // 0 upper left, 1 upper right, 2 lower left, 3 lower right
-  Attr attr = 8;
+  Attr attr = Attribute(PcColour::kDarkGrey);
   std::uint8_t ch = ' ';  // a blank only recolours the cells it covers
 
   bool RecoloursOnly() const { return ch == ' '; }
@@ -51,40 +58,37 @@ struct ShadowSettings {
 };
 
 // The toolkit-wide default colours that every window, menu and field takes
-// when it is created.
-class ColourScheme {
- public:
-  void SetMenuColours(Attr frame, Attr title, Attr close_icon, Attr highlighted_hotkey,
-                      Attr highlighted_text, Attr hotkey, Attr text, Attr unselectable) {
-    menu = {frame, title, close_icon, highlighted_hotkey, highlighted_text, hotkey, text,
-            unselectable};
-  }
-  // The order of the arguments is that of the scheme: border, body, close
-  // icon, title.
-  void SetDefaultWindowColours(Attr border, Attr body, Attr close_icon, Attr title) {
-    window = {border, body, title, close_icon};
-  }
-  void SetEntryFieldColours(Attr unfocused, Attr focused, Attr mask, Attr inactive) {
-    entry_field = {unfocused, focused, mask, inactive};
-  }
-  void SetRadioColours(Attr text, Attr hotkey, Attr bar_text, Attr bar_hotkey) {
-    radio = {text, hotkey, bar_text, bar_hotkey};
-  }
-  void SetLabelColours(Attr text, Attr hotkey, Attr focus_text, Attr focus_hotkey) {
-    label = {text, hotkey, focus_text, focus_hotkey};
-  }
-  void SetButtonColours(Attr text, Attr hotkey, Attr focus_text, Attr focus_hotkey) {
-    button = {text, hotkey, focus_text, focus_hotkey};
-  }
-  void SetWindowShadow(int position, Attr attr, std::uint8_t ch) { shadow = {position, attr, ch}; }
-
-  // The toolkit's own defaults, in force until the program sets its scheme.
-  WindowColours window{7, 7, 15, 15};
-  MenuColours menu{7, 15, 15, 112, 112, 15, 7, 8};
-  EntryFieldColours entry_field{112, 112, 112, 112};
-  CaptionColours radio{7, 15, 112, 112};
-  CaptionColours label{7, 15, 15, 15};
-  CaptionColours button{32, 46, 47, 46};
+// when it is created. A new scheme holds the toolkit's own defaults, in force
+// until the program sets its own.
+struct ColourScheme {
+  WindowColours window{.border = Attribute(PcColour::kLightGrey),
+                       .body = Attribute(PcColour::kLightGrey),
+                       .title = Attribute(PcColour::kWhite),
+                       .close_icon = Attribute(PcColour::kWhite)};
+  MenuColours menu{.frame = Attribute(PcColour::kLightGrey),
+                   .title = Attribute(PcColour::kWhite),
+                   .close_icon = Attribute(PcColour::kWhite),
+                   .highlighted_hotkey = Attribute(PcColour::kBlack, PcColour::kLightGrey),
+                   .highlighted_text = Attribute(PcColour::kBlack, PcColour::kLightGrey),
+                   .hotkey = Attribute(PcColour::kWhite),
+                   .text = Attribute(PcColour::kLightGrey),
+                   .unselectable = Attribute(PcColour::kDarkGrey)};
+  EntryFieldColours entry_field{.unfocused = Attribute(PcColour::kBlack, PcColour::kLightGrey),
+                                .focused = Attribute(PcColour::kBlack, PcColour::kLightGrey),
+                                .mask = Attribute(PcColour::kBlack, PcColour::kLightGrey),
+                                .inactive = Attribute(PcColour::kBlack, PcColour::kLightGrey)};
+  CaptionColours radio{.text = Attribute(PcColour::kLightGrey),
+                       .hotkey = Attribute(PcColour::kWhite),
+                       .focus_text = Attribute(PcColour::kBlack, PcColour::kLightGrey),
+                       .focus_hotkey = Attribute(PcColour::kBlack, PcColour::kLightGrey)};
+  CaptionColours label{.text = Attribute(PcColour::kLightGrey),
+                       .hotkey = Attribute(PcColour::kWhite),
+                       .focus_text = Attribute(PcColour::kWhite),
+                       .focus_hotkey = Attribute(PcColour::kWhite)};
+  CaptionColours button{.text = Attribute(PcColour::kBlack, PcColour::kGreen),
+                        .hotkey = Attribute(PcColour::kYellow, PcColour::kGreen),
+                        .focus_text = Attribute(PcColour::kWhite, PcColour::kGreen),
+                        .focus_hotkey = Attribute(PcColour::kYellow, PcColour::kGreen)};
   ShadowSettings shadow{};
 };
 

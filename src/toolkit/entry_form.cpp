@@ -1,13 +1,10 @@
 #include "toolkit/entry_form.h"
 
-#include "toolkit/button_box.h"
+#include "toolkit/end_codes.h"
 
 namespace ostravander::toolkit {
 
-FormSurface EntryForm::Surface() {
-  const Rect interior = window_.Interior();
-  return FormSurface(toolkit_, interior.x1, interior.y1);
-}
+FormSurface EntryForm::Surface() { return FormSurface(toolkit_, window_.Interior()); }
 
 void EntryForm::DrawItems() {
   FormSurface surface = Surface();
@@ -62,7 +59,7 @@ FormAction EntryForm::ActionFor(const InputEvent& event) {
   return items_[*focus_]->OnKey(surface, event.key);
 }
 
-std::uint16_t EntryForm::RunForm() {
+EndCode EntryForm::RunForm() {
   if (!window_.IsShown()) window_.DrawWindow();
   if (!focus_) FocusFirst();
   for (;;) {

@@ -23,7 +23,7 @@ class EntryForm {
   // form ends the run; returns its end code. The focus stays where it was
   // from one run to the next. A click on the close icon removes the window
   // and ends the run with kEndCancel.
-  std::uint16_t RunForm();
+  EndCode RunForm();
 
  private:
   FormSurface Surface();

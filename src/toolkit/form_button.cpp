@@ -3,9 +3,7 @@
 namespace ostravander::toolkit {
 
 void FormButton::Draw(FormSurface& surface, bool focused) const {
-  ButtonFace face = face_;
-  face.MoveTo(surface.Col(face_.Col()), surface.Row(face_.Row()));
-  face.Draw(surface.screen(), focused, surface.Colours().button);
+  face_.Draw(surface, focused, surface.Colours().button);
 }
 
 void FormButton::PlaceCursor(FormSurface& surface) const {

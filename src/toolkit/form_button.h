@@ -9,7 +9,7 @@ namespace ostravander::toolkit {
 // ends the form's run with its end code.
 class FormButton : public FormItem {
  public:
-  FormButton(int col, int row, std::string caption, std::uint16_t end_code)
+  FormButton(int col, int row, std::string caption, EndCode end_code)
       : face_(col, row, std::move(caption)), end_code_(end_code) {}
 
   void Draw(FormSurface& surface, bool focused) const override;
@@ -22,7 +22,7 @@ class FormButton : public FormItem {
 
  private:
   ButtonFace face_;  // at its position within the form's interior
-  std::uint16_t end_code_;
+  EndCode end_code_;
 };
 
 }  // namespace ostravander::toolkit

@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "platform/key_codes.h"
+#include "toolkit/end_codes.h"
+#include "toolkit/surface.h"
 #include "toolkit/toolkit.h"
 
 namespace ostravander::toolkit {
@@ -12,33 +14,30 @@ namespace ostravander::toolkit {
 struct FormAction {
   enum class Kind { kNone, kNextItem, kPreviousItem, kEnd };
   Kind kind = Kind::kNone;
-  std::uint16_t end_code = 0;
+  EndCode end_code = 0;
 
   static FormAction None() { return {}; }
   static FormAction NextItem() { return {Kind::kNextItem, 0}; }
   static FormAction PreviousItem() { return {Kind::kPreviousItem, 0}; }
-  static FormAction End(std::uint16_t code) { return {Kind::kEnd, code}; }
+  static FormAction End(EndCode code) { return {Kind::kEnd, code}; }
 };
 
-// Where a form's items are drawn: positions count from the top-left cell of
-// the form window's interior, as (1, 1).
-class FormSurface {
+// Where a form's items are drawn: the form window's interior, with the
+// scheme's colours and the tone for a key an item refuses.
+class FormSurface : public Surface {
  public:
-  FormSurface(Toolkit& toolkit, int left, int top) : toolkit_(toolkit), left_(left), top_(top) {}
-  int Col(int col) const { return left_ + col - 1; }
-  int Row(int row) const { return top_ + row - 1; }
-  Screen& screen() { return toolkit_.screen(); }
+  FormSurface(Toolkit& toolkit, const Rect& interior)
+      : Surface(toolkit.screen(), interior), toolkit_(toolkit) {}
   const ColourScheme& Colours() { return toolkit_.Colours(); }
   void Beep() { toolkit_.Beep(); }
+  // Moves the text cursor there and shows it.
   void PutCursor(int col, int row) {
-    screen().SetCursorPosition(Col(col), Row(row));
-    screen().ShowCursor();
+    MoveCursor(col, row);
+    toolkit_.screen().ShowCursor();
   }
 
  private:
   Toolkit& toolkit_;
-  int left_;
-  int top_;
 };
 
 // One item of an EntryForm. Positions are relative to the form's interior.

@@ -4,7 +4,11 @@
 
 namespace ostravander::toolkit {
 
-// The characters of a window frame in code page 437.
+enum class FrameStyle { kBlanks, kSingle, kDouble };
+
+// The characters of a window frame in code page 437. A separator line across
+// the window is a single line in every style; the tees are where it meets the
+// frame's sides, and with no frame to meet it runs on to the window's edges.
 struct FrameChars {
   std::uint8_t top_left;
   std::uint8_t top_right;
@@ -12,11 +16,11 @@ struct FrameChars {
   std::uint8_t bottom_right;
   std::uint8_t horizontal;
   std::uint8_t vertical;
+  std::uint8_t separator;
   std::uint8_t tee_left;   // a separator line meeting the left side
   std::uint8_t tee_right;  // a separator line meeting the right side
 };
 
-// Style 0 is all blanks, 1 a single line, 2 a double line; others read as 0.
-FrameChars FrameCharsFor(int style);
+FrameChars FrameCharsFor(FrameStyle style);
 
 }  // namespace ostravander::toolkit

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "toolkit/follow_drag.h"
+
 namespace ostravander::toolkit {
 
 namespace {
 constexpr Rect kDefaultArea{10, 5, 70, 20};
-constexpr int kDefaultFrameStyle = 1;
+constexpr FrameStyle kDefaultFrameStyle = FrameStyle::kSingle;
 constexpr std::uint8_t kZoomMark = 18;
 }  // namespace
 
@@ -23,7 +25,7 @@ void ListWindow::AttachList(const StringList& list) {
   if (window_.IsShown()) Show();
 }
 
-std::uint16_t ListWindow::Browse() {
+EndCode ListWindow::Browse() {
   if (!window_.IsShown()) {
     window_.DrawWindow();
     Show();
@@ -44,19 +46,15 @@ void ListWindow::Show() {
 }
 
 void ListWindow::DrawLines() {
-  const Rect interior = window_.Interior();
+  Surface interior = window_.InteriorSurface();
   const auto from = static_cast<std::size_t>(first_column_ - 1);
   const auto width = static_cast<std::size_t>(interior.Width());
-  Screen& screen = toolkit_.screen();
-  for (int row = interior.y1; row <= interior.y2; ++row) {
-    const int line = first_line_ + row - interior.y1;
+  for (int row = 1; row <= interior.Height(); ++row) {
+    const int line = first_line_ + row - 1;
     std::string shown = list_ == nullptr ? std::string() : list_->Line(line);
     shown = from < shown.size() ? shown.substr(from, width) : std::string();
     shown.resize(width, ' ');
-    for (std::size_t i = 0; i < width; ++i) {
-      screen.Put(interior.x1 + static_cast<int>(i), row,
-                 {static_cast<std::uint8_t>(shown[i]), window_.Colours().body});
-    }
+    interior.WriteAt(1, row, window_.Colours().body, shown);
   }
 }
 
@@ -69,11 +67,10 @@ void ListWindow::DrawBars() {
 
 void ListWindow::DrawZoomIcon() {
   if (!resizable_) return;
-  const Rect& a = window_.Area();
-  Screen& screen = toolkit_.screen();
-  screen.Put(a.x2 - 4, a.y1, {'[', window_.Colours().border});
-  screen.Put(a.x2 - 3, a.y1, {kZoomMark, window_.Colours().close_icon});
-  screen.Put(a.x2 - 2, a.y1, {']', window_.Colours().border});
+  Surface window = window_.AreaSurface();
+  const int icon = window.Width() - 4;
+  window.WriteAt(icon, 1, window_.Colours().border, "[ ]");
+  window.Put(icon + 1, 1, {kZoomMark, window_.Colours().close_icon});
 }
 
 ScrollBar ListWindow::Bar(Axis axis) const {
@@ -106,14 +103,14 @@ void ListWindow::ScrollTo(Axis axis, int position) {
   DrawBars();
 }
 
-std::optional<std::uint16_t> ListWindow::Handle(const InputEvent& event) {
+std::optional<EndCode> ListWindow::Handle(const InputEvent& event) {
   if (event.kind == InputEvent::Kind::kMousePress) return HandlePress(event);
   if (window_.HandleMove(event)) return std::nullopt;
   if (event.IsKey()) return HandleKey(event.key);
   return std::nullopt;
 }
 
-std::optional<std::uint16_t> ListWindow::HandleKey(keys::KeyCode key) {
+std::optional<EndCode> ListWindow::HandleKey(keys::KeyCode key) {
   switch (key) {
     case keys::kF10: return kEndAccept;
     case keys::kEsc: return kEndCancel;
@@ -132,7 +129,7 @@ std::optional<std::uint16_t> ListWindow::HandleKey(keys::KeyCode key) {
   return std::nullopt;
 }
 
-std::optional<std::uint16_t> ListWindow::HandlePress(const InputEvent& press) {
+std::optional<EndCode> ListWindow::HandlePress(const InputEvent& press) {
   if (window_.OnCloseIcon(press.col, press.row)) return kEndCancel;
   if (OnZoomIcon(press.col, press.row)) {
     ToggleZoom();
@@ -158,13 +155,9 @@ bool ListWindow::PressOnBar(Axis axis, int col, int row) {
 }
 
 void ListWindow::DragMarker(Axis axis) {
-  for (;;) {
-    const InputEvent event = toolkit_.WaitForEvent();
-    if (event.kind == InputEvent::Kind::kMouseRelease) return;
-    if (event.kind == InputEvent::Kind::kMouseMotion) {
-      ScrollTo(axis, Bar(axis).PositionAt(event.col, event.row, LastPosition(axis)));
-    }
-  }
+  FollowDrag(toolkit_, [this, axis](int col, int row) {
+    ScrollTo(axis, Bar(axis).PositionAt(col, row, LastPosition(axis)));
+  });
 }
 
 bool ListWindow::OnZoomIcon(int col, int row) const {
@@ -176,7 +169,7 @@ void ListWindow::ToggleZoom() {
   const Rect next = area_before_zoom_.value_or(toolkit_.DesktopArea());
   area_before_zoom_ = area_before_zoom_ ? std::nullopt : std::optional<Rect>(window_.Area());
   window_.DestroyWindow();
-  window_.SetWindowArea(next.x1, next.y1, next.x2, next.y2, window_.FrameStyle());
+  window_.SetWindowArea(next.x1, next.y1, next.x2, next.y2, window_.Frame());
   window_.DrawWindow();
   Show();
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "toolkit/button_box.h"
+#include "toolkit/end_codes.h"
 #include "toolkit/scroll_bar.h"
 #include "toolkit/string_list.h"
 #include "toolkit/window.h"
@@ -41,7 +41,7 @@ class ListWindow {
   //   Ctrl+F5           moves the window (as does dragging its top border)
   // On the scroll bars a click on an arrow scrolls by one, a click in the
   // track pages toward it, and the marker can be dragged.
-  std::uint16_t Browse();
+  EndCode Browse();
 
   int FirstLine() const { return first_line_; }
   int FirstColumn() const { return first_column_; }
@@ -59,9 +59,9 @@ class ListWindow {
   int Page(Axis axis) const;
   void ScrollTo(Axis axis, int position);
   void ScrollBy(Axis axis, int delta) { ScrollTo(axis, Position(axis) + delta); }
-  std::optional<std::uint16_t> Handle(const InputEvent& event);
-  std::optional<std::uint16_t> HandleKey(keys::KeyCode key);
-  std::optional<std::uint16_t> HandlePress(const InputEvent& press);
+  std::optional<EndCode> Handle(const InputEvent& event);
+  std::optional<EndCode> HandleKey(keys::KeyCode key);
+  std::optional<EndCode> HandlePress(const InputEvent& press);
   bool PressOnBar(Axis axis, int col, int row);
   void DragMarker(Axis axis);
   bool OnZoomIcon(int col, int row) const;

@@ -3,32 +3,36 @@
 #include <algorithm>
 
 #include "toolkit/caption.h"
+#include "toolkit/follow_drag.h"
+#include "toolkit/text.h"
 
 namespace ostravander::toolkit {
 
 namespace {
 constexpr int kMargin = 2;
-constexpr std::uint8_t kSeparatorLine = 196;
 
 bool IsSeparator(const std::string& text) { return text == "-"; }
 }  // namespace
 
 MenuWindow::MenuWindow(Toolkit& toolkit)
     : toolkit_(toolkit), window_(toolkit), colours_(toolkit.Colours().menu) {
-  window_.SetWindowColours(colours_.frame, colours_.text, colours_.title, colours_.close_icon);
+  window_.SetWindowColours({.border = colours_.frame,
+                            .body = colours_.text,
+                            .title = colours_.title,
+                            .close_icon = colours_.close_icon});
 }
 
 void MenuWindow::AddMenuText(std::string text) {
   lines_.push_back({std::move(text), 0, 0, "", false});
 }
 
-void MenuWindow::AddMenuItem(std::string text, std::uint16_t code, keys::KeyCode hotkey,
+void MenuWindow::AddMenuItem(std::string text, EndCode code, keys::KeyCode hotkey,
                              std::string hint) {
   const bool choosable = !text.empty() && !IsSeparator(text);
   lines_.push_back({std::move(text), code, hotkey, std::move(hint), choosable});
 }
 
-void MenuWindow::SetMenuFrame(int frame_style, std::string title) {
+void MenuWindow::SetMenuFrame(FrameStyle frame_style, std::string title) {
   frame_style_ = frame_style;
   window_.SetWindowTitle(std::move(title));
 }
@@ -55,13 +59,13 @@ int MenuWindow::NextChoosable(int line, int step) const {
 
 void MenuWindow::LayOut() {
   if (!Choosable(current_)) current_ = FirstChoosable();
-  const int frame = frame_style_ == 0 ? 0 : 2;
+  const int frame = Framed() ? 2 : 0;
   std::size_t longest = 0;
   for (const Line& line : lines_) longest = std::max<std::size_t>(longest, CaptionWidth(line.text));
   const int width = static_cast<int>(longest) + 2 * kMargin + frame;
   const int height = static_cast<int>(lines_.size()) + frame;
   const auto place = [](int requested, int size, int screen_size) {
-    int start = requested == 0 ? (screen_size - size) / 2 : requested;
+    int start = requested == 0 ? CentringOffset(screen_size, size) : requested;
     if (start + size > screen_size) start = screen_size - size;
     return std::max(start, 1);
   };
@@ -72,12 +76,12 @@ void MenuWindow::LayOut() {
 }
 
 int MenuWindow::LineRow(int line) const {
-  return window_.Area().y1 + line - (frame_style_ == 0 ? 1 : 0);
+  return window_.Area().y1 + line - (Framed() ? 0 : 1);
 }
 
 int MenuWindow::LineAt(int col, int row) const {
   const Rect& area = window_.Area();
-  const int inset = frame_style_ == 0 ? 0 : 1;
+  const int inset = Framed() ? 1 : 0;
   if (col < area.x1 + inset || col > area.x2 - inset) return 0;
   const int line = row - LineRow(1) + 1;
   return line >= 1 && line <= static_cast<int>(lines_.size()) ? line : 0;
@@ -85,23 +89,13 @@ int MenuWindow::LineAt(int col, int row) const {
 
 void MenuWindow::DrawLine(int line) {
   const Line& entry = lines_[static_cast<std::size_t>(line - 1)];
-  Screen& screen = toolkit_.screen();
-  const Rect& area = window_.Area();
-  const int row = LineRow(line);
+  Surface window = window_.AreaSurface();
+  const int row = LineRow(line) - window_.Area().y1 + 1;
   if (IsSeparator(entry.text)) {
-    const bool framed = frame_style_ != 0;
-    const std::uint8_t left = frame_style_ == 2 ? 199 : 195;
-    const std::uint8_t right = frame_style_ == 2 ? 182 : 180;
-    for (int col = area.x1; col <= area.x2; ++col) {
-      screen.Put(col, row, {kSeparatorLine, colours_.frame});
-    }
-    if (framed) {
-      screen.Put(area.x1, row, {left, colours_.frame});
-      screen.Put(area.x2, row, {right, colours_.frame});
-    }
+    window.DrawSeparator(row, frame_style_, colours_.frame);
     return;
   }
-  const int col = area.x1 + kMargin + (frame_style_ == 0 ? 0 : 1);
+  const int col = 1 + kMargin + (Framed() ? 1 : 0);
   const bool current = line == current_;
   const Attr text = !entry.choosable ? colours_.unselectable
                     : current        ? colours_.highlighted_text
@@ -109,7 +103,7 @@ void MenuWindow::DrawLine(int line) {
   const Attr hotkey = !entry.choosable ? colours_.unselectable
                       : current        ? colours_.highlighted_hotkey
                                        : colours_.hotkey;
-  DrawCaption(screen, col, row, entry.text, text, hotkey);
+  DrawCaption(window, col, row, entry.text, text, hotkey);
 }
 
 void MenuWindow::DrawLines() {
@@ -137,20 +131,16 @@ void MenuWindow::MakeCurrent(int line) {
 }
 
 void MenuWindow::FollowPointer() {
-  for (;;) {
-    const InputEvent event = toolkit_.WaitForEvent();
-    if (event.kind == InputEvent::Kind::kMouseRelease) return;
-    if (event.kind == InputEvent::Kind::kMouseMotion) {
-      const int line = LineAt(event.col, event.row);
-      if (Choosable(line)) MakeCurrent(line);
-    }
-  }
+  FollowDrag(toolkit_, [this](int col, int row) {
+    const int line = LineAt(col, row);
+    if (Choosable(line)) MakeCurrent(line);
+  });
 }
 
-std::optional<std::uint16_t> MenuWindow::Handle(const InputEvent& event) {
+std::optional<EndCode> MenuWindow::Handle(const InputEvent& event) {
   const auto chosen = [this] { return lines_[static_cast<std::size_t>(current_ - 1)].code; };
   if (event.kind == InputEvent::Kind::kMousePress) {
-    if (window_.OnCloseIcon(event.col, event.row)) return kNoChoice;
+    if (window_.OnCloseIcon(event.col, event.row)) return kEndNoChoice;
     const int line = LineAt(event.col, event.row);
     if (!Choosable(line)) return std::nullopt;
     MakeCurrent(line);
@@ -174,7 +164,7 @@ std::optional<std::uint16_t> MenuWindow::Handle(const InputEvent& event) {
     case keys::kEnter: return chosen();
     case keys::kF1: toolkit_.Beep(); return std::nullopt;
     case keys::kEsc:
-      if (escape_allowed_) return kNoChoice;
+      if (escape_allowed_) return kEndNoChoice;
       return std::nullopt;
     default: break;
   }
@@ -196,9 +186,9 @@ void MenuWindow::SetCurrentItem(int line) {
   }
 }
 
-std::uint16_t MenuWindow::ChooseItem() {
+EndCode MenuWindow::ChooseItem() {
   if (!Choosable(current_)) current_ = FirstChoosable();
-  if (current_ == 0) return kNoChoice;
+  if (current_ == 0) return kEndNoChoice;
   if (!window_.IsShown()) {
     if (!laid_out_) LayOut();
     window_.DrawWindow();

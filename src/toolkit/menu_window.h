@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/end_codes.h"
 #include "toolkit/window.h"
 
 namespace ostravander::toolkit {
@@ -14,12 +15,10 @@ namespace ostravander::toolkit {
 // screen, with the current line kept, until DestroyMenu.
 class MenuWindow {
  public:
-  static constexpr std::uint16_t kNoChoice = 0;
-
   explicit MenuWindow(Toolkit& toolkit);
 
   void AddMenuText(std::string text);
-  void AddMenuItem(std::string text, std::uint16_t code, keys::KeyCode hotkey, std::string hint);
+  void AddMenuItem(std::string text, EndCode code, keys::KeyCode hotkey, std::string hint);
   // Column 0 centres the window across the screen.
   void SetMenuPosition(int col, int row) { requested_col_ = col, requested_row_ = row; }
   // Absolute screen position of the current line's hint.
@@ -28,11 +27,11 @@ class MenuWindow {
   void SetCurrentItem(int line);
   void SetCloseIcon(bool on) { window_.SetCloseIcon(on); }
   void SetEscapeAllowed(bool allowed) { escape_allowed_ = allowed; }
-  void SetMenuFrame(int frame_style, std::string title);
+  void SetMenuFrame(FrameStyle frame_style, std::string title);
 
   // Shows the menu if it is not shown yet, lets the user choose and returns
-  // the chosen line's code (kNoChoice after Esc or the close icon).
-  std::uint16_t ChooseItem();
+  // the chosen line's code (kEndNoChoice after Esc or the close icon).
+  EndCode ChooseItem();
   void DestroyMenu();
 
   int CurrentItem() const { return current_; }
@@ -41,7 +40,7 @@ class MenuWindow {
  private:
   struct Line {
     std::string text;
-    std::uint16_t code = 0;
+    EndCode code = 0;
     keys::KeyCode hotkey = 0;
     std::string hint;
     bool choosable = false;
@@ -50,6 +49,7 @@ class MenuWindow {
   void LayOut();
   void DrawLines();
   void DrawLine(int line);
+  bool Framed() const { return frame_style_ != FrameStyle::kBlanks; }
   int LineRow(int line) const;
   int LineAt(int col, int row) const;
   bool Choosable(int line) const;
@@ -59,7 +59,7 @@ class MenuWindow {
   void MakeCurrent(int line);
   void WriteHint(bool shown);
   void FollowPointer();
-  std::optional<std::uint16_t> Handle(const InputEvent& event);
+  std::optional<EndCode> Handle(const InputEvent& event);
 
   Toolkit& toolkit_;
   Window window_;
@@ -71,7 +71,7 @@ class MenuWindow {
   int hint_col_ = 0;
   int hint_row_ = 0;
   bool escape_allowed_ = true;
-  int frame_style_ = 1;
+  FrameStyle frame_style_ = FrameStyle::kSingle;
   bool laid_out_ = false;
 };
 

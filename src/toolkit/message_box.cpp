@@ -2,9 +2,9 @@
 
 namespace ostravander::toolkit {
 
-MessageBox::MessageBox(Toolkit& toolkit, int frame_style, std::string title)
+MessageBox::MessageBox(Toolkit& toolkit, FrameStyle frame_style, std::string title)
     : ButtonBox(toolkit, frame_style, std::move(title)) {
-  buttons_ = {{"  ~O~K  ", 'o', kEndOk}};
+  buttons_ = {{"  ~O~K  ", 'o', kEndFirstButton}};
 }
 
 }  // namespace ostravander::toolkit

@@ -8,9 +8,8 @@ namespace ostravander::toolkit {
 // the button or on the close icon.
 class MessageBox : public ButtonBox {
  public:
-  static constexpr std::uint16_t kEndOk = 9;
-  MessageBox(Toolkit& toolkit, int frame_style, std::string title);
-  std::uint16_t ShowModal() { return RunModal(kButtonRoom, false); }
+  MessageBox(Toolkit& toolkit, FrameStyle frame_style, std::string title);
+  EndCode ShowModal() { return RunModal(kButtonRoom, false); }
 
  private:
   static constexpr int kButtonRoom = 12;

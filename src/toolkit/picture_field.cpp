@@ -28,24 +28,15 @@ int PictureField::LastReachable() const {
 
 void PictureField::Draw(FormSurface& surface, bool focused) const {
   const ColourScheme& colours = surface.Colours();
-  Screen& screen = surface.screen();
   if (!label_.empty()) {
     const Attr label = focused ? colours.label.focus_text : colours.label.text;
-    const int label_col = col_ - 1 - static_cast<int>(label_.size());
-    for (std::size_t i = 0; i < label_.size(); ++i) {
-      screen.Put(surface.Col(label_col + static_cast<int>(i)), surface.Row(row_),
-                 {static_cast<std::uint8_t>(label_[i]), label});
-    }
+    surface.WriteAt(col_ - 1 - static_cast<int>(label_.size()), row_, label, label_);
   }
+  surface.WriteAt(col_, row_, colours.entry_field.mask, mask_);
   const Attr field = focused ? colours.entry_field.focused : colours.entry_field.unfocused;
-  std::size_t typed = 0;
-  for (std::size_t i = 0; i < mask_.size(); ++i) {
-    Cell cell{static_cast<std::uint8_t>(mask_[i]), colours.entry_field.mask};
-    if (mask_[i] == kTypingPosition) {
-      cell = {typed < value_.size() ? static_cast<std::uint8_t>(value_[typed]) : kUntyped, field};
-      ++typed;
-    }
-    screen.Put(surface.Col(col_ + static_cast<int>(i)), surface.Row(row_), cell);
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    const std::uint8_t shown = i < value_.size() ? static_cast<std::uint8_t>(value_[i]) : kUntyped;
+    surface.Put(col_ + slots_[i], row_, {shown, field});
   }
 }
 

@@ -2,13 +2,13 @@
 
 namespace ostravander::toolkit {
 
-PromptBox::PromptBox(Toolkit& toolkit, int frame_style, std::string title)
+PromptBox::PromptBox(Toolkit& toolkit, FrameStyle frame_style, std::string title)
     : ButtonBox(toolkit, frame_style, std::move(title)) {
-  buttons_ = {{"  ~O~K  ", 0, 9}, {" ~C~ancel ", 0, 10}};
+  buttons_ = {{"  ~O~K  ", 0, kEndFirstButton}, {" ~C~ancel ", 0, kEndSecondButton}};
 }
 
 void PromptBox::DefineButton(int index, std::string caption, keys::KeyCode hotkey,
-                             std::uint16_t code) {
+                             EndCode code) {
   if (index < 1 || index > 3) return;
   const auto slot = static_cast<std::size_t>(index - 1);
   if (buttons_.size() <= slot) buttons_.resize(slot + 1);

@@ -10,10 +10,10 @@ namespace ostravander::toolkit {
 // Shift+Tab move it.
 class PromptBox : public ButtonBox {
  public:
-  PromptBox(Toolkit& toolkit, int frame_style, std::string title);
+  PromptBox(Toolkit& toolkit, FrameStyle frame_style, std::string title);
   // index 1 to 3; a new box has buttons 1 and 2.
-  void DefineButton(int index, std::string caption, keys::KeyCode hotkey, std::uint16_t code);
-  std::uint16_t ShowModal() { return RunModal(ButtonsRoom(), true); }
+  void DefineButton(int index, std::string caption, keys::KeyCode hotkey, EndCode code);
+  EndCode ShowModal() { return RunModal(ButtonsRoom(), true); }
 };
 
 }  // namespace ostravander::toolkit

@@ -18,21 +18,18 @@ void RadioField::AddChoice(std::string text, keys::KeyCode hotkey, bool selected
 
 void RadioField::Draw(FormSurface& surface, bool focused) const {
   const CaptionColours& colours = surface.Colours().radio;
-  Screen& screen = surface.screen();
-  if (!title_.empty()) {
-    DrawCaption(screen, surface.Col(col_), surface.Row(row_), title_, colours.text, colours.hotkey);
-  }
+  if (!title_.empty()) DrawCaption(surface, col_, row_, title_, colours.text, colours.hotkey);
   for (int i = 1; i <= Count(); ++i) {
     const bool under_bar = focused && i == bar_;
     const Attr text = under_bar ? colours.focus_text : colours.text;
     const Attr hotkey = under_bar ? colours.focus_hotkey : colours.hotkey;
-    const int row = surface.Row(FirstChoiceRow() + i - 1);
+    const int row = FirstChoiceRow() + i - 1;
     const std::string mark{'(', static_cast<char>(i == selected_ ? kSelectedMark : ' '), ')', ' '};
-    int col = DrawCaption(screen, surface.Col(col_), row, mark, text, hotkey);
-    col = DrawCaption(screen, col, row, choices_[static_cast<std::size_t>(i - 1)].text, text, hotkey);
-    for (const int end = surface.Col(col_ + width_); col < end; ++col) {
-      screen.Put(col, row, {' ', text});
-    }
+    int col = DrawCaption(surface, col_, row, mark, text, hotkey);
+    const std::string& choice = choices_[static_cast<std::size_t>(i - 1)].text;
+    col = DrawCaption(surface, col, row, choice, text, hotkey);
+    const int rest = col_ + width_ - col;  // blanks to the field's width
+    if (rest > 0) surface.WriteAt(col, row, text, std::string(static_cast<std::size_t>(rest), ' '));
   }
 }
 

@@ -4,10 +4,12 @@
 
 namespace ostravander::toolkit {
 
+int CentringOffset(int room, int length) { return length > room ? 0 : (room - length) / 2; }
+
 std::string CentreText(std::string_view text, int width, char fill) {
   const int length = static_cast<int>(text.size());
   if (length >= width) return std::string(text);
-  std::string result(static_cast<std::size_t>((width - length) / 2), fill);
+  std::string result(static_cast<std::size_t>(CentringOffset(width, length)), fill);
   result += text;
   result.resize(static_cast<std::size_t>(width), fill);
   return result;

@@ -6,8 +6,11 @@
 
 namespace ostravander::toolkit {
 
-// (width - length) div 2 fill characters, the text, then fill up to width; a
-// text longer than width comes back unchanged.
+// Where a text of the length starts when centred in the room, counted from
+// the room's start: (room - length) div 2, or 0 if it does not fit.
+int CentringOffset(int room, int length);
+// CentringOffset fill characters, the text, then fill up to width; a text
+// longer than width comes back unchanged.
 std::string CentreText(std::string_view text, int width, char fill);
 // Fill, then the text ending at width; a longer text is cut to its first
 // width characters.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "toolkit/frame_style.h"
+#include "toolkit/follow_drag.h"
 
 namespace ostravander::toolkit {
 
@@ -24,16 +24,19 @@ Window::~Window() {
   if (shown_) DestroyWindow();
 }
 
-void Window::SetWindowArea(int x1, int y1, int x2, int y2, int frame_style) {
+void Window::SetWindowArea(int x1, int y1, int x2, int y2, FrameStyle frame_style) {
   area_ = {x1, y1, x2, y2};
   frame_style_ = frame_style;
 }
 
-void Window::SetWindowColours(Attr border, Attr body, Attr title, Attr close_icon) {
-  if (border != 0) colours_.border = border;
-  if (body != 0) colours_.body = body;
-  if (title != 0) colours_.title = title;
-  if (close_icon != 0) colours_.close_icon = close_icon;
+void Window::SetWindowColours(const WindowColours& colours) {
+  const auto set = [](Attr& role, Attr colour) {
+    if (colour != 0) role = colour;
+  };
+  set(colours_.border, colours.border);
+  set(colours_.body, colours.body);
+  set(colours_.title, colours.title);
+  set(colours_.close_icon, colours.close_icon);
 }
 
 std::vector<Rect> Window::ShadowRects() const {
@@ -71,76 +74,44 @@ void Window::RestoreBeneath() {
   beneath_.clear();
 }
 
-void Window::FillArea(const Rect& rect, Cell cell) {
-  const Rect clip = Screen::Clip(rect);
-  for (int row = clip.y1; row <= clip.y2; ++row) {
-    for (int col = clip.x1; col <= clip.x2; ++col) toolkit_.screen().Put(col, row, cell);
-  }
-}
-
 void Window::DrawShadow() {
   const ShadowSettings& shadow = toolkit_.Colours().shadow;
-  Screen& screen = toolkit_.screen();
+  Surface screen = WholeScreen();
   for (const Rect& rect : ShadowRects()) {
-    const Rect clip = Screen::Clip(rect);
-    for (int row = clip.y1; row <= clip.y2; ++row) {
-      for (int col = clip.x1; col <= clip.x2; ++col) {
-        Cell cell = screen.At(col, row);
-        cell.attr = shadow.attr;
-        if (!shadow.RecoloursOnly()) cell.ch = shadow.ch;
-        screen.Put(col, row, cell);
-      }
+    if (shadow.RecoloursOnly()) {
+      screen.Recolour(rect, shadow.attr);
+    } else {
+      screen.Fill(rect, {shadow.ch, shadow.attr});
     }
   }
 }
 
 void Window::DrawFrameAndBody() {
-  const FrameChars frame = FrameCharsFor(frame_style_);
-  const Attr border = colours_.border;
-  const Rect& a = area_;
-  FillArea(Interior(), {' ', colours_.body});
-  Screen& screen = toolkit_.screen();
-  for (int col = a.x1 + 1; col < a.x2; ++col) {
-    screen.Put(col, a.y1, {frame.horizontal, border});
-    screen.Put(col, a.y2, {frame.horizontal, border});
-  }
-  for (int row = a.y1 + 1; row < a.y2; ++row) {
-    screen.Put(a.x1, row, {frame.vertical, border});
-    screen.Put(a.x2, row, {frame.vertical, border});
-  }
-  screen.Put(a.x1, a.y1, {frame.top_left, border});
-  screen.Put(a.x2, a.y1, {frame.top_right, border});
-  screen.Put(a.x1, a.y2, {frame.bottom_left, border});
-  screen.Put(a.x2, a.y2, {frame.bottom_right, border});
+  Surface window = AreaSurface();
+  const Rect all = window.Local();
+  window.Fill({all.x1 + 1, all.y1 + 1, all.x2 - 1, all.y2 - 1}, {' ', colours_.body});
+  window.DrawFrame(all, frame_style_, colours_.border);
 }
 
 void Window::DrawCloseIconAndTitle() {
-  Screen& screen = toolkit_.screen();
-  const Rect& a = area_;
-  int left = a.x1 + 1;
-  int right = a.x2 - 1;
-  int room = a.x2 - a.x1 - 3;
+  Surface window = AreaSurface();
+  int left = 2;
+  int right = window.Width() - 1;
+  int room = window.Width() - 4;
   if (close_icon_) {
-    screen.Put(a.x1 + 2, a.y1, {'[', colours_.border});
-    screen.Put(a.x1 + 3, a.y1, {kCloseMark, colours_.close_icon});
-    screen.Put(a.x1 + 4, a.y1, {']', colours_.border});
-    left = a.x1 + 5;
-    right = a.x2 - 5;
+    window.WriteAt(3, 1, colours_.border, "[ ]");
+    window.Put(4, 1, {kCloseMark, colours_.close_icon});
+    left = 6;
+    right = window.Width() - 5;
     room = right - left + 1;
   }
   if (title_.empty() || room <= 0) return;
   const std::string title = title_.substr(0, static_cast<std::size_t>(room));
-  const int start = left + (right - left + 1 - static_cast<int>(title.size())) / 2;
-  for (std::size_t i = 0; i < title.size(); ++i) {
-    screen.Put(start + static_cast<int>(i), a.y1,
-               {static_cast<std::uint8_t>(title[i]), colours_.title});
-  }
+  window.WriteCentred(left, right, 1, colours_.title, title);
 }
 
 void Window::SaveState() {
-  Screen& screen = toolkit_.screen();
-  write_area_before_ = screen.WriteArea();
-  cursor_before_ = screen.Cursor();
+  cursor_before_ = toolkit_.screen().Cursor();
   SaveBeneath();
   shown_ = true;
 }
@@ -149,7 +120,6 @@ void Window::DrawWhole() {
   DrawShadow();
   DrawFrameAndBody();
   DrawCloseIconAndTitle();
-  toolkit_.screen().SetWriteArea(Interior());
 }
 
 void Window::DrawWindow() {
@@ -167,9 +137,9 @@ void Window::GrowWindow() {
   for (int step = 1; step < steps; ++step) {
     const int half_width = area_.Width() * step / (2 * steps);
     const int half_height = area_.Height() * step / (2 * steps);
-    FillArea({centre_col - half_width, centre_row - half_height, centre_col + half_width,
-              centre_row + half_height},
-             {' ', colours_.body});
+    WholeScreen().Fill({centre_col - half_width, centre_row - half_height,
+                        centre_col + half_width, centre_row + half_height},
+                       {' ', colours_.body});
     toolkit_.Present();
     toolkit_.Host().Sleep(kGrowStepMs);
   }
@@ -180,9 +150,7 @@ void Window::DestroyWindow() {
   if (!shown_) return;
   RestoreBeneath();
   shown_ = false;
-  Screen& screen = toolkit_.screen();
-  screen.SetWriteArea(write_area_before_);
-  screen.SetCursor(cursor_before_);
+  toolkit_.screen().SetCursor(cursor_before_);
 }
 
 keys::KeyCode Window::WaitForKey() {
@@ -237,13 +205,9 @@ void Window::KeyboardMove() {
 void Window::DragMove(int grab_col, int grab_row) {
   const int offset_col = grab_col - area_.x1;
   const int offset_row = grab_row - area_.y1;
-  for (;;) {
-    const InputEvent event = toolkit_.WaitForEvent();
-    if (event.kind == InputEvent::Kind::kMouseRelease) return;
-    if (event.kind == InputEvent::Kind::kMouseMotion) {
-      MoveBy(event.col - offset_col - area_.x1, event.row - offset_row - area_.y1);
-    }
-  }
+  FollowDrag(toolkit_, [&](int col, int row) {
+    MoveBy(col - offset_col - area_.x1, row - offset_row - area_.y1);
+  });
 }
 
 void Window::MoveBy(int dx, int dy) {
@@ -266,10 +230,6 @@ void Window::MoveBy(int dx, int dy) {
   auto pixel = image.begin();
   for (int row = area_.y1; row <= area_.y2; ++row) {
     for (int col = area_.x1; col <= area_.x2; ++col) screen.Put(col, row, *pixel++);
-  }
-  if (screen.WriteArea() == Rect{old_area.x1 + 1, old_area.y1 + 1, old_area.x2 - 1,
-                                 old_area.y2 - 1}) {
-    screen.SetWriteArea(Interior());
   }
   const platform::TextCursor cursor = screen.Cursor();
   if (old_area.Contains(cursor.col, cursor.row)) {

@@ -5,13 +5,15 @@
 #include <vector>
 
 #include "platform/key_codes.h"
+#include "toolkit/frame_style.h"
+#include "toolkit/surface.h"
 #include "toolkit/toolkit.h"
 
 namespace ostravander::toolkit {
 
 // A framed window on the text screen. Drawing it saves what lies beneath it
-// and its shadow; destroying it puts all of that back, with the write area
-// and the cursor as they were. While shown, its interior is the write area.
+// and its shadow; destroying it puts all of that back, with the cursor as it
+// was. What it shows is drawn on its interior's surface.
 class Window {
  public:
   explicit Window(Toolkit& toolkit);
@@ -19,10 +21,10 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  void SetWindowArea(int x1, int y1, int x2, int y2, int frame_style);
+  void SetWindowArea(int x1, int y1, int x2, int y2, FrameStyle frame_style);
   void SetWindowTitle(std::string title) { title_ = std::move(title); }
-  // An attribute of 0 keeps the colour the window has.
-  void SetWindowColours(Attr border, Attr body, Attr title, Attr close_icon);
+  // A role left at 0 keeps the colour the window has.
+  void SetWindowColours(const WindowColours& colours);
   void SetCloseIcon(bool on) { close_icon_ = on; }
 
   void DrawWindow();
@@ -49,7 +51,11 @@ class Window {
 
   const Rect& Area() const { return area_; }
   Rect Interior() const { return {area_.x1 + 1, area_.y1 + 1, area_.x2 - 1, area_.y2 - 1}; }
-  int FrameStyle() const { return frame_style_; }
+  // Where the window stands now: a surface taken before a move stays behind.
+  Surface InteriorSurface() { return Surface(toolkit_.screen(), Interior()); }
+  // The whole window, its frame included.
+  Surface AreaSurface() { return Surface(toolkit_.screen(), area_); }
+  FrameStyle Frame() const { return frame_style_; }
   const WindowColours& Colours() const { return colours_; }
   bool HasCloseIcon() const { return close_icon_; }
   bool OnCloseIcon(int col, int row) const;
@@ -72,20 +78,19 @@ class Window {
   void DrawShadow();
   void DrawFrameAndBody();
   void DrawCloseIconAndTitle();
-  void FillArea(const Rect& rect, Cell cell);
   void KeyboardMove();
   void DragMove(int grab_col, int grab_row);
+  Surface WholeScreen() { return Surface(toolkit_.screen()); }
 
   Toolkit& toolkit_;
   Rect area_{1, 1, platform::kScreenColumns, platform::kScreenRows};
-  int frame_style_ = 1;
+  FrameStyle frame_style_ = FrameStyle::kSingle;
   std::string title_;
   WindowColours colours_;
   bool close_icon_ = true;
   bool shown_ = false;
 
   std::vector<SavedCell> beneath_;
-  std::optional<Rect> write_area_before_;
   platform::TextCursor cursor_before_{};
 };
 

@@ -15,37 +15,6 @@ using std::chrono::milliseconds;
 using Events = std::vector<InputEvent>;
 using TimePoint = InputDecoder::Clock::time_point;
 
-// PC codes the rest of the program has no name for.
-constexpr keys::KeyCode kCtrlAt = 259;
-constexpr keys::KeyCode kAltBackspace = 270;
-constexpr keys::KeyCode kAltO = 280;
-constexpr keys::KeyCode kAltP = 281;
-constexpr keys::KeyCode kAltL = 294;
-constexpr keys::KeyCode kAltM = 306;
-constexpr keys::KeyCode kShiftF1 = 340;
-constexpr keys::KeyCode kShiftF2 = 341;
-constexpr keys::KeyCode kShiftF5 = 344;
-constexpr keys::KeyCode kCtrlF1 = 350;
-constexpr keys::KeyCode kCtrlF4 = 353;
-constexpr keys::KeyCode kAltF3 = 362;
-constexpr keys::KeyCode kAltF5 = 364;
-constexpr keys::KeyCode kCtrlLeft = 371;
-constexpr keys::KeyCode kCtrlRight = 372;
-constexpr keys::KeyCode kCtrlEnd = 373;
-constexpr keys::KeyCode kCtrlHome = 375;
-constexpr keys::KeyCode kAlt1 = 376;
-constexpr keys::KeyCode kAlt0 = 385;
-constexpr keys::KeyCode kF11 = 389;
-constexpr keys::KeyCode kF12 = 390;
-constexpr keys::KeyCode kCtrlF12 = 394;
-constexpr keys::KeyCode kAltF12 = 396;
-constexpr keys::KeyCode kCtrlUp = 397;
-constexpr keys::KeyCode kCtrlDown = 401;
-constexpr keys::KeyCode kCtrlIns = 402;
-constexpr keys::KeyCode kCtrlDel = 403;
-constexpr keys::KeyCode kAltUp = 408;
-constexpr keys::KeyCode kAltPgUp = 409;
-
 const TimePoint kStart = TimePoint{} + std::chrono::hours(1);
 // Long after any pending byte: whatever waits for the Esc timeout is due.
 constexpr auto kLongAfter = std::chrono::seconds(1);
@@ -123,7 +92,7 @@ std::vector<Case> Cases() {
       {"\b", {Key(keys::kBackspace)}},
       {"\x03", {Key(keys::kCtrlC)}},
       {"\x01\x1a", {Key(1), Key(26)}},
-      {std::string(1, '\0'), {Key(kCtrlAt)}},
+      {std::string(1, '\0'), {Key(keys::kCtrlAt)}},
       {"paste it\r", {Key('p'), Key('a'), Key('s'), Key('t'), Key('e'), Key(' '), Key('i'),
                       Key('t'), Key(keys::kEnter)}},
 
@@ -136,15 +105,16 @@ std::vector<Case> Cases() {
       {"\033q", {Key(keys::kAltQ)}},
       {"\033a", {Key(keys::kAltA)}},
       {"\033z", {Key(keys::kAltZ)}},
-      {"\033p\033l\033M", {Key(kAltP), Key(kAltL), Key(kAltM)}},
-      {"\033o", {Key(kAltO)}},
-      {"\0331\0330", {Key(kAlt1), Key(kAlt0)}},
-      {"\033\x7f", {Key(kAltBackspace)}},
+      {"\033p\033l\033M", {Key(keys::kAltP), Key(keys::kAltL), Key(keys::kAltM)}},
+      {"\033o", {Key(keys::kAltO)}},
+      {"\0331\0330", {Key(keys::kAlt1), Key(keys::kAlt0)}},
+      {"\033-\033=", {Key(keys::kAltMinus), Key(keys::kAltEquals)}},
+      {"\033\x7f", {Key(keys::kAltBackspace)}},
       {"\033!", {Key(keys::kEsc), Key('!')}},
       {"\033\r", {Key(keys::kEsc), Key(keys::kEnter)}},
       // A bare "ESC O" that times out is what Alt+Shift+O sends.
-      {"\033O", {Key(kAltO)}},
-      {"\033O\r", {Key(kAltO), Key(keys::kEnter)}},
+      {"\033O", {Key(keys::kAltO)}},
+      {"\033O\r", {Key(keys::kAltO), Key(keys::kEnter)}},
 
       // CSI and SS3 cursor and function keys.
       {"\033[Z", {Key(keys::kShiftTab)}},
@@ -156,13 +126,13 @@ std::vector<Case> Cases() {
       {"\033OH\033OF", {Key(keys::kHome), Key(keys::kEnd)}},
       {"\033OP\033OQ\033OR\033OS", {Key(keys::kF1), Key(keys::kF2), Key(keys::kF3),
                                     Key(keys::kF4)}},
-      {"\033[1;5A\033[1;5B\033[1;5C\033[1;5D", {Key(kCtrlUp), Key(kCtrlDown), Key(kCtrlRight),
-                                                Key(kCtrlLeft)}},
-      {"\033[1;5H\033[1;5F", {Key(kCtrlHome), Key(kCtrlEnd)}},
+      {"\033[1;5A\033[1;5B\033[1;5C\033[1;5D",
+       {Key(keys::kCtrlUp), Key(keys::kCtrlDown), Key(keys::kCtrlRight), Key(keys::kCtrlLeft)}},
+      {"\033[1;5H\033[1;5F", {Key(keys::kCtrlHome), Key(keys::kCtrlEnd)}},
       {"\033[1;2A", {Key(keys::kUp)}},
-      {"\033[1;3A", {Key(kAltUp)}},
-      {"\033[1;2P\033[1;5S\033[1;3R", {Key(kShiftF1), Key(kCtrlF4), Key(kAltF3)}},
-      {"\033O5P\033O2Q", {Key(kCtrlF1), Key(kShiftF2)}},
+      {"\033[1;3A", {Key(keys::kAltUp)}},
+      {"\033[1;2P\033[1;5S\033[1;3R", {Key(keys::kShiftF1), Key(keys::kCtrlF4), Key(keys::kAltF3)}},
+      {"\033O5P\033O2Q", {Key(keys::kCtrlF1), Key(keys::kShiftF2)}},
 
       // CSI numbers and "~".
       {"\033[1~\033[7~", {Key(keys::kHome), Key(keys::kHome)}},
@@ -173,23 +143,26 @@ std::vector<Case> Cases() {
        {Key(keys::kF1), Key(keys::kF2), Key(keys::kF3), Key(keys::kF4), Key(keys::kF5)}},
       {"\033[17~\033[18~\033[19~\033[20~\033[21~",
        {Key(keys::kF6), Key(keys::kF7), Key(keys::kF8), Key(keys::kF9), Key(keys::kF10)}},
-      {"\033[23~\033[24~", {Key(kF11), Key(kF12)}},
+      {"\033[23~\033[24~", {Key(keys::kF11), Key(keys::kF12)}},
+      {"\033[23;2~\033[24;2~\033[23;5~\033[23;3~",
+       {Key(keys::kShiftF11), Key(keys::kShiftF12), Key(keys::kCtrlF11), Key(keys::kAltF11)}},
       {"\033[5;5~", {Key(keys::kCtrlPgUp)}},
       {"\033[6;5~", {Key(keys::kCtrlPgDn)}},
       {"\033[15;5~", {Key(keys::kCtrlF5)}},
-      {"\033[15;2~\033[15;3~", {Key(kShiftF5), Key(kAltF5)}},
-      {"\033[2;5~\033[3;5~\033[3;2~", {Key(kCtrlIns), Key(kCtrlDel), Key(keys::kDel)}},
-      {"\033[24;5~\033[24;3~\033[5;3~", {Key(kCtrlF12), Key(kAltF12), Key(kAltPgUp)}},
+      {"\033[15;2~\033[15;3~", {Key(keys::kShiftF5), Key(keys::kAltF5)}},
+      {"\033[2;5~\033[3;5~\033[3;2~", {Key(keys::kCtrlIns), Key(keys::kCtrlDel), Key(keys::kDel)}},
+      {"\033[24;5~\033[24;3~\033[5;3~",
+       {Key(keys::kCtrlF12), Key(keys::kAltF12), Key(keys::kAltPgUp)}},
       // Several modifiers: Alt wins over Ctrl, Ctrl over Shift.
-      {"\033[15;7~\033[15;6~", {Key(kAltF5), Key(keys::kCtrlF5)}},
+      {"\033[15;7~\033[15;6~", {Key(keys::kAltF5), Key(keys::kCtrlF5)}},
 
       // rxvt.
-      {"\033[7$\033[7^\033[3^", {Key(keys::kHome), Key(kCtrlHome), Key(kCtrlDel)}},
+      {"\033[7$\033[7^\033[3^", {Key(keys::kHome), Key(keys::kCtrlHome), Key(keys::kCtrlDel)}},
       {"\033[5^\033[15^\033[15$\033[2@",
-       {Key(keys::kCtrlPgUp), Key(keys::kCtrlF5), Key(kShiftF5), Key(kCtrlIns)}},
+       {Key(keys::kCtrlPgUp), Key(keys::kCtrlF5), Key(keys::kShiftF5), Key(keys::kCtrlIns)}},
       {"\033[a\033[d", {Key(keys::kUp), Key(keys::kLeft)}},
-      {"\033Oa\033Ob\033Oc\033Od", {Key(kCtrlUp), Key(kCtrlDown), Key(kCtrlRight),
-                                    Key(kCtrlLeft)}},
+      {"\033Oa\033Ob\033Oc\033Od", {Key(keys::kCtrlUp), Key(keys::kCtrlDown), Key(keys::kCtrlRight),
+                                    Key(keys::kCtrlLeft)}},
 
       // The Linux console.
       {"\033[[A\033[[B\033[[C\033[[D\033[[E",

@@ -22,7 +22,7 @@ TEST(TitleBarClockTest, WritesTwelveCellsAtColumn67WhateverWindowIsOpen) {
   testing::Harness h;
   shell::DrawScreenFrame(h.toolkit, h.flags);
   toolkit::Window window(h.toolkit);
-  window.SetWindowArea(20, 5, 60, 15, 1);
+  window.SetWindowArea(20, 5, 60, 15, toolkit::FrameStyle::kSingle);
   window.DrawWindow();
   h.toolkit.Present();
   const platform::ScreenCells before = h.Shown();
@@ -33,11 +33,7 @@ TEST(TitleBarClockTest, WritesTwelveCellsAtColumn67WhateverWindowIsOpen) {
     testing::Golden expected(before);
     expected.Text(67, 1, c.shown, 112);
     EXPECT_TRUE(testing::SameScreen(expected, h.Shown())) << c.shown;
-    EXPECT_FALSE(h.toolkit.screen().WholeScreenWrites());
   }
-  // Writes still land inside the window afterwards.
-  h.toolkit.screen().WriteAt(1, 1, 0, "x");
-  EXPECT_EQ(h.toolkit.screen().At(21, 6).ch, 'x');
 }
 
 }  // namespace

@@ -279,7 +279,6 @@ TEST(ListWindowTest, EndsByF10EscOrTheCloseIconAndRestoresTheScreenBeneath) {
     }
     h.toolkit.Present();
     EXPECT_TRUE(SameScreen(start, h.Shown())) << c.name;
-    EXPECT_FALSE(h.toolkit.screen().WriteArea().has_value()) << c.name;
     EXPECT_EQ(h.toolkit.screen().Cursor().col, 7) << c.name;
   }
 }

@@ -78,5 +78,34 @@ TEST(MenuWindowTest, ALineSetCurrentBetweenChoicesIsOneThatCanBeChosen) {
   }
 }
 
+// A separator is a single line that meets a single or a double side with its
+// own tee, and runs on to the window's edges where there is no frame.
+TEST(MenuWindowTest, SeparatorsMeetTheFrameOfEachStyle) {
+  struct Case {
+    FrameStyle style;
+    int row;
+    int x2;
+    std::string separator;
+  };
+  const Case cases[] = {
+      {FrameStyle::kSingle, 7, 30, "\xC3" + std::string(9, '\xC4') + "\xB4"},
+      {FrameStyle::kDouble, 7, 30, "\xC7" + std::string(9, '\xC4') + "\xB6"},
+      {FrameStyle::kBlanks, 6, 28, std::string(9, '\xC4')},
+  };
+  for (const Case& c : cases) {
+    testing::Harness h;
+    MenuWindow menu(h.toolkit);
+    menu.AddMenuItem("First", 1, 0, "");
+    menu.AddMenuText("-");
+    menu.AddMenuItem("Last", 2, 0, "");
+    menu.SetMenuFrame(c.style, "");
+    menu.SetMenuPosition(20, 5);
+    h.host.Then([&] { EXPECT_EQ(h.host.RowText(c.row, 20, c.x2), c.separator); });
+    h.host.Key(keys::kEnter);
+    EXPECT_EQ(menu.ChooseItem(), 1);
+    EXPECT_TRUE(h.host.ScriptDone());
+  }
+}
+
 }  // namespace
 }  // namespace ostravander::toolkit

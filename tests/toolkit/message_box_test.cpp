@@ -15,8 +15,8 @@ using testing::SameScreen;
 namespace keys = ostravander::keys;
 
 std::unique_ptr<MessageBox> FourLineBox(testing::Harness& h) {
-  auto box = std::make_unique<MessageBox>(h.toolkit, 1, " Error ");
-  box->window().SetWindowColours(76, 79, 75, 75);
+  auto box = std::make_unique<MessageBox>(h.toolkit, FrameStyle::kSingle, " Error ");
+  box->window().SetWindowColours({.border = 76, .body = 79, .title = 75, .close_icon = 75});
   box->AppendLine("");
   box->AppendLine(CentreText("That is not a valid time, my Lord.", 50, ' '));
   box->AppendLine(CentreText("The Hour must fall between 1 and 12", 50, ' '));

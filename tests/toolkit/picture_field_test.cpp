@@ -58,7 +58,7 @@ TEST(PictureFieldTest, EditingKeysKeepTheTypedCharactersWithoutGaps) {
   for (const Case& c : cases) {
     testing::Harness h;
     PictureField field(1, 1, "##:##:##");
-    FormSurface surface(h.toolkit, 1, 1);
+    FormSurface surface(h.toolkit, Screen::kWholeScreen);
     for (keys::KeyCode key : c.keys) field.OnKey(surface, key);
     EXPECT_EQ(field.ReadFieldValue(), c.value) << c.name;
     field.PlaceCursor(surface);
@@ -73,11 +73,12 @@ TEST(PictureFieldTest, EditingKeysKeepTheTypedCharactersWithoutGaps) {
 
 TEST(PictureFieldTest, ShowsTypedCharactersMaskAndDotsWithItsLabel) {
   testing::Harness h;
-  h.toolkit.Colours().SetEntryFieldColours(0x70, 0x71, 0x72, 0x73);
-  h.toolkit.Colours().SetLabelColours(0x1F, 0, 0x1E, 0);
+  h.toolkit.Colours().entry_field = {
+      .unfocused = 0x70, .focused = 0x71, .mask = 0x72, .inactive = 0x73};
+  h.toolkit.Colours().label = {.text = 0x1F, .focus_text = 0x1E};
   PictureField field(12, 2, "##:##:##");
   field.SetFieldLabel("New Time:");
-  FormSurface surface(h.toolkit, 21, 8);
+  FormSurface surface(h.toolkit, {21, 8, 80, 25});
   field.OnKey(surface, '1');
   field.OnKey(surface, '2');
   field.OnKey(surface, '3');

@@ -30,7 +30,7 @@ TEST(PromptBoxTest, EndCodesForEachWayOut) {
   };
   for (const Case& c : cases) {
     testing::Harness h;
-    PromptBox box(h.toolkit, 1, " Ask ");
+    PromptBox box(h.toolkit, FrameStyle::kSingle, " Ask ");
     box.AppendLine(std::string(30, '.'));
     box.DefineButton(1, " Yes ", 'y', 21);
     box.DefineButton(2, " No ", 0, 22);
@@ -43,7 +43,7 @@ TEST(PromptBoxTest, EndCodesForEachWayOut) {
 
 TEST(PromptBoxTest, ClicksHitTheButtonsEvenAfterTheBoxIsMoved) {
   testing::Harness h;
-  PromptBox box(h.toolkit, 1, " Ask ");
+  PromptBox box(h.toolkit, FrameStyle::kSingle, " Ask ");
   box.AppendLine(std::string(30, '.'));
   h.host.Then([&] {
     // Preset buttons "  OK  " and " Cancel " side by side, centred.
@@ -52,7 +52,7 @@ TEST(PromptBoxTest, ClicksHitTheButtonsEvenAfterTheBoxIsMoved) {
   });
   h.host.Keys({keys::kCtrlF5, keys::kDown, keys::kDown, keys::kEnter});
   h.host.Event(InputEvent::Press(40, 14));  // Cancel, two rows lower than it was
-  EXPECT_EQ(box.ShowModal(), 10);
+  EXPECT_EQ(box.ShowModal(), kEndSecondButton);
 }
 
 }  // namespace

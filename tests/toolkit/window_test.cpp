@@ -15,7 +15,7 @@ class WindowTest : public ::testing::Test {
  protected:
   WindowTest() {
     shell::DrawScreenFrame(h.toolkit, h.flags);
-    h.toolkit.screen().WriteAt(40, 12, 0x4E, "under");  // something to be restored
+    Surface(h.toolkit.screen()).WriteAt(40, 12, 0x4E, "under");  // something to be restored
     h.toolkit.screen().SetCursorPosition(7, 9);
     h.toolkit.Present();
     start = h.Shown();
@@ -32,7 +32,7 @@ class WindowTest : public ::testing::Test {
 
 TEST_F(WindowTest, DrawsShadowFrameCloseIconAndCentredTitle) {
   Window window(h.toolkit);
-  window.SetWindowArea(20, 7, 60, 14, 1);
+  window.SetWindowArea(20, 7, 60, 14, FrameStyle::kSingle);
   window.SetWindowTitle(" Time Control Window ");
   window.DrawWindow();
   Golden g(start);
@@ -44,10 +44,10 @@ TEST_F(WindowTest, DrawsShadowFrameCloseIconAndCentredTitle) {
 
 TEST_F(WindowTest, TitleWithoutCloseIconIsCutToFitTheBorder) {
   Window window(h.toolkit);
-  window.SetWindowArea(31, 4, 40, 8, 2);
+  window.SetWindowArea(31, 4, 40, 8, FrameStyle::kDouble);
   window.SetCloseIcon(false);
   window.SetWindowTitle("0123456789");
-  window.SetWindowColours(0, 0x17, 0x1E, 0);
+  window.SetWindowColours({.body = 0x17, .title = 0x1E});
   window.DrawWindow();
   // Room for x2 - x1 - 3 = 6 characters, centred between x1 + 1 and x2 - 1.
   EXPECT_TRUE(testing::RunIs(Now(), 32, 4, "\xCD" "012345" "\xCD", 0));
@@ -58,14 +58,14 @@ TEST_F(WindowTest, TitleWithoutCloseIconIsCutToFitTheBorder) {
 
 TEST_F(WindowTest, WritesCountFromTheInteriorAndAreCutAtItsEdges) {
   Window window(h.toolkit);
-  window.SetWindowArea(10, 5, 20, 9, 1);
+  window.SetWindowArea(10, 5, 20, 9, FrameStyle::kSingle);
   window.DrawWindow();
-  Screen& screen = h.toolkit.screen();
-  screen.WriteAt(1, 1, 0x70, "abcdefghijklmnop");
-  screen.WriteAt(-2, 2, 0x70, "xyz!");
-  screen.WriteAt(1, 4, 0x70, "below the interior");
-  screen.WriteCentred(1, 9, 3, 0x70, "mid");
-  screen.GotoXY(2, 3);
+  Surface interior = window.InteriorSurface();
+  interior.WriteAt(1, 1, 0x70, "abcdefghijklmnop");
+  interior.WriteAt(-2, 2, 0x70, "xyz!");
+  interior.WriteAt(1, 4, 0x70, "below the interior");
+  interior.WriteCentred(1, 9, 3, 0x70, "mid");
+  interior.MoveCursor(2, 3);
   Golden g(start);
   g.Shadow({10, 5, 20, 9}).Frame({10, 5, 20, 9}, 25, 31);
   g.CloseIcon({10, 5, 20, 9}, 25, 26);
@@ -73,43 +73,39 @@ TEST_F(WindowTest, WritesCountFromTheInteriorAndAreCutAtItsEdges) {
   EXPECT_TRUE(SameScreen(g, Now()));
   EXPECT_EQ(h.host.Cursor().col, 12);
   EXPECT_EQ(h.host.Cursor().row, 8);
-  screen.SetWholeScreenWrites(true);
-  screen.WriteAt(1, 1, 0, "W");
-  screen.SetWholeScreenWrites(false);
-  EXPECT_EQ(screen.At(1, 1).ch, 'W');
+  Surface(h.toolkit.screen()).WritePlain(1, 1, "W");
+  EXPECT_EQ(h.toolkit.screen().At(1, 1).ch, 'W');
 }
 
 TEST_F(WindowTest, DestroyingRestoresEverythingBeneathIncludingNestedWindowsAndShadows) {
   Window outer(h.toolkit);
-  outer.SetWindowArea(30, 8, 55, 16, 1);
+  outer.SetWindowArea(30, 8, 55, 16, FrameStyle::kSingle);
   outer.DrawWindow();
-  h.toolkit.screen().WriteAt(2, 2, 0, "inside outer");
+  outer.InteriorSurface().WritePlain(2, 2, "inside outer");
   const platform::ScreenCells with_outer = Now();
 
   Window inner(h.toolkit);  // overlaps the outer window's right edge and shadow
-  inner.SetWindowArea(45, 12, 70, 18, 2);
-  inner.SetWindowColours(0x4C, 0x4F, 0x4B, 0x4B);
+  inner.SetWindowArea(45, 12, 70, 18, FrameStyle::kDouble);
+  inner.SetWindowColours({.border = 0x4C, .body = 0x4F, .title = 0x4B, .close_icon = 0x4B});
   inner.DrawWindow();
-  h.toolkit.screen().GotoXY(3, 3);
+  inner.InteriorSurface().MoveCursor(3, 3);
   h.toolkit.screen().ShowCursor();
-  h.toolkit.screen().WriteAt(1, 1, 0, "inside inner");
+  inner.InteriorSurface().WritePlain(1, 1, "inside inner");
 
   inner.DestroyWindow();
   EXPECT_TRUE(SameScreen(with_outer, Now()));
-  EXPECT_EQ(h.toolkit.screen().WriteArea(), (Rect{31, 9, 54, 15}));
   outer.DestroyWindow();
   EXPECT_TRUE(SameScreen(start, Now()));
-  EXPECT_FALSE(h.toolkit.screen().WriteArea().has_value());
   EXPECT_EQ(h.host.Cursor(), (platform::TextCursor{7, 9, false}));
 }
 
 TEST_F(WindowTest, AWindowReachingPastTheScreenCutsItsWritesAtTheEdge) {
   Window window(h.toolkit);
-  window.SetWindowArea(70, 23, 90, 30, 1);
+  window.SetWindowArea(70, 23, 90, 30, FrameStyle::kSingle);
   window.DrawWindow();
   const platform::ScreenCells drawn = Now();
-  h.toolkit.screen().WriteAt(1, 2, 0x70, std::string(20, 'x'));  // row 25, columns 71 on
-  h.toolkit.screen().WriteAt(1, 3, 0x70, "below the screen");
+  window.InteriorSurface().WriteAt(1, 2, 0x70, std::string(20, 'x'));  // row 25, columns 71 on
+  window.InteriorSurface().WriteAt(1, 3, 0x70, "below the screen");
   Golden g(drawn);
   g.Text(71, 25, std::string(10, 'x'), 0x70);
   EXPECT_TRUE(SameScreen(g, Now()));
@@ -119,7 +115,7 @@ TEST_F(WindowTest, AWindowReachingPastTheScreenCutsItsWritesAtTheEdge) {
 
 TEST_F(WindowTest, ShadowIsCutAtTheScreensEdges) {
   Window window(h.toolkit);
-  window.SetWindowArea(70, 20, 80, 25, 1);
+  window.SetWindowArea(70, 20, 80, 25, FrameStyle::kSingle);
   window.DrawWindow();
   Golden g(start);
   g.Shadow({70, 20, 80, 25}).Frame({70, 20, 80, 25}, 25, 31).CloseIcon({70, 20, 80, 25}, 25, 26);
@@ -131,14 +127,14 @@ TEST_F(WindowTest, ShadowIsCutAtTheScreensEdges) {
 TEST_F(WindowTest, MovingKeepsItsContentAndRestoresWhereItWas) {
   h.toolkit.SetDesktopArea(Screen::kWholeScreen);  // up to the screen's own edges
   Window window(h.toolkit);
-  window.SetWindowArea(10, 5, 30, 10, 1);
+  window.SetWindowArea(10, 5, 30, 10, FrameStyle::kSingle);
   window.DrawWindow();
-  h.toolkit.screen().WriteAt(1, 1, 0x1E, "moves along");
+  window.InteriorSurface().WriteAt(1, 1, 0x1E, "moves along");
   const platform::ScreenCells drawn = Now();
   window.MoveBy(-50, 30);  // as far as the edges allow: 9 left, 15 down
   EXPECT_EQ(window.Area(), (Rect{1, 20, 21, 25}));
   EXPECT_TRUE(testing::RunIs(Now(), 2, 21, "moves along", 0x1E));
-  h.toolkit.screen().WriteAt(1, 2, 0x1E, "here");
+  window.InteriorSurface().WriteAt(1, 2, 0x1E, "here");
   EXPECT_EQ(h.toolkit.screen().At(2, 22).ch, 'h');
   window.MoveBy(9, -15);
   Golden back(drawn);
@@ -150,7 +146,7 @@ TEST_F(WindowTest, MovingKeepsItsContentAndRestoresWhereItWas) {
 
 TEST_F(WindowTest, MovedWindowsStayOffTheTitleAndStatusBars) {
   Window window(h.toolkit);
-  window.SetWindowArea(10, 5, 30, 10, 1);
+  window.SetWindowArea(10, 5, 30, 10, FrameStyle::kSingle);
   window.DrawWindow();
   window.MoveBy(0, -10);
   EXPECT_EQ(window.Area(), (Rect{10, 2, 30, 7}));
@@ -160,7 +156,7 @@ TEST_F(WindowTest, MovedWindowsStayOffTheTitleAndStatusBars) {
   EXPECT_TRUE(SameScreen(start, Now()));
 
   // One drawn over a bar may move, but no further onto it.
-  window.SetWindowArea(10, 1, 30, 6, 1);
+  window.SetWindowArea(10, 1, 30, 6, FrameStyle::kSingle);
   window.DrawWindow();
   window.MoveBy(0, -1);
   EXPECT_EQ(window.Area(), (Rect{10, 1, 30, 6}));
@@ -170,9 +166,9 @@ TEST_F(WindowTest, MovedWindowsStayOffTheTitleAndStatusBars) {
 
 TEST_F(WindowTest, ShownWindowsCountsWhatIsOnTheScreen) {
   Window outer(h.toolkit);
-  outer.SetWindowArea(10, 5, 30, 10, 1);
+  outer.SetWindowArea(10, 5, 30, 10, FrameStyle::kSingle);
   Window inner(h.toolkit);
-  inner.SetWindowArea(15, 7, 40, 12, 1);
+  inner.SetWindowArea(15, 7, 40, 12, FrameStyle::kSingle);
   EXPECT_EQ(h.toolkit.ShownWindows(), 0);
   outer.DrawWindow();
   outer.DrawWindow();  // already shown: no second claim
@@ -191,22 +187,22 @@ TEST_F(WindowTest, ScreenMemoryReleasedWithoutAClaimCountsNoWindowBelowNone) {
   h.toolkit.ReleaseScreenMemory(100);
   EXPECT_EQ(h.toolkit.ShownWindows(), 0);
   Window window(h.toolkit);
-  window.SetWindowArea(10, 5, 30, 10, 1);
+  window.SetWindowArea(10, 5, 30, 10, FrameStyle::kSingle);
   window.DrawWindow();
   EXPECT_EQ(h.toolkit.ShownWindows(), 1);
 }
 
 TEST_F(WindowTest, GrowWindowEndsAsDrawWindowDoes) {
   Window drawn(h.toolkit);
-  drawn.SetWindowArea(20, 4, 60, 18, 1);
-  drawn.SetWindowColours(15, 9, 10, 10);
+  drawn.SetWindowArea(20, 4, 60, 18, FrameStyle::kSingle);
+  drawn.SetWindowColours({.border = 15, .body = 9, .title = 10, .close_icon = 10});
   drawn.DrawWindow();
   const platform::ScreenCells expected = Now();
   drawn.DestroyWindow();
 
   Window grown(h.toolkit);
-  grown.SetWindowArea(20, 4, 60, 18, 1);
-  grown.SetWindowColours(15, 9, 10, 10);
+  grown.SetWindowArea(20, 4, 60, 18, FrameStyle::kSingle);
+  grown.SetWindowColours({.border = 15, .body = 9, .title = 10, .close_icon = 10});
   const auto before = h.host.Now();
   grown.GrowWindow();
   EXPECT_TRUE(SameScreen(expected, Now()));

@@ -1,5 +1,6 @@
 #include "platform/headless/headless_platform.h"
 
+#include "platform/timer_ticks.h"
 #include <iterator>
 
 namespace ostravander::platform {
@@ -153,7 +154,7 @@ std::uint8_t HeadlessPlatform::DisketteMotorStatus() {
 }
 
 std::uint32_t HeadlessPlatform::TickCount() {
-  return static_cast<std::uint32_t>(now_.count() * 182 / 10'000);
+  return TicksIn(now_);
 }
 
 HeadlessPlatform& HeadlessPlatform::Pause() {

@@ -5,6 +5,7 @@
 
 #include "platform/terminal/hardware_clock.h"
 #include "platform/terminal/time_daemons.h"
+#include "platform/timer_ticks.h"
 
 namespace ostravander::platform {
 
@@ -42,9 +43,7 @@ std::uint32_t ReadTickCount() {
 std::uint32_t TicksSinceMidnight(const std::tm& local, long nanoseconds) {
   const std::int64_t seconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
   const std::int64_t elapsed = seconds * kNanosecondsPerSecond + nanoseconds;
-  // 18.2 ticks a second is 91 every 5 seconds; whole numbers keep the
-  // truncation exact.
-  return static_cast<std::uint32_t>(elapsed * 91 / (5 * kNanosecondsPerSecond));
+  return TicksIn(std::chrono::nanoseconds(elapsed));
 }
 
 std::optional<std::time_t> TodayAt(const TimeOfDay& time, std::time_t now) {

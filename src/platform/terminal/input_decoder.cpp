@@ -60,23 +60,27 @@ struct ModdedKey {
   KeyCode alt;
 };
 
-constexpr ModdedKey kHomeKey{keys::kHome, keys::kHome, 375, 407};
-constexpr ModdedKey kUpKey{keys::kUp, keys::kUp, 397, 408};
-constexpr ModdedKey kPgUpKey{keys::kPgUp, keys::kPgUp, keys::kCtrlPgUp, 409};
-constexpr ModdedKey kLeftKey{keys::kLeft, keys::kLeft, 371, 411};
-constexpr ModdedKey kRightKey{keys::kRight, keys::kRight, 372, 413};
-constexpr ModdedKey kEndKey{keys::kEnd, keys::kEnd, 373, 415};
-constexpr ModdedKey kDownKey{keys::kDown, keys::kDown, 401, 416};
-constexpr ModdedKey kPgDnKey{keys::kPgDn, keys::kPgDn, keys::kCtrlPgDn, 417};
-constexpr ModdedKey kInsKey{keys::kIns, keys::kIns, 402, 418};
-constexpr ModdedKey kDelKey{keys::kDel, keys::kDel, 403, 419};
+constexpr ModdedKey kHomeKey{keys::kHome, keys::kHome, keys::kCtrlHome, keys::kAltHome};
+constexpr ModdedKey kUpKey{keys::kUp, keys::kUp, keys::kCtrlUp, keys::kAltUp};
+constexpr ModdedKey kPgUpKey{keys::kPgUp, keys::kPgUp, keys::kCtrlPgUp, keys::kAltPgUp};
+constexpr ModdedKey kLeftKey{keys::kLeft, keys::kLeft, keys::kCtrlLeft, keys::kAltLeft};
+constexpr ModdedKey kRightKey{keys::kRight, keys::kRight, keys::kCtrlRight, keys::kAltRight};
+constexpr ModdedKey kEndKey{keys::kEnd, keys::kEnd, keys::kCtrlEnd, keys::kAltEnd};
+constexpr ModdedKey kDownKey{keys::kDown, keys::kDown, keys::kCtrlDown, keys::kAltDown};
+constexpr ModdedKey kPgDnKey{keys::kPgDn, keys::kPgDn, keys::kCtrlPgDn, keys::kAltPgDn};
+constexpr ModdedKey kInsKey{keys::kIns, keys::kIns, keys::kCtrlIns, keys::kAltIns};
+constexpr ModdedKey kDelKey{keys::kDel, keys::kDel, keys::kCtrlDel, keys::kAltDel};
 
 // F1 to F10 have consecutive codes in each shift state; F11 and F12 came later
 // and sit apart.
 ModdedKey FunctionKey(int number) {
-  const auto code = [number](int base) { return static_cast<KeyCode>(base + number); };
-  if (number <= 10) return {code(314), code(339), code(349), code(359)};
-  return {code(378), code(380), code(382), code(384)};
+  const bool early = number <= 10;
+  const int offset = number - (early ? 1 : 11);
+  const auto code = [offset](KeyCode first) { return static_cast<KeyCode>(first + offset); };
+  if (early) {
+    return {code(keys::kF1), code(keys::kShiftF1), code(keys::kCtrlF1), code(keys::kAltF1)};
+  }
+  return {code(keys::kF11), code(keys::kShiftF11), code(keys::kCtrlF11), code(keys::kAltF11)};
 }
 
 // Alt wins over Ctrl, Ctrl over Shift, as on the PC keyboard.
@@ -214,19 +218,19 @@ std::optional<InputEvent> Ss3Event(std::string_view params_text, char final) {
 // Esc followed by a key the terminal sends for Alt with that key.
 std::optional<KeyCode> AltKey(unsigned char c) {
   constexpr std::array<std::string_view, 3> kLetterRows{"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  constexpr std::array<int, 3> kRowFirstScanCode{16, 30, 44};
+  constexpr std::array<KeyCode, 3> kRowFirstKey{keys::kAltQ, keys::kAltA, keys::kAltZ};
   const char lower = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   for (std::size_t row = 0; row < kLetterRows.size(); ++row) {
     const std::size_t column = kLetterRows[row].find(lower);
     if (column != std::string_view::npos) {
-      return static_cast<KeyCode>(256 + kRowFirstScanCode[row] + static_cast<int>(column));
+      return static_cast<KeyCode>(kRowFirstKey[row] + column);
     }
   }
-  if (c >= '1' && c <= '9') return static_cast<KeyCode>(376 + (c - '1'));
-  if (c == '0') return KeyCode{385};
-  if (c == '-') return KeyCode{386};
-  if (c == '=') return KeyCode{387};
-  if (c == kDelByte || c == '\b') return KeyCode{270};
+  if (c >= '1' && c <= '9') return static_cast<KeyCode>(keys::kAlt1 + (c - '1'));
+  if (c == '0') return keys::kAlt0;
+  if (c == '-') return keys::kAltMinus;
+  if (c == '=') return keys::kAltEquals;
+  if (c == kDelByte || c == '\b') return keys::kAltBackspace;
   return std::nullopt;
 }
 
@@ -282,7 +286,7 @@ Step ParseCsi(std::string_view bytes) {
   return ParseParamsAndFinal(bytes, CsiEvent, std::nullopt);
 }
 
-InputEvent AltO() { return InputEvent::Key(*AltKey('o')); }
+InputEvent AltO() { return InputEvent::Key(keys::kAltO); }
 
 Step ParseEscape(std::string_view bytes) {
   if (bytes.size() < 2) return NeedMore();
@@ -299,8 +303,7 @@ Step ParseEscape(std::string_view bytes) {
 KeyCode PlainKey(unsigned char c) {
   if (c == kDelByte) return keys::kBackspace;
   if (c == '\n') return keys::kEnter;
-  // Ctrl-@ is an extended key on the PC (scan code 3); 0 alone names no key.
-  if (c == 0) return 256 + 3;
+  if (c == 0) return keys::kCtrlAt;
   return c;
 }
 

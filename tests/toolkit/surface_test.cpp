@@ -1,0 +1,44 @@
+#include "toolkit/surface.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace ostravander::toolkit {
+namespace {
+
+// Attribute 0 is black on black, a colour like any other: a button's shadow
+// cast on a black background takes it. Only WritePlain keeps the colours.
+TEST(SurfaceTest, WriteAtSetsTheAttributeGivenEvenBlackOnBlack) {
+  Screen screen;
+  Surface area(screen, {11, 6, 20, 8});
+  area.Fill(area.Local(), {'.', 0x1F});
+  area.WriteAt(2, 1, 0, "ab");
+  area.WritePlain(2, 2, "cd");
+  EXPECT_EQ(screen.At(12, 6), (Cell{'a', 0}));
+  EXPECT_EQ(screen.At(13, 7), (Cell{'d', 0x1F}));
+}
+
+TEST(SurfaceTest, FillsRecoloursAndFramesInLocalPositionsCutAtItsArea) {
+  Screen screen;
+  Surface area(screen, {11, 6, 14, 8});
+  area.Fill({0, 0, 9, 9}, {'x', 0x70});
+  area.Recolour({2, 2, 9, 9}, 0x4E);
+  area.DrawFrame({2, 1, 4, 3}, FrameStyle::kDouble, 0x1F);
+  const auto row = [&](int y) {
+    std::string text;
+    for (int x = 10; x <= 15; ++x) text += static_cast<char>(screen.At(x, y).ch);
+    return text;
+  };
+  EXPECT_EQ(row(5), "      ");
+  EXPECT_EQ(row(6), " x\xC9\xCD\xBB ");
+  EXPECT_EQ(row(7), " x\xBAx\xBA ");
+  EXPECT_EQ(row(8), " x\xC8\xCD\xBC ");
+  EXPECT_EQ(row(9), "      ");
+  EXPECT_EQ(screen.At(11, 7).attr, 0x70);
+  EXPECT_EQ(screen.At(13, 7), (Cell{'x', 0x4E}));
+  EXPECT_EQ(screen.At(12, 8).attr, 0x1F);
+}
+
+}  // namespace
+}  // namespace ostravander::toolkit
