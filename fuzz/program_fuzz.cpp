@@ -397,7 +397,7 @@ class ScriptBuilder {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   WatchedHost host;
-  Toolkit toolkit(host);
+  Toolkit toolkit(ostravander::platform::HostOf(host));
   ProgramWatch watch(toolkit, host);
   host.Watch(watch);
   ByteReader input(data, size);
@@ -405,7 +405,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   script.Start();
   script.Steps();
   try {
-    watch.Returned(ostravander::shell::RunProgram(toolkit));
+    watch.Returned(ostravander::shell::RunProgram(toolkit, ostravander::platform::HostOf(host)));
   } catch (const ostravander::platform::ScriptEnded&) {
     watch.ScriptEnded();
   }

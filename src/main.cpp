@@ -21,5 +21,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ostravander: %s\n", error.c_str());
     return 1;
   }
-  return ostravander::shell::RunProgram(*terminal);
+  return ostravander::shell::RunProgram(ostravander::platform::HostOf(*terminal));
 }

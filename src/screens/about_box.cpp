@@ -26,8 +26,7 @@ std::uint64_t ThousandsRounded(std::uint64_t bytes) { return (bytes + 500) / 100
 
 }  // namespace
 
-void AboutBox(toolkit::Toolkit& toolkit) {
-  platform::Platform& host = toolkit.Host();
+void AboutBox(toolkit::Toolkit& toolkit, platform::Machine& machine) {
   toolkit::MessageBox box(toolkit, toolkit::FrameStyle::kSingle, " About This Program ");
   using enum toolkit::PcColour;
   box.window().SetWindowColours({.border = Attribute(kLightBlue, kCyan),
@@ -42,10 +41,10 @@ void AboutBox(toolkit::Toolkit& toolkit) {
   box.AppendLine(Centred(product::kCopyrightLine));
   box.AppendLine(Centred(product::kRightsLine));
   box.AppendLine("");
-  box.AppendLine(MemoryLine("Memory Available: ", ThousandsRounded(host.FreeMemoryBytes())));
-  if (host.ExpandedMemoryManagerPresent()) {
-    box.AppendLine(MemoryLine("Extended Memory Available: ", host.ExtendedMemoryKb()));
-    box.AppendLine(MemoryLine("Expanded Memory Available: ", host.FreeExpandedMemoryKb()));
+  box.AppendLine(MemoryLine("Memory Available: ", ThousandsRounded(machine.FreeMemoryBytes())));
+  if (machine.ExpandedMemoryManagerPresent()) {
+    box.AppendLine(MemoryLine("Extended Memory Available: ", machine.ExtendedMemoryKb()));
+    box.AppendLine(MemoryLine("Expanded Memory Available: ", machine.FreeExpandedMemoryKb()));
   }
   box.AppendLine("");
   box.ShowModal();

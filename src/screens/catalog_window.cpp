@@ -45,8 +45,8 @@ void WriteContents(toolkit::Surface interior) {
 
 }  // namespace
 
-void CatalogWindow(toolkit::Toolkit& toolkit) {
-  DrainKeyboard(toolkit);
+void CatalogWindow(toolkit::Toolkit& toolkit, platform::Input& input) {
+  DrainKeyboard(input);
   {
     toolkit::Window window(toolkit);
     window.SetWindowArea(15, 4, 65, 19, toolkit::FrameStyle::kSingle);
@@ -61,7 +61,7 @@ void CatalogWindow(toolkit::Toolkit& toolkit) {
     window.WaitForKey();
     window.DestroyWindow();
   }
-  DrainKeyboard(toolkit);
+  DrainKeyboard(input);
 }
 
 }  // namespace ostravander::screens

@@ -2,6 +2,6 @@
 
 namespace ostravander::screens {
 
-void DrainKeyboard(toolkit::Toolkit& toolkit) { toolkit.Host().DrainInput(); }
+void DrainKeyboard(platform::Input& input) { input.DrainInput(); }
 
 }  // namespace ostravander::screens

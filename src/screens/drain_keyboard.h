@@ -1,10 +1,10 @@
 #pragma once
 
-#include "toolkit/toolkit.h"
+#include "platform/input.h"
 
 namespace ostravander::screens {
 
 // Throws away the keys and mouse events typed ahead, without waiting.
-void DrainKeyboard(toolkit::Toolkit& toolkit);
+void DrainKeyboard(platform::Input& input);
 
 }  // namespace ostravander::screens

@@ -43,8 +43,8 @@ void WriteContents(toolkit::Surface interior) {
 
 }  // namespace
 
-void SplashScreen(toolkit::Toolkit& toolkit) {
-  DrainKeyboard(toolkit);
+void SplashScreen(toolkit::Toolkit& toolkit, platform::Input& input) {
+  DrainKeyboard(input);
   {
     toolkit::Window window(toolkit);
     window.SetWindowArea(20, 4, 60, 18, toolkit::FrameStyle::kSingle);
@@ -55,7 +55,7 @@ void SplashScreen(toolkit::Toolkit& toolkit) {
     window.WaitForKey();
     window.DestroyWindow();
   }
-  DrainKeyboard(toolkit);
+  DrainKeyboard(input);
 }
 
 }  // namespace ostravander::screens

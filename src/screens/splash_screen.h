@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/input.h"
 #include "toolkit/toolkit.h"
 
 namespace ostravander::screens {
 
-void SplashScreen(toolkit::Toolkit& toolkit);
+void SplashScreen(toolkit::Toolkit& toolkit, platform::Input& input);
 
 }  // namespace ostravander::screens

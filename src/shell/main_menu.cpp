@@ -31,12 +31,14 @@ void AddMainMenuLines(toolkit::MenuWindow& menu) {
   menu.AddMenuItem("Quit", kQuit, 0, "Return to your girly-man operating system.");
 }
 
-void Dispatch(std::uint16_t code, toolkit::Toolkit& toolkit, ProgramFlags& flags) {
+// Each screen is handed the roles of the host it uses.
+void Dispatch(std::uint16_t code, toolkit::Toolkit& toolkit, const platform::Host& host,
+              ProgramFlags& flags) {
   switch (code) {
-    case kAbout: screens::AboutBox(toolkit); break;
+    case kAbout: screens::AboutBox(toolkit, host.machine); break;
     case kStory: screens::StoryViewer(toolkit); break;
-    case kCatalog: screens::CatalogWindow(toolkit); break;
-    case kMasterOfTime: timectl::MasterOfTimePrompt(toolkit); break;
+    case kCatalog: screens::CatalogWindow(toolkit, host.input); break;
+    case kMasterOfTime: timectl::MasterOfTimePrompt(toolkit, host.clock); break;
     case kQuit: ExitConfirmation(toolkit, flags); break;
     default: break;
   }
@@ -44,8 +46,8 @@ void Dispatch(std::uint16_t code, toolkit::Toolkit& toolkit, ProgramFlags& flags
 
 }  // namespace
 
-void MainMenu(toolkit::Toolkit& toolkit, ProgramFlags& flags) {
-  toolkit.SetIdleHook([&toolkit] { timectl::TitleBarClock(toolkit); });
+void MainMenu(toolkit::Toolkit& toolkit, const platform::Host& host, ProgramFlags& flags) {
+  toolkit.SetIdleHook([&toolkit, &clock = host.clock] { timectl::TitleBarClock(toolkit, clock); });
   toolkit::MenuWindow menu(toolkit);
   AddMainMenuLines(menu);
   menu.SetMenuPosition(0, 4);
@@ -55,7 +57,7 @@ void MainMenu(toolkit::Toolkit& toolkit, ProgramFlags& flags) {
   menu.SetEscapeAllowed(false);
   menu.SetMenuFrame(toolkit::FrameStyle::kSingle, " Main Menu ");
   do {
-    Dispatch(menu.ChooseItem(), toolkit, flags);
+    Dispatch(menu.ChooseItem(), toolkit, host, flags);
   } while (!flags.quit_requested);
   menu.DestroyMenu();
   toolkit.SetIdleHook(nullptr);

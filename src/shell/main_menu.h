@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/host.h"
 #include "shell/program_flags.h"
 #include "toolkit/toolkit.h"
 
@@ -7,6 +8,6 @@ namespace ostravander::shell {
 
 // The program's central loop: the main menu, with the live clock on the title
 // bar, until the exit confirmation sets quit_requested.
-void MainMenu(toolkit::Toolkit& toolkit, ProgramFlags& flags);
+void MainMenu(toolkit::Toolkit& toolkit, const platform::Host& host, ProgramFlags& flags);
 
 }  // namespace ostravander::shell

@@ -21,65 +21,66 @@ constexpr int kMotorPollMs = 10;
 constexpr int kYellow = platform::ColourNumber(platform::PcColour::kYellow);
 constexpr int kLightGrey = platform::ColourNumber(platform::PcColour::kLightGrey);
 
-bool MotorRunning(platform::Platform& host) {
-  return (host.DisketteMotorStatus() & kMotorBits) != 0;
+bool MotorRunning(platform::Machine& machine) {
+  return (machine.DisketteMotorStatus() & kMotorBits) != 0;
 }
 
-void WriteFarewell(platform::Platform& host) {
-  host.WriteConsoleLine("Hey, thanks for using Ombrevaldo's Ostravander, v1.1", kYellow);
-  host.WriteConsoleLine(std::string("Give us a call at The Kelpstone BBS - ") + product::kBoardTelephone +
+void WriteFarewell(platform::Console& console) {
+  console.WriteConsoleLine("Hey, thanks for using Ombrevaldo's Ostravander, v1.1", kYellow);
+  console.WriteConsoleLine(std::string("Give us a call at The Kelpstone BBS - ") + product::kBoardTelephone +
                             " 1200/2400/9600",
                         kLightGrey);
-  host.WriteConsoleLine("");
+  console.WriteConsoleLine("");
 }
 
-void RunScreens(toolkit::Toolkit& toolkit) {
+void RunScreens(toolkit::Toolkit& toolkit, const platform::Host& host) {
   ProgramFlags flags;
   DrawScreenFrame(toolkit, flags);
-  screens::SplashScreen(toolkit);
-  MainMenu(toolkit, flags);
+  screens::SplashScreen(toolkit, host.input);
+  MainMenu(toolkit, host, flags);
 }
 
 }  // namespace
 
-void WaitForDiskMotor(platform::Platform& host) {
-  if (!MotorRunning(host)) return;
-  host.WriteConsoleLine("Loading...");
-  std::uint32_t deadline = host.TickCount() + kMotorWaitTicks;
+void WaitForDiskMotor(const platform::Host& host) {
+  platform::Machine& machine = host.machine;
+  if (!MotorRunning(machine)) return;
+  host.console.WriteConsoleLine("Loading...");
+  std::uint32_t deadline = machine.TickCount() + kMotorWaitTicks;
   // The tick count here never reaches a whole day's count, so a deadline of
   // exactly that much wraps as well, or the wait would last until the motor
   // stopped.
   if (deadline >= platform::kTicksPerDay) deadline -= platform::kTicksPerDay;
   // The motor bits and the tick count change on their own; look at them a
   // hundred times a second rather than without pause.
-  while (MotorRunning(host) && host.TickCount() < deadline) host.Sleep(kMotorPollMs);
+  while (MotorRunning(machine) && machine.TickCount() < deadline) host.clock.Sleep(kMotorPollMs);
 }
 
-int RunProgram(platform::Platform& host) {
+int RunProgram(const platform::Host& host) {
   toolkit::Toolkit toolkit(host);
-  return RunProgram(toolkit);
+  return RunProgram(toolkit, host);
 }
 
-int RunProgram(toolkit::Toolkit& toolkit) {
-  platform::Platform& host = toolkit.Host();
+int RunProgram(toolkit::Toolkit& toolkit, const platform::Host& host) {
+  platform::Console& console = host.console;
   try {
     WaitForDiskMotor(host);
-    RunScreens(toolkit);
+    RunScreens(toolkit, host);
   } catch (const toolkit::ToolkitFailure& failure) {
-    host.RestoreConsole();
-    host.WriteConsoleLine(failure.what());
+    console.RestoreConsole();
+    console.WriteConsoleLine(failure.what());
     return kExitNormal;
   } catch (const std::bad_alloc&) {
-    host.RestoreConsole();
-    host.WriteConsoleLine(toolkit::kScreenCopyMemoryError);
+    console.RestoreConsole();
+    console.WriteConsoleLine(toolkit::kScreenCopyMemoryError);
     return kExitNormal;
   } catch (const toolkit::BreakRequested&) {
-    host.RestoreConsole();
-    host.WriteConsoleLine("^C");
+    console.RestoreConsole();
+    console.WriteConsoleLine("^C");
     return kExitBreak;
   }
-  host.RestoreConsole();
-  WriteFarewell(host);
+  console.RestoreConsole();
+  WriteFarewell(console);
   return kExitNormal;
 }
 

@@ -21,8 +21,8 @@ std::string HourPart(int hour) {
 
 }  // namespace
 
-std::string ClockText(platform::Platform& host) {
-  const platform::TimeOfDay now = host.LocalTime();
+std::string ClockText(platform::Clock& clock) {
+  const platform::TimeOfDay now = clock.LocalTime();
   const char* suffix = now.hour < 12 ? " a.m." : " p.m.";
   return HourPart(now.hour) + ":" + PaddedToTwo(now.minute, '0') + ":" +
          PaddedToTwo(now.second, '0') + suffix;

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/clock.h"
 
 namespace ostravander::timectl {
 
 // The time of day now as a 12-hour text of 12 or 13 characters, such as
 // "9:05:07 a.m." or " 9:05:07 p.m.".
-std::string ClockText(platform::Platform& host);
+std::string ClockText(platform::Clock& clock);
 
 }  // namespace ostravander::timectl

@@ -7,11 +7,11 @@
 
 namespace ostravander::timectl {
 
-void MasterOfTimePrompt(toolkit::Toolkit& toolkit) {
+void MasterOfTimePrompt(toolkit::Toolkit& toolkit, platform::Clock& clock) {
   toolkit::PromptBox box(toolkit, toolkit::FrameStyle::kSingle, " Master of Time ");
   box.AppendLine(DialogLine("The Current Time, Oh Father, Is"));
   box.AppendLine("");
-  box.AppendLine(DialogLine(ClockText(toolkit.Host())));
+  box.AppendLine(DialogLine(ClockText(clock)));
   box.AppendLine("");
   box.AppendLine(DialogLine("Master, what is your decree?"));
   box.AppendLine("");
@@ -20,7 +20,7 @@ void MasterOfTimePrompt(toolkit::Toolkit& toolkit) {
   box.DefineButton(2, " Refuse  ", 0, toolkit::kEndSecondButton);
   box.window().SetCloseIcon(false);
   // The box is off the screen once ShowModal returns.
-  if (box.ShowModal() == toolkit::kEndSecondButton) TimeEntryForm(toolkit);
+  if (box.ShowModal() == toolkit::kEndSecondButton) TimeEntryForm(toolkit, clock);
 }
 
 }  // namespace ostravander::timectl

@@ -67,9 +67,10 @@ void ConfirmationBox(toolkit::Toolkit& toolkit) {
 }
 
 // The host may refuse: the confirmation is shown only when the clock moved.
-void SetTheClock(toolkit::Toolkit& toolkit, const EnteredTime& time, int am_pm_choice) {
+void SetTheClock(toolkit::Toolkit& toolkit, platform::Clock& clock, const EnteredTime& time,
+                 int am_pm_choice) {
   const platform::ClockSetResult result =
-      toolkit.Host().SetLocalTime({To24Hour(time.hour, am_pm_choice), time.minute, time.second, 0});
+      clock.SetLocalTime({To24Hour(time.hour, am_pm_choice), time.minute, time.second, 0});
   if (result.ok()) {
     ConfirmationBox(toolkit);
   } else {
@@ -79,7 +80,7 @@ void SetTheClock(toolkit::Toolkit& toolkit, const EnteredTime& time, int am_pm_c
 
 }  // namespace
 
-void TimeEntryForm(toolkit::Toolkit& toolkit) {
+void TimeEntryForm(toolkit::Toolkit& toolkit, platform::Clock& clock) {
   constexpr toolkit::Attr kWhiteOnBlue =
       Attribute(toolkit::PcColour::kWhite, toolkit::PcColour::kBlue);
   toolkit.Colours().label = {.text = kWhiteOnBlue,
@@ -115,7 +116,7 @@ void TimeEntryForm(toolkit::Toolkit& toolkit) {
       valid = CheckEntry(toolkit, entered);
     }
   } while (code != toolkit::kEndCancel && !valid);
-  if (valid) SetTheClock(toolkit, entered, am_pm.ReadChoice());
+  if (valid) SetTheClock(toolkit, clock, entered, am_pm.ReadChoice());
 }
 
 }  // namespace ostravander::timectl

@@ -11,8 +11,8 @@ constexpr toolkit::Attr kTitleBar =
     Attribute(toolkit::PcColour::kBlack, toolkit::PcColour::kLightGrey);
 }  // namespace
 
-void TitleBarClock(toolkit::Toolkit& toolkit) {
-  const std::string text = toolkit::RightAlignText(ClockText(toolkit.Host()), 12, ' ');
+void TitleBarClock(toolkit::Toolkit& toolkit, platform::Clock& clock) {
+  const std::string text = toolkit::RightAlignText(ClockText(clock), 12, ' ');
   toolkit::Surface(toolkit.screen()).WriteAt(67, 1, kTitleBar, text);
 }
 

@@ -9,10 +9,10 @@ namespace {
 constexpr int kWakeMarginMs = 2;
 }  // namespace
 
-void Toolkit::Present() { host_.Present(screen_.Cells(), screen_.Cursor()); }
+void Toolkit::Present() { display_.Present(screen_.Cells(), screen_.Cursor()); }
 
 std::chrono::milliseconds Toolkit::TimeToNextSecond() {
-  const platform::TimeOfDay now = host_.LocalTime();
+  const platform::TimeOfDay now = clock_.LocalTime();
   return std::chrono::milliseconds((100 - now.hundredths) * 10 + kWakeMarginMs);
 }
 
@@ -25,7 +25,7 @@ InputEvent Toolkit::WaitForEvent() {
   for (;;) {
     if (idle_hook_) idle_hook_();
     Present();
-    if (auto event = host_.NextEvent(TimeToNextSecond())) return Accept(*event);
+    if (auto event = input_.NextEvent(TimeToNextSecond())) return Accept(*event);
   }
 }
 

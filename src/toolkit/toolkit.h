@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/platform.h"
+#include "platform/host.h"
 #include "toolkit/colour_scheme.h"
 #include "toolkit/screen.h"
 
@@ -18,11 +18,13 @@ class Toolkit {
  public:
   using IdleHook = std::function<void()>;
 
-  explicit Toolkit(platform::Platform& host) : host_(host) {}
+  // The toolkit draws on the display, waits on the input, wakes with the
+  // clock's second and beeps; it takes those roles of the host alone.
+  explicit Toolkit(const platform::Host& host)
+      : display_(host.display), input_(host.input), clock_(host.clock), sound_(host.sound) {}
   Toolkit(const Toolkit&) = delete;
   Toolkit& operator=(const Toolkit&) = delete;
 
-  platform::Platform& Host() { return host_; }
   Screen& screen() { return screen_; }
   ColourScheme& Colours() { return colours_; }
 
@@ -42,7 +44,9 @@ class Toolkit {
   const Rect& DesktopArea() const { return desktop_; }
 
   // The toolkit's answer to a key it does not take.
-  void Beep() { host_.Tone(2000, 100); }
+  void Beep() { sound_.Tone(2000, 100); }
+  // Lets the time pass between the steps of an animation.
+  void Pause(int milliseconds) { clock_.Sleep(milliseconds); }
 
   // Screen memory: the cells that windows save beneath them. Claiming more
   // than the limit ends the program with a toolkit failure.
@@ -56,7 +60,10 @@ class Toolkit {
   std::chrono::milliseconds TimeToNextSecond();
   InputEvent Accept(const InputEvent& event);
 
-  platform::Platform& host_;
+  platform::Display& display_;
+  platform::Input& input_;
+  platform::Clock& clock_;
+  platform::Sound& sound_;
   Screen screen_;
   ColourScheme colours_;
   IdleHook idle_hook_;

@@ -141,7 +141,7 @@ void Window::GrowWindow() {
                         centre_col + half_width, centre_row + half_height},
                        {' ', colours_.body});
     toolkit_.Present();
-    toolkit_.Host().Sleep(kGrowStepMs);
+    toolkit_.Pause(kGrowStepMs);
   }
   DrawWhole();
 }

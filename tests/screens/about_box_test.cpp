@@ -43,7 +43,7 @@ class AboutBoxTest : public ::testing::Test {
   void ShowAndExpect(const Golden& expected) {
     h.host.Then([this, expected] { EXPECT_TRUE(SameScreen(expected, h.Shown())); });
     h.host.Key(keys::kEnter);
-    AboutBox(h.toolkit);
+    AboutBox(h.toolkit, h.host);
     EXPECT_TRUE(h.host.ScriptDone());
     h.toolkit.Present();
     EXPECT_TRUE(SameScreen(testing::ExpectedFrame(), h.Shown()));
@@ -85,7 +85,7 @@ TEST(AboutBoxFiguresTest, FreeMemoryIsShownInThousandsWith500CountingUp) {
       EXPECT_TRUE(testing::RunIs(h.Shown(), 20, 14, CentreText(c.line, 40, ' '), 63)) << c.bytes;
     });
     h.host.Key(keys::kEsc);
-    AboutBox(h.toolkit);
+    AboutBox(h.toolkit, h.host);
   }
 }
 
@@ -104,7 +104,7 @@ TEST(AboutBoxDismissalTest, EnterEscOTheButtonAndTheCloseIconAllReturnToTheMenu)
                              h.Shown()));
     });
     h.host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
-    shell::MainMenu(h.toolkit, h.flags);
+    shell::MainMenu(h.toolkit, platform::HostOf(h.host), h.flags);
     EXPECT_TRUE(h.host.ScriptDone()) << dismissal.key << " at " << dismissal.col;
   }
 }

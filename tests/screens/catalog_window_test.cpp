@@ -44,7 +44,7 @@ TEST(CatalogWindowTest, ShowsTheProgramsAndTheBoardUntilAnyKeyOrButton) {
       EXPECT_TRUE(SameScreen(ExpectedCatalogOver(testing::ExpectedFrame()), h.Shown()));
     });
     h.host.Event(closer);
-    CatalogWindow(h.toolkit);
+    CatalogWindow(h.toolkit, h.host);
     EXPECT_TRUE(h.host.ScriptDone()) << closer.key;
     h.toolkit.Present();
     EXPECT_TRUE(SameScreen(testing::ExpectedFrame(), h.Shown())) << closer.key;
@@ -64,7 +64,7 @@ TEST(CatalogWindowTest, KeysTypedAheadAndAfterTheClosingKeyDoNotReachTheMenu) {
   h.host.Keys({'x', keys::kDown, keys::kDown, keys::kEnter}).Pause();
   h.host.Then([&] { EXPECT_TRUE(SameScreen(menu, h.Shown())); });
   h.host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
-  shell::MainMenu(h.toolkit, h.flags);
+  shell::MainMenu(h.toolkit, platform::HostOf(h.host), h.flags);
   EXPECT_TRUE(h.host.ScriptDone());
   EXPECT_EQ(h.host.DrainedEvents(), 4);
 }

@@ -63,7 +63,7 @@ TEST_F(SplashScreenTest, GrowsOutOfItsCentreForAFifthOfASecondThenShowsEveryLine
   h.host.OnEachPresent([&] { frames.push_back(h.Shown()); });
   ExpectSplash();
   h.host.Key(keys::kEnter);
-  SplashScreen(h.toolkit);
+  SplashScreen(h.toolkit, h.host);
   EXPECT_GE(h.host.Now().count(), 150);
   EXPECT_LE(h.host.Now().count(), 250);
   ASSERT_GE(frames.size(), 15u) << "every step is shown";
@@ -93,7 +93,7 @@ TEST_F(SplashScreenTest, AnyKeyOrButtonClosesItAndTheFrameComesBackExactly) {
     testing::Harness fresh;
     shell::DrawScreenFrame(fresh.toolkit, fresh.flags);
     fresh.host.Pause().Event(closer).Event(InputEvent::Release(closer.col, closer.row));
-    SplashScreen(fresh.toolkit);
+    SplashScreen(fresh.toolkit, fresh.host);
     EXPECT_TRUE(fresh.host.ScriptDone());
     EXPECT_EQ(fresh.host.DrainedEvents(), 1) << "the release goes with the type-ahead";
     fresh.toolkit.Present();
@@ -106,7 +106,7 @@ TEST_F(SplashScreenTest, TypeAheadBeforeAndAfterTheClosingKeyIsThrownAway) {
   h.host.Pause();
   ExpectSplash();
   h.host.Keys({keys::kEnter, keys::kDown, keys::kEnter, keys::kF10});
-  SplashScreen(h.toolkit);
+  SplashScreen(h.toolkit, h.host);
   EXPECT_EQ(h.host.DrainedEvents(), 6);
   ExpectFrameAfter();
 }
@@ -114,7 +114,7 @@ TEST_F(SplashScreenTest, TypeAheadBeforeAndAfterTheClosingKeyIsThrownAway) {
 TEST_F(SplashScreenTest, DrainingAnEmptyKeyboardDoesNotWait) {
   ExpectSplash();
   h.host.Key(keys::kEnter);
-  SplashScreen(h.toolkit);
+  SplashScreen(h.toolkit, h.host);
   EXPECT_EQ(h.host.DrainedEvents(), 0);
 }
 
@@ -129,7 +129,7 @@ TEST(SplashAtStartUpTest, ShowsAfterTheFrameWithTheClockFieldStillBlank) {
                            host.Cells()));
   });
   host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
-  EXPECT_EQ(shell::RunProgram(host), 0);
+  EXPECT_EQ(shell::RunProgram(platform::HostOf(host)), 0);
 }
 
 }  // namespace

@@ -116,13 +116,13 @@ TEST(StoryViewerTypeAheadTest, IsNotDrainedSoAnEscTypedAheadClosesItAtOnce) {
     EXPECT_EQ(menu_run.host.DrainedEvents(), 0);
   });
   menu_run.host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
-  shell::MainMenu(menu_run.toolkit, menu_run.flags);
+  shell::MainMenu(menu_run.toolkit, platform::HostOf(menu_run.host), menu_run.flags);
   EXPECT_TRUE(menu_run.host.ScriptDone());
 }
 
 TEST_F(StoryViewerTest, TheTitleBarClockRunsWhileTheStoryIsShown) {
   h.host.SetTime({9, 0, 0, 0});
-  h.toolkit.SetIdleHook([this] { timectl::TitleBarClock(h.toolkit); });
+  h.toolkit.SetIdleHook([this] { timectl::TitleBarClock(h.toolkit, h.host); });
   h.host.Wait(std::chrono::seconds(7));
   h.host.Then([this] { EXPECT_TRUE(RunIs(h.Shown(), 67, 1, "9:00:07 a.m", 112)); });
   h.host.Key(keys::kEsc);

@@ -45,7 +45,7 @@ class MainMenuTest : public ::testing::Test {
   void Quit() { h.host.Keys({keys::kEnd, keys::kEnter, keys::kEnter}); }
 
   void Run() {
-    MainMenu(h.toolkit, h.flags);
+    MainMenu(h.toolkit, platform::HostOf(h.host), h.flags);
     EXPECT_TRUE(h.host.ScriptDone());
   }
 

@@ -17,7 +17,7 @@ TEST(ProgramTest, NormalRunRestoresTheConsoleThenSaysFarewell) {
   testing::ScriptedHost host;
   testing::PassSplash(host);
   host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
-  EXPECT_EQ(RunProgram(host), 0);
+  EXPECT_EQ(RunProgram(platform::HostOf(host)), 0);
   EXPECT_EQ(host.RestoreCount(), 1);
   const Lines expected = {
       {"Hey, thanks for using Ombrevaldo's Ostravander, v1.1", 14, true},
@@ -31,7 +31,7 @@ TEST(ProgramTest, CtrlBreakRestoresTheConsoleWritesCaretCAndEndsWith255) {
   testing::ScriptedHost host;
   testing::PassSplash(host);
   host.Key(keys::kDown).Event(InputEvent::Break());
-  EXPECT_EQ(RunProgram(host), 255);
+  EXPECT_EQ(RunProgram(platform::HostOf(host)), 255);
   EXPECT_EQ(host.RestoreCount(), 1);
   EXPECT_EQ(host.ConsoleLines(), (Lines{{"^C", std::nullopt, true}}));
 }
@@ -39,7 +39,7 @@ TEST(ProgramTest, CtrlBreakRestoresTheConsoleWritesCaretCAndEndsWith255) {
 TEST(ProgramTest, CtrlBreakTypedAheadOutlivesTheDrainingOfTypeAhead) {
   testing::ScriptedHost host;
   host.Keys({keys::kF1, 'x'}).Event(InputEvent::Break()).Key(keys::kEnter);
-  EXPECT_EQ(RunProgram(host), 255);
+  EXPECT_EQ(RunProgram(platform::HostOf(host)), 255);
   EXPECT_EQ(host.DrainedEvents(), 3) << "the keys after the break go too, as on a terminal";
   EXPECT_EQ(host.ConsoleLines(), (Lines{{"^C", std::nullopt, true}}));
 }
@@ -48,15 +48,15 @@ TEST(ProgramTest, CtrlCIsAnOrdinaryKey) {
   testing::ScriptedHost host;
   testing::PassSplash(host);
   host.Key(keys::kCtrlC).Keys({keys::kEnd, keys::kEnter, keys::kEnter});
-  EXPECT_EQ(RunProgram(host), 0);
+  EXPECT_EQ(RunProgram(platform::HostOf(host)), 0);
   EXPECT_EQ(host.ConsoleLines().size(), 3u);
 }
 
 TEST(ProgramTest, ToolkitOutOfMemoryRestoresTheConsoleAndEndsWithItsLine) {
   testing::ScriptedHost host;
-  toolkit::Toolkit toolkit(host);
+  toolkit::Toolkit toolkit(platform::HostOf(host));
   toolkit.SetScreenMemoryLimit(0);  // the menu's window cannot save what lies beneath
-  EXPECT_EQ(RunProgram(toolkit), 0);
+  EXPECT_EQ(RunProgram(toolkit, platform::HostOf(host)), 0);
   EXPECT_EQ(host.RestoreCount(), 1);
   EXPECT_EQ(host.ConsoleLines(),
             (Lines{{"Window error: Not enough memory to create window", std::nullopt, true}}));
@@ -64,7 +64,7 @@ TEST(ProgramTest, ToolkitOutOfMemoryRestoresTheConsoleAndEndsWithItsLine) {
 
 TEST(ProgramTest, NoLoadingLineWithoutADisketteMotor) {
   testing::ScriptedHost host;
-  WaitForDiskMotor(host);
+  WaitForDiskMotor(platform::HostOf(host));
   EXPECT_TRUE(host.ConsoleLines().empty());
   EXPECT_EQ(host.Now().count(), 0);
 }
@@ -96,7 +96,7 @@ TEST(ProgramTest, DisketteMotorWaitEndsWhenTheMotorStopsOrTheDeadlinePasses) {
     if (c.motor_stops_after_ms) {
       host.RunDisketteMotorUntil(start + std::chrono::milliseconds(*c.motor_stops_after_ms));
     }
-    WaitForDiskMotor(host);
+    WaitForDiskMotor(platform::HostOf(host));
     const auto waited = (host.Now() - start).count();
     EXPECT_GE(waited, c.min_wait_ms) << c.name;
     EXPECT_LE(waited, c.max_wait_ms) << c.name;

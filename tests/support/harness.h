@@ -24,7 +24,7 @@ class ScriptedHost : public platform::HeadlessPlatform {
 // A fresh scripted host with a toolkit on it.
 struct Harness {
   ScriptedHost host;
-  toolkit::Toolkit toolkit{host};
+  toolkit::Toolkit toolkit{platform::HostOf(host)};
   shell::ProgramFlags flags;
 
   const platform::ScreenCells& Shown() const { return host.Cells(); }

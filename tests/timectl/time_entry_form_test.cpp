@@ -68,7 +68,7 @@ class TimeEntryFormTest : public ::testing::Test {
   }
 
   void Run() {
-    TimeEntryForm(h.toolkit);
+    TimeEntryForm(h.toolkit, h.host);
     EXPECT_TRUE(h.host.ScriptDone());
     h.toolkit.Present();
     EXPECT_TRUE(SameScreen(testing::ExpectedFrame(), h.Shown())) << "the form must restore the screen";
@@ -134,7 +134,7 @@ TEST_F(TimeEntryFormTest, ChecksTheEntryAndSetsTheClockOnTheTwentyFourHourDial) 
       });
       fresh.host.Key(keys::kEsc);
     }
-    TimeEntryForm(fresh.toolkit);
+    TimeEntryForm(fresh.toolkit, fresh.host);
     EXPECT_TRUE(fresh.host.ScriptDone()) << c.name;
     const std::vector<TimeOfDay> expected =
         c.set ? std::vector<TimeOfDay>{*c.set} : std::vector<TimeOfDay>{};
@@ -190,7 +190,7 @@ TEST_F(TimeEntryFormTest, F10AcceptsEvenFromCancelWhileEscAndEnterOnCancelSetNot
     shell::DrawScreenFrame(fresh.toolkit, fresh.flags);
     fresh.host.Type("0945");
     for (const InputEvent& event : c.after_typing) fresh.host.Event(event);
-    TimeEntryForm(fresh.toolkit);
+    TimeEntryForm(fresh.toolkit, fresh.host);
     EXPECT_TRUE(fresh.host.ScriptDone()) << c.name;
     EXPECT_EQ(fresh.host.ClockSettings().size(), c.sets ? 1u : 0u) << c.name;
     EXPECT_TRUE(fresh.host.Tones().empty()) << c.name;
@@ -262,7 +262,7 @@ TEST(TimeEntryFormRefusalTest, EachRefusalShowsItsOwnReasonAndChangesNothing) {
       EXPECT_TRUE(RunIs(h.Shown(), 15, 11, Centred(c.reason), 79)) << h.host.RowText(11);
     });
     h.host.Key(keys::kEnter);
-    TimeEntryForm(h.toolkit);  // the form has closed
+    TimeEntryForm(h.toolkit, h.host);  // the form has closed
     EXPECT_TRUE(checked && h.host.ScriptDone()) << c.reason;
     EXPECT_TRUE(h.host.ClockSettings().empty());
     EXPECT_EQ(h.host.LocalTime(), (TimeOfDay{8, 30, 0, 0}));
@@ -320,7 +320,7 @@ TEST(TypicalRequestTest, MenuPromptFormConfirmationAndBackToTheMenu) {
     EXPECT_TRUE(RunIs(h.Shown(), 14, 7, std::string(6, '\xB0'), 31)) << "the prompt is gone";
   });
   h.host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
-  shell::MainMenu(h.toolkit, h.flags);
+  shell::MainMenu(h.toolkit, platform::HostOf(h.host), h.flags);
   EXPECT_TRUE(h.host.ScriptDone());
   EXPECT_EQ(h.host.ClockSettings(), (std::vector<TimeOfDay>{{23, 0, 0, 0}}));
 }
@@ -332,7 +332,7 @@ TEST(TypicalRequestTest, AcceptEscAndF10InThePromptLeaveTheTimeAlone) {
     h.host.Keys({keys::kDown, keys::kDown, keys::kDown, keys::kEnter, key});
     h.host.Then([&h] { EXPECT_TRUE(RunIs(h.Shown(), 34, 10, "Ostravander", 112)); });
     h.host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
-    shell::MainMenu(h.toolkit, h.flags);
+    shell::MainMenu(h.toolkit, platform::HostOf(h.host), h.flags);
     EXPECT_TRUE(h.host.ScriptDone());
     EXPECT_TRUE(h.host.ClockSettings().empty());
   }

@@ -28,7 +28,7 @@ TEST(TitleBarClockTest, WritesTwelveCellsAtColumn67WhateverWindowIsOpen) {
   const platform::ScreenCells before = h.Shown();
   for (const Case& c : cases) {
     h.host.SetTime(c.time);
-    TitleBarClock(h.toolkit);
+    TitleBarClock(h.toolkit, h.host);
     h.toolkit.Present();
     testing::Golden expected(before);
     expected.Text(67, 1, c.shown, 112);

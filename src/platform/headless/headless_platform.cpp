@@ -122,10 +122,6 @@ std::optional<InputEvent> HeadlessPlatform::NextEvent(std::chrono::milliseconds 
   throw ScriptEnded();
 }
 
-bool HeadlessPlatform::InputReady() {
-  return !script_.empty() && std::holds_alternative<InputEvent>(script_.front());
-}
-
 void HeadlessPlatform::SetTime(const TimeOfDay& time) {
   now_ = std::chrono::hours(time.hour) + std::chrono::minutes(time.minute) +
          std::chrono::seconds(time.second) + std::chrono::milliseconds(time.hundredths * 10);
@@ -220,7 +216,7 @@ void HeadlessPlatform::Tone(int frequency_hz, int duration_ms) {
 
 void HeadlessPlatform::Sleep(int milliseconds) { Advance(std::chrono::milliseconds(milliseconds)); }
 
-void HeadlessPlatform::WriteConsoleLine(std::string_view text, ConsoleColour colour) {
+void HeadlessPlatform::WriteLine(std::string_view text, ConsoleColour colour) {
   console_lines_.push_back({std::string(text), colour, restore_count_ > 0});
 }
 

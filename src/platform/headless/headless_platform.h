@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/host.h"
 
 namespace ostravander::platform {
 
@@ -24,7 +24,12 @@ class ScriptEnded : public std::exception {
 // A platform in memory, for tests. The screen is the last frame presented; the
 // input is a script of events, checks and clock advances that the program's
 // key waits work through in order; the clock is a value the test sets.
-class HeadlessPlatform : public Platform {
+class HeadlessPlatform : public Display,
+                         public Input,
+                         public Clock,
+                         public Machine,
+                         public Sound,
+                         public Console {
  public:
   using Check = std::function<void()>;
 
@@ -107,10 +112,9 @@ class HeadlessPlatform : public Platform {
   int RestoreCount() const { return restore_count_; }
   std::chrono::milliseconds Now() const { return now_; }
 
-  // Platform.
+  // The host's roles.
   void Present(const ScreenCells& cells, const TextCursor& cursor) override;
   std::optional<InputEvent> NextEvent(std::chrono::milliseconds timeout) override;
-  bool InputReady() override;
   TimeOfDay LocalTime() override;
   ClockSetResult SetLocalTime(const TimeOfDay& time) override;
   std::uint8_t DisketteMotorStatus() override;
@@ -123,7 +127,9 @@ class HeadlessPlatform : public Platform {
   void Tone(int frequency_hz, int duration_ms) override;
   void Sleep(int milliseconds) override;
   void RestoreConsole() override { ++restore_count_; }
-  void WriteConsoleLine(std::string_view text, ConsoleColour colour) override;
+
+ protected:
+  void WriteLine(std::string_view text, ConsoleColour colour) override;
 
  private:
   struct ClockAdvance {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/clock_setting.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
 #include "platform/terminal/time_service.h"
 
 namespace ostravander::platform {

@@ -277,25 +277,25 @@ void TerminalPlatform::WriteToTerminal(std::string_view bytes) {
 }
 
 std::optional<InputEvent> TerminalPlatform::NextEvent(std::chrono::milliseconds timeout) {
-  const auto give_up = Clock::now() + std::clamp<std::chrono::milliseconds>(
+  const auto give_up = SteadyClock::now() + std::clamp<std::chrono::milliseconds>(
                                           timeout, std::chrono::milliseconds::zero(), kLongestWait);
   for (;;) {
     if (auto event = TakeEvent()) return event;
     WaitForInput(give_up);
-    if (Clock::now() >= give_up) return TakeEvent();
+    if (SteadyClock::now() >= give_up) return TakeEvent();
   }
 }
 
 bool TerminalPlatform::InputReady() {
   ReadInput(0);
   HandleSignals();
-  Queue(decoder_.Expire(Clock::now()));
+  Queue(decoder_.Expire(SteadyClock::now()));
   return break_pending_ || !events_.empty();
 }
 
 // Waits in poll until input, a signal or the time given, but no longer than
 // the decoder wants to hold a lone Esc.
-void TerminalPlatform::WaitForInput(Clock::time_point until) {
+void TerminalPlatform::WaitForInput(SteadyClock::time_point until) {
   if (const auto esc_deadline = decoder_.Deadline()) until = std::min(until, *esc_deadline);
   ReadInput(MillisecondsUntil(until));
 }
@@ -316,7 +316,7 @@ bool TerminalPlatform::ReadInput(int timeout_ms) {
   const ssize_t count = ::read(tty_fd_, bytes.data(), bytes.size());
   if (count > 0) {
     Queue(decoder_.Feed(std::string_view(bytes.data(), static_cast<std::size_t>(count)),
-                        Clock::now()));
+                        SteadyClock::now()));
     return true;
   }
   if (count == 0 || (errno != EINTR && errno != EAGAIN)) LoseInput();
@@ -364,7 +364,7 @@ void TerminalPlatform::Queue(const std::vector<InputEvent>& events) {
 
 std::optional<InputEvent> TerminalPlatform::TakeEvent() {
   HandleSignals();
-  Queue(decoder_.Expire(Clock::now()));
+  Queue(decoder_.Expire(SteadyClock::now()));
   if (break_pending_) {
     break_pending_ = false;
     return InputEvent::Break();
@@ -401,7 +401,7 @@ void TerminalPlatform::Sleep(int milliseconds) {
   }
 }
 
-void TerminalPlatform::WriteConsoleLine(std::string_view text, ConsoleColour colour) {
+void TerminalPlatform::WriteLine(std::string_view text, ConsoleColour colour) {
   std::string line;
   if (colour && console_is_terminal_) {
     line = ForegroundSgr(*colour & 0x0F, settings_.colour_depth);

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/host.h"
 #include "platform/terminal/input_decoder.h"
 #include "platform/terminal/mouse_mapper.h"
 #include "platform/terminal/screen_renderer.h"
@@ -27,7 +27,13 @@ namespace ostravander::platform {
 // The terminal is put in raw mode at once; the alternate screen and mouse
 // reporting come with the first frame, so console lines written before it
 // land on the user's own screen.
-class TerminalPlatform : public Platform, private TerminalLoan {
+class TerminalPlatform : public Display,
+                         public Input,
+                         public Clock,
+                         public Machine,
+                         public Sound,
+                         public Console,
+                         private TerminalLoan {
  public:
   struct Settings {
     ColourDepth colour_depth = ColourDepth::k16;
@@ -50,7 +56,8 @@ class TerminalPlatform : public Platform, private TerminalLoan {
 
   void Present(const ScreenCells& cells, const TextCursor& cursor) override;
   std::optional<InputEvent> NextEvent(std::chrono::milliseconds timeout) override;
-  bool InputReady() override;
+  // Whether an event is ready, without waiting.
+  bool InputReady();
   TimeOfDay LocalTime() override;
   ClockSetResult SetLocalTime(const TimeOfDay& time) override;
   std::uint8_t DisketteMotorStatus() override { return 0; }
@@ -63,10 +70,12 @@ class TerminalPlatform : public Platform, private TerminalLoan {
   void Tone(int frequency_hz, int duration_ms) override;
   void Sleep(int milliseconds) override;
   void RestoreConsole() override;
-  void WriteConsoleLine(std::string_view text, ConsoleColour colour = std::nullopt) override;
+
+ protected:
+  void WriteLine(std::string_view text, ConsoleColour colour) override;
 
  private:
-  using Clock = InputDecoder::Clock;
+  using SteadyClock = InputDecoder::Clock;
 
   TerminalPlatform(int tty_fd, const termios& saved, const Settings& settings);
   bool Start(std::string& error);
@@ -84,7 +93,7 @@ class TerminalPlatform : public Platform, private TerminalLoan {
   void DrawTooSmallNotice();
   void WriteToTerminal(std::string_view bytes);
 
-  void WaitForInput(Clock::time_point until);
+  void WaitForInput(SteadyClock::time_point until);
   // Whether any bytes came.
   bool ReadInput(int timeout_ms);
   void LoseInput();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace ostravander::platform {
+
+// Colour of a line written to standard output: a PC foreground colour 0 to 15
+// on the terminal's own background, or the terminal's own colours.
+using ConsoleColour = std::optional<int>;
+
+// The plain console the program starts and ends on: standard output.
+class Console {
+ public:
+  virtual ~Console() = default;
+  // Gives the user's screen back as it was before the program started: after
+  // this, only standard output lines follow. Safe to call more than once.
+  virtual void RestoreConsole() = 0;
+  // Writes one line to standard output, followed by a line end.
+  void WriteConsoleLine(std::string_view text, ConsoleColour colour = std::nullopt) {
+    WriteLine(text, colour);
+  }
+
+ protected:
+  virtual void WriteLine(std::string_view text, ConsoleColour colour) = 0;
+};
+
+}  // namespace ostravander::platform

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/text_screen.h"
+
+namespace ostravander::platform {
+
+// Where the screen is shown: a terminal, or memory in tests.
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Shows the screen cells and the cursor.
+  virtual void Present(const ScreenCells& cells, const TextCursor& cursor) = 0;
+};
+
+}  // namespace ostravander::platform
