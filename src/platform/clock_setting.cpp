@@ -10,12 +10,14 @@ std::string ReasonFor(ClockSetOutcome outcome) {
       return "";
     case ClockSetOutcome::kAutomaticSync:
       return "Automatic time sync is on: timedatectl set-ntp no";
+    case ClockSetOutcome::kTimeDaemonRuns:
+      return "Automatic time sync is on: stop its daemon first.";
     case ClockSetOutcome::kServiceBusy:
       return "The time service is busy; try again shortly.";
     case ClockSetOutcome::kPasswordNotAsked:
       return "A password is needed, but none could be asked.";
     case ClockSetOutcome::kNotAllowed:
-      return "Not allowed: the password was wrong or cancelled.";
+      return "Refused: not allowed, or a wrong or no password.";
     case ClockSetOutcome::kSystemForbids:
       return "This system does not let its clock be set.";
     case ClockSetOutcome::kPasswordTimedOut:

@@ -9,7 +9,8 @@ namespace ostravander::platform {
 // clock as it was, or (kNoAnswer) not known to have changed.
 enum class ClockSetOutcome {
   kSet,
-  kAutomaticSync,      // a time daemon steers the clock and would undo the change
+  kAutomaticSync,      // the time service's network time is on and would undo the change
+  kTimeDaemonRuns,     // without the service: a time daemon steers the clock
   kServiceBusy,        // the time service is still busy with an earlier request
   kPasswordNotAsked,   // a password is needed, and none could be asked
   kNotAllowed,         // not allowed, or the password was wrong or cancelled

@@ -24,13 +24,22 @@ class TimeServiceTest : public ::testing::Test {
     if (!bus_->unavailable().empty()) GTEST_SKIP() << bus_->unavailable();
     ASSERT_EQ(bus_->failure(), "");
     ASSERT_EQ(setenv("DBUS_SYSTEM_BUS_ADDRESS", bus_->address().c_str(), 1), 0);
-    ASSERT_TRUE(bus_->IsOwnAddress(getenv("DBUS_SYSTEM_BUS_ADDRESS")));
+    ASSERT_TRUE(OnOwnBus());
+  }
+
+  // Whether what this process would connect to is the private bus.
+  bool OnOwnBus() const {
+    const char* address = getenv("DBUS_SYSTEM_BUS_ADDRESS");
+    return address != nullptr && bus_->IsOwnAddress(address);
   }
 
   void TearDown() override { unsetenv("DBUS_SYSTEM_BUS_ADDRESS"); }
 
   std::unique_ptr<TimeService> Connect(TimeService::Options options = {}) {
-    EXPECT_TRUE(bus_->IsOwnAddress(getenv("DBUS_SYSTEM_BUS_ADDRESS")));
+    if (!OnOwnBus()) {
+      ADD_FAILURE() << "not pointed at the private bus";
+      return nullptr;
+    }
     return TimeService::Connect(options);
   }
 
@@ -90,7 +99,8 @@ TEST_F(TimeServiceTest, EachErrorOfTheServiceComesBackWithItsOutcome) {
     ASSERT_EQ(bus_->failure(), "");
     const TimeService::Answer answer = service->MoveClockBy(std::chrono::seconds(1), false);
     EXPECT_FALSE(answer.done()) << c.set_time;
-    EXPECT_FALSE(platform::MeansNoService(answer.error_name)) << answer.error_name;
+    EXPECT_FALSE(platform::MeansNoService(answer.error_name) || platform::MeansNoBus(answer.error_name))
+        << answer.error_name;
     EXPECT_EQ(platform::ResultOfServiceError(answer.error_name, answer.message).outcome, c.outcome)
         << c.set_time << " came back as " << answer.error_name << ": " << answer.message;
   }

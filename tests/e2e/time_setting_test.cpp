@@ -4,12 +4,15 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/timex.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -51,6 +54,7 @@ namespace fs = std::filesystem;
 constexpr const char* kZone = "EST5";
 constexpr std::time_t kZoneOffset = -5 * 3600;
 constexpr const char* kSetTimeReason = "Automatic time sync is on: timedatectl set-ntp no";
+constexpr const char* kDaemonReason = "Automatic time sync is on: stop its daemon first.";
 
 bool Confirmed(const CapturedScreen& s) {
   return s.Contains(" Confirmation ") && s.Contains("The Fabric of Time has been altered") &&
@@ -216,10 +220,30 @@ TEST_F(TimeSettingTest, ABusWithoutTheServiceOrNoLibsystemdSetsTheClockDirectly)
   EXPECT_TRUE(service.SetTimeCalls().empty());
 }
 
+bool RealTimeDaemonRuns() {
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const auto comm = ReadFile((entry.path() / "comm").string());
+    for (const char* daemon : {"chronyd\n", "ntpd\n", "openntpd\n", "systemd-timesyn\n"}) {
+      if (comm == daemon) return true;
+    }
+  }
+  return false;
+}
+
+// The machine's own kernel, read without changing it.
+bool RealKernelSynchronised() {
+  timex state{};
+  return ntp_adjtime(&state) >= 0 && (state.status & STA_UNSYNC) == 0;
+}
+
 TEST_F(TimeSettingTest, RefusedWithoutPrivilegeAndNothingChanges) {
+  // On the machine's own kernel: where a time daemon steers its clock, that
+  // is the refusal.
+  const bool steered = RealKernelSynchronised() && RealTimeDaemonRuns();
   ASSERT_NO_FATAL_FAILURE(AskThroughTheForm({}));
   if (IsSkipped()) return;
-  const ScreenWait refused = pane().WaitFor(Refused("Setting the clock needs root (try sudo)."));
+  const ScreenWait refused =
+      pane().WaitFor(Refused(steered ? kDaemonReason : "Setting the clock needs root (try sudo)."));
   ASSERT_TRUE(refused) << refused.screen.Dump();
   EXPECT_FALSE(refused.screen.Contains("The Fabric of Time has been altered"));
   const std::optional<int> shown = ClockFieldSeconds(ClockField(refused.screen));
@@ -267,7 +291,8 @@ class StandInDaemon {
  public:
   explicit StandInDaemon(const fs::path& dir) {
     const fs::path copy = dir / "chronyd";
-    fs::copy_file("/bin/sleep", copy);
+    std::error_code error;
+    if (!fs::copy_file("/bin/sleep", copy, error)) return;
     pid_ = fork();
     if (pid_ == 0) {
       execl(copy.c_str(), "chronyd", "60", static_cast<char*>(nullptr));
@@ -275,23 +300,15 @@ class StandInDaemon {
     }
   }
   ~StandInDaemon() {
+    if (!started()) return;
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
+  bool started() const { return pid_ > 0; }
 
  private:
   pid_t pid_ = -1;
 };
-
-bool RealTimeDaemonRuns() {
-  for (const auto& entry : fs::directory_iterator("/proc")) {
-    const auto comm = ReadFile((entry.path() / "comm").string());
-    for (const char* daemon : {"chronyd\n", "ntpd\n", "openntpd\n", "systemd-timesyn\n"}) {
-      if (comm == daemon) return true;
-    }
-  }
-  return false;
-}
 
 TEST_F(TimeSettingTest, ASynchronisedKernelRefusesOnlyWhileATimeDaemonRuns) {
   if (RealTimeDaemonRuns()) GTEST_SKIP() << "a time daemon runs on this machine";
@@ -300,9 +317,10 @@ TEST_F(TimeSettingTest, ASynchronisedKernelRefusesOnlyWhileATimeDaemonRuns) {
   {
     TempDir dir;
     StandInDaemon daemon(dir.path());
+    ASSERT_TRUE(daemon.started());
     ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
     if (IsSkipped()) return;
-    const ScreenWait refused = pane().WaitFor(Refused(kSetTimeReason));
+    const ScreenWait refused = pane().WaitFor(Refused(kDaemonReason));
     ASSERT_TRUE(refused) << refused.screen.Dump();
     pane().Keys({"Enter"});
     ASSERT_TRUE(pane().WaitFor(BackAtOstravanderItem));
@@ -349,11 +367,14 @@ TEST_F(TimeSettingTest, EachRefusalOfTheServiceHasItsReasonAndClosesTheForm) {
     const char* reason;
   } cases[] = {
       {"raise:org.freedesktop.DBus.Error.AccessDenied:Permission denied",
-       "Not allowed: the password was wrong or cancelled."},
+       "Refused: not allowed, or a wrong or no password."},
       {"raise:org.freedesktop.DBus.Error.NoReply:Method call timed out",
        "No password came in time; the clock is unchanged."},
       {"raise:org.freedesktop.timedate1.AutomaticTimeSyncEnabled:Previous request is not finished, refusing.",
        "The time service is busy; try again shortly."},
+      {"raise:org.freedesktop.DBus.Error.AccessDenied:Failed to set local time: Operation not permitted",
+       "This system does not let its clock be set."},
+      {"raise:org.freedesktop.DBus.Error.InvalidArgs:Time value overflow", "Time value overflow"},
   };
   for (const auto& c : cases) {
     PrivateTimeService bus({.set_time = c.set_time});
@@ -369,7 +390,8 @@ TEST_F(TimeSettingTest, EachRefusalOfTheServiceHasItsReasonAndClosesTheForm) {
 
 // A stand-in for the password agent, first on PATH: it records how it was
 // started and the terminal it found, asks, and waits for the test's word
-// before it says it is ready.
+// before it says it is ready, with an interrupt such as a Ctrl-C at the
+// prompt would send.
 void WriteStandInAgent(const fs::path& bin, const fs::path& record) {
   const fs::path agent = bin / "pkttyagent";
   std::ofstream(agent) << "#!/bin/sh\n"
@@ -381,6 +403,8 @@ void WriteStandInAgent(const fs::path& bin, const fs::path& record) {
                        << ": > \"$record/asked\"\n"
                        << "i=0\n"
                        << "while [ ! -e \"$record/go\" ] && [ $i -lt 500 ]; do sleep 0.02; i=$((i+1)); done\n"
+                       // What a Ctrl-C at the prompt sends the program too.
+                       << "kill -INT $PPID\n"
                        << "trap 'echo ended > \"$record/ended\"; exit 0' TERM\n"
                        << "eval \"exec $2>&-\"\n"
                        << "while :; do sleep 0.05; done\n";
@@ -421,10 +445,14 @@ TEST_F(TimeSettingTest, APasswordIsAskedOnTheTerminalAndTheScreenComesBack) {
   // A password is read with waits that block, as on any terminal.
   const long flags = std::stol(ReadFile((record / "flags").string()).value_or("0"), nullptr, 8);
   EXPECT_EQ(flags & O_NONBLOCK, 0) << "the agent's terminal does not block";
+  // Typed while the agent has the terminal: not for the program.
+  pane().Keys({"Enter", "Enter"});
   std::ofstream(record / "go").close();
 
   const ScreenWait confirmed = pane().WaitFor(Confirmed);
   ASSERT_TRUE(confirmed) << confirmed.screen.Dump();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(Confirmed(pane().Capture())) << "keys typed to the agent reached the program";
   EXPECT_TRUE(pane().AlternateScreen());
   EXPECT_TRUE(confirmed.screen.Contains(" Time Control Window ")) << confirmed.screen.Dump();
   EXPECT_FALSE(confirmed.screen.Contains("Password: ")) << confirmed.screen.Dump();
@@ -435,6 +463,9 @@ TEST_F(TimeSettingTest, APasswordIsAskedOnTheTerminalAndTheScreenComesBack) {
   EXPECT_TRUE(calls[1].interactive);
   EXPECT_EQ(calls[1].usec, calls[0].usec);
   ASSERT_NO_FATAL_FAILURE(ExpectBackAtTheMenu());
+  std::optional<int> exit_code;
+  ASSERT_NO_FATAL_FAILURE(QuitThroughExitBox(exit_code));
+  EXPECT_EQ(exit_code, 0) << "the interrupt meant for the agent ended the program";
 }
 
 TEST_F(TimeSettingTest, WithoutAPasswordAgentTheRefusalSaysAPasswordIsNeeded) {

@@ -41,15 +41,24 @@ TEST(TimeServiceErrorTest, EachAnswerOfTheServiceHasItsOwnOutcome) {
   EXPECT_EQ(ResultOfServiceError("org.example.Odd", "").reason, "org.example.Odd");
 }
 
-TEST(TimeServiceErrorTest, OnlyAnAbsentServiceSendsTheProgramToTheClockItself) {
+TEST(TimeServiceErrorTest, OnlyAnAbsentServiceOrBusSendsTheProgramToTheClockItself) {
   for (const char* absent : {"org.freedesktop.DBus.Error.ServiceUnknown",
-                             "org.freedesktop.DBus.Error.NameHasNoOwner", "System.Error.ECONNREFUSED"}) {
+                             "org.freedesktop.DBus.Error.NameHasNoOwner"}) {
     EXPECT_TRUE(MeansNoService(absent)) << absent;
+    EXPECT_FALSE(MeansNoBus(absent)) << absent;
+  }
+  for (const char* gone : {"org.freedesktop.DBus.Error.Disconnected", "org.freedesktop.DBus.Error.NoServer",
+                           "org.freedesktop.DBus.Error.FileNotFound", "System.Error.ECONNREFUSED"}) {
+    EXPECT_TRUE(MeansNoBus(gone)) << gone;
+    EXPECT_FALSE(MeansNoService(gone)) << gone;
   }
   for (const char* answered : {"org.freedesktop.DBus.Error.AccessDenied",
                                "org.freedesktop.DBus.Error.NoReply", "org.freedesktop.DBus.Error.Timeout"}) {
-    EXPECT_FALSE(MeansNoService(answered)) << answered;
+    EXPECT_FALSE(MeansNoService(answered) || MeansNoBus(answered)) << answered;
   }
+  // Once SetTime has gone out, a bus that goes away leaves nothing known.
+  EXPECT_EQ(ResultOfServiceError("org.freedesktop.DBus.Error.Disconnected", "Connection terminated").outcome,
+            ClockSetOutcome::kNoAnswer);
 }
 
 TEST(HardwareClockTest, TheThirdLineOfAdjtimeSaysLocalOrUtc) {

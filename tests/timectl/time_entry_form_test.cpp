@@ -235,9 +235,10 @@ TEST(TimeEntryFormRefusalTest, EachRefusalShowsItsOwnReasonAndChangesNothing) {
     const char* reason;
   } cases[] = {
       {ClockSetOutcome::kAutomaticSync, "", "Automatic time sync is on: timedatectl set-ntp no"},
+      {ClockSetOutcome::kTimeDaemonRuns, "", "Automatic time sync is on: stop its daemon first."},
       {ClockSetOutcome::kServiceBusy, "", "The time service is busy; try again shortly."},
       {ClockSetOutcome::kPasswordNotAsked, "", "A password is needed, but none could be asked."},
-      {ClockSetOutcome::kNotAllowed, "", "Not allowed: the password was wrong or cancelled."},
+      {ClockSetOutcome::kNotAllowed, "", "Refused: not allowed, or a wrong or no password."},
       {ClockSetOutcome::kSystemForbids, "", "This system does not let its clock be set."},
       {ClockSetOutcome::kPasswordTimedOut, "", "No password came in time; the clock is unchanged."},
       {ClockSetOutcome::kNoAnswer, "", "No answer came; nothing is known to have changed."},

@@ -66,7 +66,7 @@ ClockSetResult ClockRefusal(int error_number) {
 
 ClockSetResult SetClockDirectly(std::time_t target) {
   if (KernelSaysSynchronised() && TimeDaemonRunning()) {
-    return ClockSetResultOf(ClockSetOutcome::kAutomaticSync);
+    return ClockSetResultOf(ClockSetOutcome::kTimeDaemonRuns);
   }
   const timespec setting{target, 0};
   if (::clock_settime(CLOCK_REALTIME, &setting) != 0) return ClockRefusal(errno);

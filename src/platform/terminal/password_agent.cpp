@@ -3,7 +3,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,30 +38,34 @@ void WaitUntilReady(int notify_read_fd) {
   }
 }
 
-// The agent starts with the terminal as its standard streams, the notify
-// pipe as descriptor 3, the signals at their defaults and none blocked.
-bool Spawn(const std::string& path, int tty_fd, int notify_write_fd, pid_t& pid) {
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawnattr_init(&attributes);
-  for (int standard_fd : {0, 1, 2}) posix_spawn_file_actions_adddup2(&actions, tty_fd, standard_fd);
-  posix_spawn_file_actions_adddup2(&actions, notify_write_fd, kNotifyFd);
-  sigset_t all;
-  sigfillset(&all);
+// In the child, before it becomes the agent: only async-signal-safe calls.
+// The agent goes when the program does, however the program ends. Both
+// descriptors are first moved out of the way of 0 to 3.
+[[noreturn]] void BecomeAgent(const char* path, char* const argv[], int tty_fd, int notify_fd) {
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  const int tty = ::fcntl(tty_fd, F_DUPFD_CLOEXEC, 10);
+  const int notify = ::fcntl(notify_fd, F_DUPFD_CLOEXEC, 10);
+  if (tty < 0 || notify < 0 || ::getppid() == 1) ::_exit(127);
+  for (int standard_fd : {0, 1, 2}) ::dup2(tty, standard_fd);
+  ::dup2(notify, kNotifyFd);
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    ::signal(signal_number, SIG_DFL);
+  }
   sigset_t none;
   sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attributes, &all);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  ::execve(path, argv, environ);
+  ::_exit(127);
+}
+
+bool Spawn(const std::string& path, int tty_fd, int notify_write_fd, pid_t& pid) {
   const std::string notify = std::to_string(kNotifyFd);
   std::array<char*, 5> argv = {const_cast<char*>(kAgent), const_cast<char*>("--notify-fd"),
                                const_cast<char*>(notify.c_str()),
                                const_cast<char*>("--fallback"), nullptr};
-  const int failed = ::posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  return failed == 0;
+  pid = ::fork();
+  if (pid == 0) BecomeAgent(path.c_str(), argv.data(), tty_fd, notify_write_fd);
+  return pid > 0;
 }
 
 }  // namespace
@@ -75,7 +80,11 @@ std::string FindOnPath(const std::string& program) {
     // An empty entry is the current directory, which is not searched here.
     if (directory.empty()) continue;
     std::string candidate = directory + "/" + program;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    struct stat found {};
+    if (::stat(candidate.c_str(), &found) == 0 && S_ISREG(found.st_mode) &&
+        ::access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
   }
   return "";
 }

@@ -20,13 +20,13 @@ microseconds DifferenceFromNow(std::time_t target, const timespec& now) {
          std::chrono::duration_cast<microseconds>(std::chrono::nanoseconds(now.tv_nsec));
 }
 
-// The call again, now that an agent on the terminal can ask for the password.
-TimeService::Answer MoveWithPassword(TimeService& service, microseconds difference,
-                                     TerminalLoan& terminal) {
+// The call again, now that an agent on the terminal can ask for the
+// password; nothing when no agent would start.
+std::optional<TimeService::Answer> MoveWithPassword(TimeService& service, microseconds difference,
+                                                    TerminalLoan& terminal) {
   terminal.LendTerminal();
-  TimeService::Answer answer;
-  {
-    const auto agent = PasswordAgent::Start(terminal.TerminalFd());
+  std::optional<TimeService::Answer> answer;
+  if (const auto agent = PasswordAgent::Start(terminal.TerminalFd())) {
     answer = service.MoveClockBy(difference, true);
   }
   terminal.TakeTerminalBack();
@@ -37,11 +37,13 @@ TimeService::Answer MoveWithPassword(TimeService& service, microseconds differen
 std::optional<ClockSetResult> SetThroughService(TimeService& service, microseconds difference,
                                                 TerminalLoan& terminal) {
   bool automatic_sync = false;
-  TimeService::Answer answer = service.ReadAutomaticSync(automatic_sync);
-  if (answer.done() && automatic_sync) return ClockSetResultOf(ClockSetOutcome::kAutomaticSync);
-  if (answer.done()) answer = service.MoveClockBy(difference, false);
+  const TimeService::Answer read = service.ReadAutomaticSync(automatic_sync);
+  if (MeansNoService(read.error_name) || MeansNoBus(read.error_name)) return std::nullopt;
+  if (!read.done()) return ResultOfServiceError(read.error_name, read.message);
+  if (automatic_sync) return ClockSetResultOf(ClockSetOutcome::kAutomaticSync);
+  TimeService::Answer answer = service.MoveClockBy(difference, false);
   if (MeansPasswordWanted(answer.error_name) && ::geteuid() != 0 && PasswordAgent::Available()) {
-    answer = MoveWithPassword(service, difference, terminal);
+    if (auto asked = MoveWithPassword(service, difference, terminal)) answer = *asked;
   }
   if (answer.done()) return ClockSetResult{};
   if (MeansNoService(answer.error_name)) return std::nullopt;

@@ -222,6 +222,7 @@ void TerminalPlatform::LendTerminal() {
 }
 
 void TerminalPlatform::TakeTerminalBack() {
+  terminal_signals::ForgetInterrupt();
   ::fcntl(tty_fd_, F_SETFL, saved_file_flags_ | O_NONBLOCK);
   ::tcflush(tty_fd_, TCIFLUSH);
   RetakeTerminal();

@@ -267,6 +267,8 @@ void Restore() noexcept {
 
 void SetScreenShown(bool shown) { state.screen_shown = shown; }
 
+void ForgetInterrupt() { state.interrupted = false; }
+
 Pending TakePending() {
   return {state.interrupted.exchange(false), state.resized.exchange(false),
           state.continued.exchange(false)};

@@ -40,6 +40,10 @@ void SetScreenShown(bool shown);
 // The signals that came since the last call.
 Pending TakePending();
 
+// Forgets an interrupt that came while another program had the terminal: a
+// Ctrl-C there was meant for that program.
+void ForgetInterrupt();
+
 // Holds back the handled signals while alive, so that no handler writes into
 // the middle of an escape sequence.
 class HeldSignals {

@@ -40,9 +40,12 @@ bool IsTimeDaemonName(std::string_view command_name) {
 
 bool TimeDaemonRunning(const std::string& proc_root) {
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(proc_root, error)) {
-    if (!IsProcessEntry(entry.path())) continue;
-    std::ifstream comm(entry.path() / "comm");
+  // Processes come and go while the directory is read: an entry that fails
+  // ends the search rather than the program.
+  for (std::filesystem::directory_iterator entry(proc_root, error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (!IsProcessEntry(entry->path())) continue;
+    std::ifstream comm(entry->path() / "comm");
     std::string name;
     if (std::getline(comm, name) && IsTimeDaemonName(name)) return true;
   }

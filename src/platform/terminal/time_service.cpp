@@ -27,17 +27,21 @@ constexpr std::string_view kAccessDenied = "org.freedesktop.DBus.Error.AccessDen
 constexpr std::string_view kSystemForbidsPrefix = "Failed to set local time:";
 constexpr std::string_view kNoReply = "org.freedesktop.DBus.Error.NoReply";
 constexpr std::string_view kTimeout = "org.freedesktop.DBus.Error.Timeout";
+constexpr std::string_view kDisconnected = "org.freedesktop.DBus.Error.Disconnected";
 
 }  // namespace
 
 bool MeansNoService(std::string_view error_name) {
   return error_name == "org.freedesktop.DBus.Error.ServiceUnknown" ||
-         error_name == "org.freedesktop.DBus.Error.NameHasNoOwner" ||
-         error_name == "org.freedesktop.DBus.Error.NoServer" ||
-         error_name == "org.freedesktop.DBus.Error.Disconnected" ||
-         // sd-bus names a local failure after its errno: the bus went away.
-         error_name == "System.Error.ECONNRESET" || error_name == "System.Error.ENOTCONN" ||
-         error_name == "System.Error.ECONNREFUSED" || error_name == "System.Error.ENOENT";
+         error_name == "org.freedesktop.DBus.Error.NameHasNoOwner";
+}
+
+bool MeansNoBus(std::string_view error_name) {
+  return error_name == "org.freedesktop.DBus.Error.NoServer" ||
+         error_name == kDisconnected ||
+         error_name == "org.freedesktop.DBus.Error.FileNotFound" ||
+         // sd-bus names other local failures after their errno.
+         error_name.starts_with("System.Error.");
 }
 
 bool MeansPasswordWanted(std::string_view error_name) {
@@ -58,7 +62,8 @@ ClockSetResult ResultOfServiceError(std::string_view error_name, std::string_vie
                                                             : ClockSetOutcome::kNotAllowed);
   }
   if (error_name == kNoReply) return result(ClockSetOutcome::kPasswordTimedOut);
-  if (error_name == kTimeout || error_name == "System.Error.ETIMEDOUT") {
+  if (error_name == kTimeout || error_name == "System.Error.ETIMEDOUT" ||
+      error_name == kDisconnected) {
     return result(ClockSetOutcome::kNoAnswer);
   }
   return ClockSetResultOf(ClockSetOutcome::kFailed, message.empty() ? error_name : message);

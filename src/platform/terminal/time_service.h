@@ -54,8 +54,12 @@ class TimeService {
 };
 
 // Whether an error says the service is not there to ask (no owner, cannot be
-// started, no bus): the clock is then set directly.
+// started): it has done nothing, and the clock is then set directly.
 bool MeansNoService(std::string_view error_name);
+// Whether an error says the bus itself failed or went away. Before a request
+// is sent, that too sends the program to the clock itself; after, nothing is
+// known of what the service did.
+bool MeansNoBus(std::string_view error_name);
 // Whether an error says the service wants to ask for a password.
 bool MeansPasswordWanted(std::string_view error_name);
 // What an error of the service means for the user.
