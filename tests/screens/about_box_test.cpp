@@ -9,8 +9,6 @@
 namespace ostravander::screens {
 namespace {
 
-using platform::HeadlessPlatform;
-using platform::InputEvent;
 using testing::Golden;
 using testing::SameScreen;
 using toolkit::CentreText;

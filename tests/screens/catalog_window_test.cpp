@@ -10,7 +10,6 @@ namespace ostravander::screens {
 namespace {
 
 using platform::InputEvent;
-using testing::Golden;
 using testing::SameScreen;
 namespace keys = ostravander::keys;
 
