@@ -2,16 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/main_menu.h"
-#include "shell/screen_frame.h"
+#include "support/backdrop.h"
 #include "support/harness.h"
 #include "toolkit/text.h"
 
 namespace ostravander::screens {
 namespace {
 
-using platform::HeadlessPlatform;
-using platform::InputEvent;
 using testing::Golden;
 using testing::SameScreen;
 using toolkit::CentreText;
@@ -19,7 +16,7 @@ namespace keys = ostravander::keys;
 
 // The box with its lines from the given row on, the OK button below them.
 Golden ExpectedBox(const toolkit::Rect& box, const std::vector<std::string>& memory_lines) {
-  Golden g = testing::ExpectedFrame();
+  Golden g = testing::ExpectedBackdrop();
   g.Shadow(box).Frame(box, 57, 63).CloseIcon(box, 57, 59).Text(30, box.y1, " About This Program ", 59);
   const std::vector<std::string> lines = {
       "Ostravander", " Ombrevaldo's Master of Time Program ", "Version 1.1", "",
@@ -38,7 +35,7 @@ Golden ExpectedBox(const toolkit::Rect& box, const std::vector<std::string>& mem
 
 class AboutBoxTest : public ::testing::Test {
  protected:
-  AboutBoxTest() { shell::DrawScreenFrame(h.toolkit, h.flags); }
+  AboutBoxTest() { testing::DrawBackdrop(h.toolkit); }
 
   void ShowAndExpect(const Golden& expected) {
     h.host.Then([this, expected] { EXPECT_TRUE(SameScreen(expected, h.Shown())); });
@@ -46,7 +43,7 @@ class AboutBoxTest : public ::testing::Test {
     AboutBox(h.toolkit, h.host);
     EXPECT_TRUE(h.host.ScriptDone());
     h.toolkit.Present();
-    EXPECT_TRUE(SameScreen(testing::ExpectedFrame(), h.Shown()));
+    EXPECT_TRUE(SameScreen(testing::ExpectedBackdrop(), h.Shown()));
   }
 
   testing::Harness h;
@@ -86,26 +83,6 @@ TEST(AboutBoxFiguresTest, FreeMemoryIsShownInThousandsWith500CountingUp) {
     });
     h.host.Key(keys::kEsc);
     AboutBox(h.toolkit, h.host);
-  }
-}
-
-TEST(AboutBoxDismissalTest, EnterEscOTheButtonAndTheCloseIconAllReturnToTheMenu) {
-  const InputEvent dismissals[] = {
-      InputEvent::Key(keys::kEnter), InputEvent::Key(keys::kEsc), InputEvent::Key('o'),
-      InputEvent::Press(39, 16),     InputEvent::Press(22, 5),
-  };
-  for (const InputEvent& dismissal : dismissals) {
-    testing::Harness h;
-    h.host.SetTime({10, 15, 0, 0});
-    shell::DrawScreenFrame(h.toolkit, h.flags);
-    h.host.Key(keys::kEnter).Event(dismissal).Pause();
-    h.host.Then([&h] {
-      EXPECT_TRUE(SameScreen(testing::ExpectedMenu(testing::kAboutItem).Text(67, 1, "10:15:00 a.m"),
-                             h.Shown()));
-    });
-    h.host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
-    shell::MainMenu(h.toolkit, platform::HostOf(h.host), h.flags);
-    EXPECT_TRUE(h.host.ScriptDone()) << dismissal.key << " at " << dismissal.col;
   }
 }
 

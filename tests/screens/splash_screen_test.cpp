@@ -3,44 +3,27 @@
 #include <gtest/gtest.h>
 
 #include "screens/product_banner.h"
-#include "shell/program.h"
-#include "shell/screen_frame.h"
+#include "support/backdrop.h"
 #include "support/harness.h"
+#include "support/screen_looks.h"
 
 namespace ostravander::screens {
 namespace {
 
 using platform::InputEvent;
-using testing::Golden;
 using testing::SameScreen;
 namespace keys = ostravander::keys;
 
-constexpr toolkit::Rect kSplash{20, 4, 60, 18};
-
-Golden ExpectedSplash() {
-  Golden g = testing::ExpectedFrame();
-  g.Shadow(kSplash).Frame(kSplash, 15, 9).CloseIcon(kSplash, 15, 10);
-  for (int i = 0; i < 3; ++i) g.Text(25, 5 + i, kProductBanner[static_cast<std::size_t>(i)], 14);
-  g.Text(23, 9, "Ombrevaldo's Master of Time Program", 15);
-  g.Text(35, 10, "Version 1.1", 7);
-  g.Text(25, 11, "Copyright (C) 1994 by Ombrevaldo", 7);
-  g.Text(23, 13, "\x11", 11).Text(23, 14, "\x11", 3).Text(23, 15, "\x11", 9);
-  g.Text(25, 13, "The", 15).Text(25, 14, "Kelpstone", 15).Text(25, 15, "BBS", 15);
-  g.Text(36, 14, "Home of Ombrevaldo", 7);
-  g.Text(38, 15, "(555) 555-0142", 11);
-  return g;
-}
-
 class SplashScreenTest : public ::testing::Test {
  protected:
-  SplashScreenTest() { shell::DrawScreenFrame(h.toolkit, h.flags); }
+  SplashScreenTest() { testing::DrawBackdrop(h.toolkit); }
 
   void ExpectSplash() {
-    h.host.Then([this] { EXPECT_TRUE(SameScreen(ExpectedSplash(), h.Shown())); });
+    h.host.Then([this] { EXPECT_TRUE(SameScreen(testing::ExpectedSplashOver(testing::ExpectedBackdrop()), h.Shown())); });
   }
   void ExpectFrameAfter() {
     h.toolkit.Present();
-    EXPECT_TRUE(SameScreen(testing::ExpectedFrame(), h.Shown()));
+    EXPECT_TRUE(SameScreen(testing::ExpectedBackdrop(), h.Shown()));
     EXPECT_TRUE(h.host.ScriptDone());
   }
 
@@ -91,13 +74,13 @@ TEST_F(SplashScreenTest, AnyKeyOrButtonClosesItAndTheFrameComesBackExactly) {
   };
   for (const InputEvent& closer : closers) {
     testing::Harness fresh;
-    shell::DrawScreenFrame(fresh.toolkit, fresh.flags);
+    testing::DrawBackdrop(fresh.toolkit);
     fresh.host.Pause().Event(closer).Event(InputEvent::Release(closer.col, closer.row));
     SplashScreen(fresh.toolkit, fresh.host);
     EXPECT_TRUE(fresh.host.ScriptDone());
     EXPECT_EQ(fresh.host.DrainedEvents(), 1) << "the release goes with the type-ahead";
     fresh.toolkit.Present();
-    EXPECT_TRUE(SameScreen(testing::ExpectedFrame(), fresh.Shown())) << closer.key;
+    EXPECT_TRUE(SameScreen(testing::ExpectedBackdrop(), fresh.Shown())) << closer.key;
   }
 }
 
@@ -116,20 +99,6 @@ TEST_F(SplashScreenTest, DrainingAnEmptyKeyboardDoesNotWait) {
   h.host.Key(keys::kEnter);
   SplashScreen(h.toolkit, h.host);
   EXPECT_EQ(h.host.DrainedEvents(), 0);
-}
-
-TEST(SplashAtStartUpTest, ShowsAfterTheFrameWithTheClockFieldStillBlank) {
-  testing::ScriptedHost host;
-  host.SetTime({10, 15, 0, 0});
-  host.Pause().Wait(std::chrono::seconds(3));
-  host.Then([&host] { EXPECT_TRUE(SameScreen(ExpectedSplash(), host.Cells())); });
-  host.Key(keys::kEnter).Pause();
-  host.Then([&host] {
-    EXPECT_TRUE(SameScreen(testing::ExpectedMenu(testing::kAboutItem).Text(67, 1, "10:15:03 a.m"),
-                           host.Cells()));
-  });
-  host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
-  EXPECT_EQ(shell::RunProgram(platform::HostOf(host)), 0);
 }
 
 }  // namespace

@@ -5,10 +5,8 @@
 #include <string>
 
 #include "screens/product_banner.h"
-#include "shell/main_menu.h"
-#include "shell/screen_frame.h"
+#include "support/backdrop.h"
 #include "support/harness.h"
-#include "timectl/title_bar_clock.h"
 
 namespace ostravander::screens {
 namespace {
@@ -57,7 +55,7 @@ void ExpectLinesFrom(const platform::ScreenCells& shown, int first) {
 
 class StoryViewerTest : public ::testing::Test {
  protected:
-  StoryViewerTest() { shell::DrawScreenFrame(h.toolkit, h.flags); }
+  StoryViewerTest() { testing::DrawBackdrop(h.toolkit); }
 
   void ExpectLinesFrom(int first) {
     h.host.Then([this, first] { screens::ExpectLinesFrom(h.Shown(), first); });
@@ -66,7 +64,7 @@ class StoryViewerTest : public ::testing::Test {
     StoryViewer(h.toolkit);
     EXPECT_TRUE(h.host.ScriptDone());
     h.toolkit.Present();
-    EXPECT_TRUE(SameScreen(testing::ExpectedFrame(), h.Shown()));
+    EXPECT_TRUE(SameScreen(testing::ExpectedBackdrop(), h.Shown()));
   }
 
   testing::Harness h;
@@ -103,30 +101,6 @@ TEST_F(StoryViewerTest, OnlyF10EscAndTheCloseIconEndIt) {
   ExpectLinesFrom(1);
   h.host.Event(InputEvent::Press(13, 5));  // the close mark
   RunAndExpectFrameRestored();
-}
-
-TEST(StoryViewerTypeAheadTest, IsNotDrainedSoAnEscTypedAheadClosesItAtOnce) {
-  testing::Harness menu_run;
-  menu_run.host.SetTime({10, 15, 0, 0});
-  shell::DrawScreenFrame(menu_run.toolkit, menu_run.flags);
-  menu_run.host.Keys({keys::kDown, keys::kEnter, keys::kEsc}).Pause();
-  menu_run.host.Then([&menu_run] {
-    EXPECT_TRUE(SameScreen(testing::ExpectedMenu(testing::kStoryItem).Text(67, 1, "10:15:00 a.m"),
-                           menu_run.Shown()));
-    EXPECT_EQ(menu_run.host.DrainedEvents(), 0);
-  });
-  menu_run.host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
-  shell::MainMenu(menu_run.toolkit, platform::HostOf(menu_run.host), menu_run.flags);
-  EXPECT_TRUE(menu_run.host.ScriptDone());
-}
-
-TEST_F(StoryViewerTest, TheTitleBarClockRunsWhileTheStoryIsShown) {
-  h.host.SetTime({9, 0, 0, 0});
-  h.toolkit.SetIdleHook([this] { timectl::TitleBarClock(h.toolkit, h.host); });
-  h.host.Wait(std::chrono::seconds(7));
-  h.host.Then([this] { EXPECT_TRUE(RunIs(h.Shown(), 67, 1, "9:00:07 a.m", 112)); });
-  h.host.Key(keys::kEsc);
-  StoryViewer(h.toolkit);
 }
 
 }  // namespace

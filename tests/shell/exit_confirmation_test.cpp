@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/program_flags.h"
 #include "shell/screen_frame.h"
 #include "support/harness.h"
+#include "support/program_screens.h"
 
 namespace ostravander::shell {
 namespace {
@@ -17,7 +19,7 @@ constexpr toolkit::Rect kBox{19, 9, 60, 15};
 
 class ExitConfirmationTest : public ::testing::Test {
  protected:
-  ExitConfirmationTest() { DrawScreenFrame(h.toolkit, h.flags); }
+  ExitConfirmationTest() { DrawScreenFrame(h.toolkit, flags); }
 
   Golden BoxWithFocusOn(bool exit_focused) const {
     Golden g = testing::ExpectedFrame();
@@ -30,6 +32,7 @@ class ExitConfirmationTest : public ::testing::Test {
   }
 
   testing::Harness h;
+  ProgramFlags flags;
 };
 
 TEST_F(ExitConfirmationTest, OpensWithExitFocusedAndTabMovesTheFocus) {
@@ -39,7 +42,7 @@ TEST_F(ExitConfirmationTest, OpensWithExitFocusedAndTabMovesTheFocus) {
   h.host.Key(keys::kShiftTab);
   h.host.Then([this] { EXPECT_TRUE(SameScreen(BoxWithFocusOn(true), h.Shown())); });
   h.host.Key(keys::kEsc);
-  ExitConfirmation(h.toolkit, h.flags);
+  ExitConfirmation(h.toolkit, flags);
   EXPECT_TRUE(h.host.ScriptDone());
   h.toolkit.Present();
   EXPECT_TRUE(SameScreen(testing::ExpectedFrame(), h.Shown())) << "the box must restore the frame";
@@ -64,21 +67,22 @@ TEST_F(ExitConfirmationTest, OnlyTheExitButtonSetsQuitRequested) {
   };
   for (const Case& c : cases) {
     testing::Harness fresh;
-    DrawScreenFrame(fresh.toolkit, fresh.flags);
+    ProgramFlags flags;
+    DrawScreenFrame(fresh.toolkit, flags);
     for (const InputEvent& event : c.events) fresh.host.Event(event);
-    ExitConfirmation(fresh.toolkit, fresh.flags);
-    EXPECT_EQ(fresh.flags.quit_requested, c.quits) << c.name;
+    ExitConfirmation(fresh.toolkit, flags);
+    EXPECT_EQ(flags.quit_requested, c.quits) << c.name;
     EXPECT_TRUE(fresh.host.ScriptDone()) << c.name;
   }
 }
 
 TEST_F(ExitConfirmationTest, OpensAfreshWithTheFocusOnExitAfterCancel) {
   h.host.Keys({keys::kTab, keys::kEnter});
-  ExitConfirmation(h.toolkit, h.flags);
+  ExitConfirmation(h.toolkit, flags);
   h.host.Then([this] { EXPECT_TRUE(SameScreen(BoxWithFocusOn(true), h.Shown())); });
   h.host.Key(keys::kEnter);
-  ExitConfirmation(h.toolkit, h.flags);
-  EXPECT_TRUE(h.flags.quit_requested);
+  ExitConfirmation(h.toolkit, flags);
+  EXPECT_TRUE(flags.quit_requested);
 }
 
 }  // namespace

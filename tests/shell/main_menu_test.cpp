@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/program_flags.h"
 #include "shell/screen_frame.h"
 #include "support/harness.h"
+#include "support/program_screens.h"
 
 namespace ostravander::shell {
 namespace {
@@ -27,7 +29,7 @@ class MainMenuTest : public ::testing::Test {
  protected:
   MainMenuTest() {
     h.host.SetTime({10, 15, 0, 0});
-    DrawScreenFrame(h.toolkit, h.flags);
+    DrawScreenFrame(h.toolkit, flags);
   }
 
   // The whole screen while the menu waits with this item highlighted.
@@ -45,11 +47,12 @@ class MainMenuTest : public ::testing::Test {
   void Quit() { h.host.Keys({keys::kEnd, keys::kEnter, keys::kEnter}); }
 
   void Run() {
-    MainMenu(h.toolkit, platform::HostOf(h.host), h.flags);
+    MainMenu(h.toolkit, platform::HostOf(h.host), flags);
     EXPECT_TRUE(h.host.ScriptDone());
   }
 
   testing::Harness h;
+  ProgramFlags flags;
 };
 
 TEST_F(MainMenuTest, OpensWithAboutHighlightedItsHintAndTheClock) {
@@ -110,7 +113,7 @@ TEST_F(MainMenuTest, ChoosingAnItemErasesTheHintAndItComesBackAfterTheScreen) {
   ExpectMenuWith(kQuit);
   h.host.Key(keys::kEnter).Key(keys::kEnter);
   Run();
-  EXPECT_TRUE(h.flags.quit_requested);
+  EXPECT_TRUE(flags.quit_requested);
 }
 
 TEST_F(MainMenuTest, ExitRemovesTheMenuAndStopsTheClock) {
@@ -144,7 +147,7 @@ TEST_F(MainMenuTest, MouseHighlightFollowsTheDragAndReleaseChooses) {
   // Released on Quit: the exit confirmation is open; Enter confirms.
   h.host.Key(keys::kEnter);
   Run();
-  EXPECT_TRUE(h.flags.quit_requested);
+  EXPECT_TRUE(flags.quit_requested);
 }
 
 TEST_F(MainMenuTest, ClicksOutsideTheChoosableLinesDoNothing) {

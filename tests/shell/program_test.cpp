@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "support/harness.h"
+#include "support/program_screens.h"
+#include "support/screen_looks.h"
 
 namespace ostravander::shell {
 namespace {
 
 using platform::HeadlessPlatform;
 using platform::InputEvent;
+using testing::SameScreen;
 namespace keys = ostravander::keys;
 
 using Lines = std::vector<HeadlessPlatform::ConsoleLine>;
@@ -50,6 +53,22 @@ TEST(ProgramTest, CtrlCIsAnOrdinaryKey) {
   host.Key(keys::kCtrlC).Keys({keys::kEnd, keys::kEnter, keys::kEnter});
   EXPECT_EQ(RunProgram(platform::HostOf(host)), 0);
   EXPECT_EQ(host.ConsoleLines().size(), 3u);
+}
+
+TEST(SplashAtStartUpTest, ShowsAfterTheFrameWithTheClockFieldStillBlank) {
+  testing::ScriptedHost host;
+  host.SetTime({10, 15, 0, 0});
+  host.Pause().Wait(std::chrono::seconds(3));
+  host.Then([&host] {
+    EXPECT_TRUE(SameScreen(testing::ExpectedSplashOver(testing::ExpectedFrame()), host.Cells()));
+  });
+  host.Key(keys::kEnter).Pause();
+  host.Then([&host] {
+    EXPECT_TRUE(SameScreen(testing::ExpectedMenu(testing::kAboutItem).Text(67, 1, "10:15:03 a.m"),
+                           host.Cells()));
+  });
+  host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
+  EXPECT_EQ(RunProgram(platform::HostOf(host)), 0);
 }
 
 TEST(ProgramTest, ToolkitOutOfMemoryRestoresTheConsoleAndEndsWithItsLine) {

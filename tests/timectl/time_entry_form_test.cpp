@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/main_menu.h"
-#include "shell/screen_frame.h"
+#include "support/backdrop.h"
 #include "support/harness.h"
 #include "toolkit/text.h"
 
@@ -26,9 +25,9 @@ const char* kSecondLine = "The Second must fall between 00 and 59";
 
 std::string Centred(const char* text) { return toolkit::CentreText(text, 50, ' '); }
 
-// The form as it opens over the frame: window, items, shadows.
+// The form as it opens over the backdrop: window, items, shadows.
 Golden OpenForm() {
-  Golden g = testing::ExpectedFrame();
+  Golden g = testing::ExpectedBackdrop();
   g.Shadow(kForm).Frame(kForm, 25, 31).CloseIcon(kForm, 25, 26);
   g.Text(30, 7, " Time Control Window ", 26);
   g.Text(22, 9, "New Time:", 31).Text(32, 9, kDots, 112);
@@ -42,7 +41,7 @@ class TimeEntryFormTest : public ::testing::Test {
  protected:
   TimeEntryFormTest() {
     h.host.SetTime({8, 30, 0, 0});
-    shell::DrawScreenFrame(h.toolkit, h.flags);
+    testing::DrawBackdrop(h.toolkit);
   }
 
   // Dismisses the next error box after checking its second line.
@@ -71,7 +70,7 @@ class TimeEntryFormTest : public ::testing::Test {
     TimeEntryForm(h.toolkit, h.host);
     EXPECT_TRUE(h.host.ScriptDone());
     h.toolkit.Present();
-    EXPECT_TRUE(SameScreen(testing::ExpectedFrame(), h.Shown())) << "the form must restore the screen";
+    EXPECT_TRUE(SameScreen(testing::ExpectedBackdrop(), h.Shown())) << "the form must restore the screen";
   }
 
   testing::Harness h;
@@ -113,7 +112,7 @@ TEST_F(TimeEntryFormTest, ChecksTheEntryAndSetsTheClockOnTheTwentyFourHourDial) 
   };
   for (const Case& c : cases) {
     testing::Harness fresh;
-    shell::DrawScreenFrame(fresh.toolkit, fresh.flags);
+    testing::DrawBackdrop(fresh.toolkit);
     fresh.host.Type(c.typed);
     if (c.pm) fresh.host.Keys({keys::kTab, keys::kDown, keys::kSpace, keys::kShiftTab});
     fresh.host.Key(keys::kF10);
@@ -187,7 +186,7 @@ TEST_F(TimeEntryFormTest, F10AcceptsEvenFromCancelWhileEscAndEnterOnCancelSetNot
   };
   for (const Case& c : cases) {
     testing::Harness fresh;
-    shell::DrawScreenFrame(fresh.toolkit, fresh.flags);
+    testing::DrawBackdrop(fresh.toolkit);
     fresh.host.Type("0945");
     for (const InputEvent& event : c.after_typing) fresh.host.Event(event);
     TimeEntryForm(fresh.toolkit, fresh.host);
@@ -251,7 +250,7 @@ TEST(TimeEntryFormRefusalTest, EachRefusalShowsItsOwnReasonAndChangesNothing) {
   };
   for (const auto& c : cases) {
     testing::Harness h;
-    shell::DrawScreenFrame(h.toolkit, h.flags);
+    testing::DrawBackdrop(h.toolkit);
     h.host.SetTime({8, 30, 0, 0});
     h.host.RefuseClockSetting(c.outcome, c.detail);
     h.host.Type("11").Key(keys::kF10);
@@ -282,61 +281,6 @@ TEST_F(TimeEntryFormTest, MovingTheFormCarriesItsItems) {
   ExpectConfirmation();
   Run();
   EXPECT_EQ(h.host.ClockSettings(), (std::vector<TimeOfDay>{{16, 0, 0, 0}}));
-}
-
-TEST(TypicalRequestTest, MenuPromptFormConfirmationAndBackToTheMenu) {
-  testing::Harness h;
-  h.host.SetTime({8, 30, 15, 0});
-  shell::DrawScreenFrame(h.toolkit, h.flags);
-  h.host.Keys({keys::kDown, keys::kDown, keys::kDown, keys::kEnter});
-  h.host.Then([&h] {
-    const toolkit::Rect prompt{14, 7, 65, 17};
-    Golden g = testing::ExpectedMenu(testing::kOstravanderItem);
-    g.Text(13, 25, std::string(35, ' ')).Text(67, 1, "8:30:15 a.m.");
-    g.Shadow(prompt).Frame(prompt, 25, 31).Text(32, 7, " Master of Time ", 26);
-    g.Text(15, 8, Centred("The Current Time, Oh Father, Is"));
-    g.Text(15, 10, Centred("8:30:15 a.m."));
-    g.Text(15, 12, Centred("Master, what is your decree?"));
-    g.Text(30, 15, " Accept ", 47).Text(38, 15, "\xDC", 16).Text(31, 16, std::string(8, '\xDF'), 16);
-    g.Text(40, 15, " Refuse  ", 32).Text(49, 15, "\xDC", 16).Text(41, 16, std::string(9, '\xDF'), 16);
-    EXPECT_TRUE(SameScreen(g, h.Shown()));
-  });
-  h.host.Wait(std::chrono::milliseconds(2000));
-  h.host.Then([&h] {
-    // The live clock runs on; the prompt's time does not.
-    EXPECT_TRUE(RunIs(h.Shown(), 67, 1, "8:30:17 a.m.", 112));
-    EXPECT_TRUE(RunIs(h.Shown(), 15, 10, Centred("8:30:15 a.m."), 31));
-  });
-  h.host.Keys({keys::kTab, keys::kEnter});
-  h.host.Then([&h] { EXPECT_TRUE(RunIs(h.Shown(), 30, 7, " Time Control Window ", 26)); });
-  h.host.Type("11").Keys({keys::kTab, keys::kDown, keys::kSpace, keys::kF10});
-  h.host.Then([&h] {
-    EXPECT_TRUE(RunIs(h.Shown(), 33, 8, " Confirmation ", 90));
-    EXPECT_TRUE(RunIs(h.Shown(), 67, 1, "11:00:00 p.m", 112));
-  });
-  h.host.Key(keys::kEnter);
-  h.host.Then([&h] {
-    EXPECT_TRUE(RunIs(h.Shown(), 34, 10, "Ostravander", 112));
-    EXPECT_TRUE(RunIs(h.Shown(), 13, 25, "Play with Time as if it were a toy.", 112));
-    EXPECT_TRUE(RunIs(h.Shown(), 14, 7, std::string(6, '\xB0'), 31)) << "the prompt is gone";
-  });
-  h.host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
-  shell::MainMenu(h.toolkit, platform::HostOf(h.host), h.flags);
-  EXPECT_TRUE(h.host.ScriptDone());
-  EXPECT_EQ(h.host.ClockSettings(), (std::vector<TimeOfDay>{{23, 0, 0, 0}}));
-}
-
-TEST(TypicalRequestTest, AcceptEscAndF10InThePromptLeaveTheTimeAlone) {
-  for (keys::KeyCode key : {keys::kEnter, keys::kEsc, keys::kF10}) {
-    testing::Harness h;
-    shell::DrawScreenFrame(h.toolkit, h.flags);
-    h.host.Keys({keys::kDown, keys::kDown, keys::kDown, keys::kEnter, key});
-    h.host.Then([&h] { EXPECT_TRUE(RunIs(h.Shown(), 34, 10, "Ostravander", 112)); });
-    h.host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
-    shell::MainMenu(h.toolkit, platform::HostOf(h.host), h.flags);
-    EXPECT_TRUE(h.host.ScriptDone());
-    EXPECT_TRUE(h.host.ClockSettings().empty());
-  }
 }
 
 }  // namespace

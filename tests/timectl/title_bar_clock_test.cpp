@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/screen_frame.h"
+#include "support/backdrop.h"
 #include "support/harness.h"
 #include "toolkit/window.h"
 
@@ -20,7 +20,7 @@ TEST(TitleBarClockTest, WritesTwelveCellsAtColumn67WhateverWindowIsOpen) {
       {{13, 0, 0, 0}, " 1:00:00 p.m"},
   };
   testing::Harness h;
-  shell::DrawScreenFrame(h.toolkit, h.flags);
+  testing::DrawBackdrop(h.toolkit);
   toolkit::Window window(h.toolkit);
   window.SetWindowArea(20, 5, 60, 15, toolkit::FrameStyle::kSingle);
   window.DrawWindow();

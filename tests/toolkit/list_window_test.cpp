@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/screen_frame.h"
+#include "support/backdrop.h"
 #include "support/harness.h"
 #include "toolkit/toolkit_failure.h"
 
@@ -44,13 +44,13 @@ StringList WideLines() {
   return list;
 }
 
-platform::ScreenCells DrawFrame(testing::Harness& h) {
-  shell::DrawScreenFrame(h.toolkit, h.flags);
+platform::ScreenCells ShownBackdrop(testing::Harness& h) {
+  testing::DrawBackdrop(h.toolkit);
   h.toolkit.Present();
   return h.Shown();
 }
 
-// The program's frame beneath a list window set up as the story viewer sets
+// The backdrop beneath a list window set up as the story viewer sets
 // one up: titled, not resizable.
 struct Scene {
   explicit Scene(StringList lines) : list(std::move(lines)) {
@@ -70,7 +70,7 @@ struct Scene {
   }
 
   testing::Harness h;
-  platform::ScreenCells start = DrawFrame(h);
+  platform::ScreenCells start = ShownBackdrop(h);
   StringList list;
   ListWindow window{h.toolkit};
 };
@@ -266,7 +266,7 @@ TEST(ListWindowTest, EndsByF10EscOrTheCloseIconAndRestoresTheScreenBeneath) {
   };
   for (const Case& c : cases) {
     testing::Harness h;
-    const platform::ScreenCells start = DrawFrame(h);
+    const platform::ScreenCells start = ShownBackdrop(h);
     h.toolkit.screen().SetCursorPosition(7, 9);
     {
       const StringList list = NumberedLines(25);

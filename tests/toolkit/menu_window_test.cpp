@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/screen_frame.h"
+#include "support/backdrop.h"
 #include "support/harness.h"
 
 namespace ostravander::toolkit {
@@ -14,7 +14,7 @@ namespace {
 // window, so the window stays whole, and it shows when the window moves off.
 TEST(MenuWindowTest, AHintUnderTheMovedMenuIsWrittenBeneathIt) {
   testing::Harness h;
-  shell::DrawScreenFrame(h.toolkit, h.flags);
+  testing::DrawBackdrop(h.toolkit);
   h.toolkit.SetDesktopArea(Screen::kWholeScreen);  // menus may go over the status bar
   MenuWindow menu(h.toolkit);
   menu.AddMenuItem("First", 1, 0, "the first hint, long enough");  // columns 13 to 39

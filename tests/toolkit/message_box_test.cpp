@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/screen_frame.h"
+#include "support/backdrop.h"
 #include "support/harness.h"
 #include "toolkit/text.h"
 
@@ -26,7 +26,7 @@ std::unique_ptr<MessageBox> FourLineBox(testing::Harness& h) {
 
 TEST(MessageBoxTest, LaysOutFourLinesOfFiftyInTheMiddleOfTheScreen) {
   testing::Harness h;
-  shell::DrawScreenFrame(h.toolkit, h.flags);
+  testing::DrawBackdrop(h.toolkit);
   h.toolkit.Present();
   const platform::ScreenCells start = h.Shown();
   const Rect box_area{14, 8, 65, 15};
@@ -52,7 +52,7 @@ TEST(MessageBoxTest, DismissedByEnterEscTheLetterOAndClicks) {
   };
   for (const InputEvent& dismissal : dismissals) {
     testing::Harness h;
-    shell::DrawScreenFrame(h.toolkit, h.flags);
+    testing::DrawBackdrop(h.toolkit);
     // Keys that do not dismiss it come first.
     h.host.Keys({keys::kF10, 'x', keys::kTab}).Event(InputEvent::Press(20, 10)).Event(dismissal);
     FourLineBox(h)->ShowModal();

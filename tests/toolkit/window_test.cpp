@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/screen_frame.h"
+#include "support/backdrop.h"
 #include "support/harness.h"
 
 namespace ostravander::toolkit {
@@ -14,7 +14,7 @@ using testing::SameScreen;
 class WindowTest : public ::testing::Test {
  protected:
   WindowTest() {
-    shell::DrawScreenFrame(h.toolkit, h.flags);
+    testing::DrawBackdrop(h.toolkit);
     Surface(h.toolkit.screen()).WriteAt(40, 12, 0x4E, "under");  // something to be restored
     h.toolkit.screen().SetCursorPosition(7, 9);
     h.toolkit.Present();
