@@ -17,6 +17,7 @@ std::string Trimmed(std::string text) {
 std::string WhyUnavailable() {
   if (!ProgramAvailable("dbus-daemon", {"--version"})) return "dbus-daemon is not installed";
   if (!ProgramAvailable(kPython, {"-c", "import dbusmock"})) return "python3-dbusmock is not installed";
+  if (!ProgramAvailable("busctl", {"--version"})) return "busctl (systemd) is not installed";
   return "";
 }
 
@@ -60,6 +61,13 @@ std::vector<PrivateTimeService::Call> PrivateTimeService::SetTimeCalls() const {
     calls.push_back(call);
   }
   return calls;
+}
+
+std::vector<int> PrivateTimeService::SetTimeFlags() const {
+  std::vector<int> flags;
+  std::istringstream lines(Control({"flags", dir_.path().string()}).out);
+  for (int flag = 0; lines >> flag;) flags.push_back(flag);
+  return flags;
 }
 
 ProcessResult PrivateTimeService::Control(const std::vector<std::string>& arguments) const {

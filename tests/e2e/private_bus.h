@@ -45,6 +45,10 @@ class PrivateTimeService {
   // Changes what SetTime does from now on.
   void SetTimeDoes(const std::string& behaviour);
   std::vector<Call> SetTimeCalls() const;
+  // The message header flags of each SetTime call, as a monitor on the bus
+  // saw them.
+  std::vector<int> SetTimeFlags() const;
+  static constexpr int kAllowInteractiveAuthorization = 4;
 
  private:
   ProcessResult Control(const std::vector<std::string>& arguments) const;

@@ -72,6 +72,11 @@ TEST_F(TimeServiceTest, MovesTheClockByTheDifferenceInOneRelativeCall) {
   EXPECT_FALSE(calls[0].interactive);
   EXPECT_EQ(calls[1].usec, 42);
   EXPECT_TRUE(calls[1].interactive);
+  // Only the interactive request lets the service ask for a password.
+  const auto flags = bus_->SetTimeFlags();
+  ASSERT_EQ(flags.size(), 2u);
+  EXPECT_EQ(flags[0] & PrivateTimeService::kAllowInteractiveAuthorization, 0);
+  EXPECT_NE(flags[1] & PrivateTimeService::kAllowInteractiveAuthorization, 0);
 }
 
 TEST_F(TimeServiceTest, EachErrorOfTheServiceComesBackWithItsOutcome) {

@@ -15,11 +15,15 @@ the machine's own system bus.
       changes what SetTime does from now on
   timedated_bus.py calls DIR
       prints a line "USEC RELATIVE INTERACTIVE" for each SetTime call
+  timedated_bus.py flags DIR
+      prints the header flags of each SetTime call, as a monitor of the bus
+      saw them (4 allows interactive authorization)
   timedated_bus.py stop DIR
       ends the service and the bus
 """
 
 import argparse
+import json
 import os
 import signal
 import subprocess
@@ -99,6 +103,10 @@ def start(arguments):
         config_file.write(CONFIG.format(socket=os.path.join(directory, 'system_bus_socket')))
     spawn(directory, 'daemon', ['dbus-daemon', '--nofork', '--nosyslog', '--config-file=' + config])
     wait_until(lambda: connect(directory) is not None, 'the private bus')
+    spawn(directory, 'monitor', ['busctl', '--address=' + address_of(directory), 'monitor',
+                                 '--json=short'])
+    monitor_log = os.path.join(directory, 'monitor.log')
+    wait_until(lambda: 'Monitoring' in open(monitor_log).read(), 'the bus monitor')
     if arguments.service:
         env = dict(os.environ, DBUS_SYSTEM_BUS_ADDRESS=address_of(directory))
         parameters = '{"NTP": %s}' % ('true' if arguments.ntp == 'on' else 'false')
@@ -125,8 +133,19 @@ def calls(arguments):
         print(int(args[0]), int(bool(args[1])), int(bool(args[2])))
 
 
+def flags(arguments):
+    with open(os.path.join(arguments.dir, 'monitor.log')) as log:
+        for line in log:
+            try:
+                message = json.loads(line)
+            except ValueError:
+                continue
+            if message.get('type') == 'method_call' and message.get('member') == 'SetTime':
+                print(message['flags'])
+
+
 def stop(arguments):
-    for name in ('mock', 'daemon'):
+    for name in ('monitor', 'mock', 'daemon'):
         try:
             with open(os.path.join(arguments.dir, name + '.pid')) as pid_file:
                 os.killpg(int(pid_file.read()), signal.SIGTERM)
@@ -146,9 +165,11 @@ def main():
     configuring.add_argument('dir')
     configuring.add_argument('--set-time', default='ok')
     commands.add_parser('calls').add_argument('dir')
+    commands.add_parser('flags').add_argument('dir')
     commands.add_parser('stop').add_argument('dir')
     arguments = parser.parse_args()
-    {'start': start, 'configure': configure, 'calls': calls, 'stop': stop}[arguments.command](arguments)
+    {'start': start, 'configure': configure, 'calls': calls, 'flags': flags,
+     'stop': stop}[arguments.command](arguments)
 
 
 if __name__ == '__main__':
