@@ -399,6 +399,12 @@ void WriteStandInAgent(const fs::path& bin, const fs::path& record) {
                        << "printf '%s\\n' \"$*\" > \"$record/args\"\n"
                        << "stty -a > \"$record/stty\" 2>&1\n"
                        << "sed -n 's/^flags:[[:space:]]*//p' /proc/$$/fdinfo/0 > \"$record/flags\"\n"
+                       // Told to: turns echo off as a prompt does, is stopped and
+                       // continued with the program, and looks again.
+                       << "if [ -n \"$OSTRAV_AGENT_STOPS\" ]; then\n"
+                       << "  stty -echo; kill -TSTP $PPID; sleep 0.3; kill -CONT $PPID; sleep 0.2\n"
+                       << "  stty -a > \"$record/stty_after_stop\" 2>&1\n"
+                       << "fi\n"
                        << "printf 'Password: '\n"
                        << ": > \"$record/asked\"\n"
                        << "i=0\n"
@@ -419,18 +425,30 @@ bool FileAppears(const fs::path& path) {
   return false;
 }
 
-TEST_F(TimeSettingTest, APasswordIsAskedOnTheTerminalAndTheScreenComesBack) {
-  PrivateTimeService bus({.set_time = "password"});
-  TempDir dir;
-  const fs::path bin = SharedDirectory(dir, "bin");
-  const fs::path record = SharedDirectory(dir, "record");
-  WriteStandInAgent(bin, record);
-  PaneOptions options = WithClockShim();
-  ASSERT_NO_FATAL_FAILURE(UseBus(options, bus));
-  const char* path = std::getenv("PATH");
-  options.environment.push_back("PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin"));
-  ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
+// The service wants a password; the stand-in agent is first on PATH.
+class PasswordTest : public TimeSettingTest {
+ protected:
+  void AskWithPassword(std::vector<std::string> settings = {}) {
+    WriteStandInAgent(bin_, record_);
+    PaneOptions options = WithClockShim();
+    ASSERT_NO_FATAL_FAILURE(UseBus(options, bus_));
+    const char* path = std::getenv("PATH");
+    options.environment.push_back("PATH=" + bin_.string() + ":" + (path ? path : "/usr/bin:/bin"));
+    options.environment.insert(options.environment.end(), settings.begin(), settings.end());
+    ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
+  }
+
+  PrivateTimeService bus_{{.set_time = "password"}};
+  TempDir dir_;
+  const fs::path bin_ = SharedDirectory(dir_, "bin");
+  const fs::path record_ = SharedDirectory(dir_, "record");
+};
+
+TEST_F(PasswordTest, APasswordIsAskedOnTheTerminalAndTheScreenComesBack) {
+  ASSERT_NO_FATAL_FAILURE(AskWithPassword());
   if (IsSkipped()) return;
+  PrivateTimeService& bus = bus_;
+  const fs::path& record = record_;
 
   ASSERT_TRUE(FileAppears(record / "asked")) << pane().Capture().Dump();
   const ScreenWait asked = pane().WaitFor(
@@ -466,6 +484,19 @@ TEST_F(TimeSettingTest, APasswordIsAskedOnTheTerminalAndTheScreenComesBack) {
   std::optional<int> exit_code;
   ASSERT_NO_FATAL_FAILURE(QuitThroughExitBox(exit_code));
   EXPECT_EQ(exit_code, 0) << "the interrupt meant for the agent ended the program";
+}
+
+// Stopped while the agent asks, the program leaves the agent's settings
+// alone: the password's echo stays off.
+TEST_F(PasswordTest, AStopDuringThePromptLeavesTheAgentsTerminalSettings) {
+  ASSERT_NO_FATAL_FAILURE(AskWithPassword({"OSTRAV_AGENT_STOPS=1"}));
+  if (IsSkipped()) return;
+  ASSERT_TRUE(FileAppears(record_ / "asked")) << pane().Capture().Dump();
+  const std::string stty = ReadFile((record_ / "stty_after_stop").string()).value_or("");
+  EXPECT_NE(stty.find(" -echo "), std::string::npos) << stty;
+  std::ofstream(record_ / "go").close();
+  const ScreenWait confirmed = pane().WaitFor(Confirmed);
+  EXPECT_TRUE(confirmed) << confirmed.screen.Dump();
 }
 
 TEST_F(TimeSettingTest, WithoutAPasswordAgentTheRefusalSaysAPasswordIsNeeded) {

@@ -218,10 +218,12 @@ void TerminalPlatform::RetakeTerminal() {
 void TerminalPlatform::LendTerminal() {
   terminal_signals::HeldSignals held;
   terminal_signals::Restore();
+  terminal_signals::SetTerminalLent(true);
   ::fcntl(tty_fd_, F_SETFL, saved_file_flags_);
 }
 
 void TerminalPlatform::TakeTerminalBack() {
+  terminal_signals::SetTerminalLent(false);
   terminal_signals::ForgetInterrupt();
   ::fcntl(tty_fd_, F_SETFL, saved_file_flags_ | O_NONBLOCK);
   ::tcflush(tty_fd_, TCIFLUSH);

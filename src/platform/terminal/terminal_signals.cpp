@@ -47,6 +47,7 @@ struct SignalState {
   int wake_fd = -1;
   termios saved{};
   std::atomic<bool> screen_shown{false};
+  std::atomic<bool> lent{false};
   std::array<char, 128> restore{};
   std::size_t restore_size = 0;
   std::atomic<bool> interrupted{false};
@@ -159,7 +160,9 @@ void TakeDefaultAction(int signal_number) {
 // the terminal is taken back then as well.
 void OnStop(int signal_number) {
   ErrnoKept kept;
-  Restore();
+  // A program the terminal is lent to keeps its own settings through the
+  // stop: a password prompt's echo stays off.
+  if (!state.lent) Restore();
   TakeDefaultAction(signal_number);
   Install(signal_number, OnStop, SA_RESTART, nullptr);
   state.continued = true;
@@ -226,6 +229,7 @@ std::optional<std::string> Arm(int tty_fd, const termios& saved, std::string_vie
   state.interrupted = false;
   state.resized = false;
   state.continued = false;
+  state.lent = false;
   state.armed = true;
   for (std::size_t i = 0; i < kHandlers.size(); ++i) {
     const Handler& entry = kHandlers[i];
@@ -268,6 +272,8 @@ void Restore() noexcept {
 void SetScreenShown(bool shown) { state.screen_shown = shown; }
 
 void ForgetInterrupt() { state.interrupted = false; }
+
+void SetTerminalLent(bool lent) { state.lent = lent; }
 
 Pending TakePending() {
   return {state.interrupted.exchange(false), state.resized.exchange(false),

@@ -44,6 +44,10 @@ Pending TakePending();
 // Ctrl-C there was meant for that program.
 void ForgetInterrupt();
 
+// Whether another program has the terminal for now: a stop then leaves its
+// settings alone.
+void SetTerminalLent(bool lent);
+
 // Holds back the handled signals while alive, so that no handler writes into
 // the middle of an escape sequence.
 class HeldSignals {
