@@ -258,6 +258,8 @@ struct AdjtimeCase {
   bool local;
 };
 
+void PrintTo(const AdjtimeCase& c, std::ostream* out) { *out << c.name; }
+
 class HardwareClockTest : public TimeSettingTest,
                           public ::testing::WithParamInterface<AdjtimeCase> {};
 
