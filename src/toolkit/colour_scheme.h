@@ -47,14 +47,17 @@ struct EntryFieldColours {
   Attr inactive = 0;  // form items that cannot take the focus
 };
 
+// Where a window's shadow falls: bit 0 to the right, bit 1 below.
+enum class ShadowPosition { kUpperLeft = 0, kUpperRight = 1, kLowerLeft = 2, kLowerRight = 3 };
+
 struct ShadowSettings {
-  int position = 3;  // 0 upper left, 1 upper right, 2 lower left, 3 lower right
+  ShadowPosition position = ShadowPosition::kLowerRight;
   Attr attr = Attribute(PcColour::kDarkGrey);
   std::uint8_t ch = ' ';  // a blank only recolours the cells it covers
 
   bool RecoloursOnly() const { return ch == ' '; }
-  bool Right() const { return (position & 1) != 0; }
-  bool Lower() const { return (position & 2) != 0; }
+  bool Right() const { return (static_cast<int>(position) & 1) != 0; }
+  bool Lower() const { return (static_cast<int>(position) & 2) != 0; }
 };
 
 // The toolkit-wide default colours that every window, menu and field takes

@@ -28,7 +28,7 @@ std::vector<int> AllRoles(const toolkit::ColourScheme& scheme) {
   add_four(scheme.radio);
   add_four(scheme.label);
   add_four(scheme.button);
-  add(scheme.shadow.position, scheme.shadow.attr, scheme.shadow.ch);
+  add(static_cast<int>(scheme.shadow.position), scheme.shadow.attr, scheme.shadow.ch);
   return roles;
 }
 
@@ -61,7 +61,7 @@ TEST(ScreenFrameTest, SetsTheProgramsColourScheme) {
   EXPECT_EQ(scheme.radio.focus_text, 26);
   EXPECT_EQ(scheme.radio.focus_hotkey, 21);
   EXPECT_EQ(scheme.entry_field.focused, 112);
-  EXPECT_EQ(scheme.shadow.position, 3);
+  EXPECT_EQ(scheme.shadow.position, toolkit::ShadowPosition::kLowerRight);
   EXPECT_EQ(scheme.shadow.attr, 8);
   EXPECT_TRUE(scheme.shadow.RecoloursOnly());
 }

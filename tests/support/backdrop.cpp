@@ -34,7 +34,7 @@ void SetProgramColourScheme(toolkit::ColourScheme& scheme) {
                   .hotkey = Attribute(kYellow, kBlue),
                   .focus_text = Attribute(kLightGreen, kBlue),
                   .focus_hotkey = Attribute(kMagenta, kBlue)};
-  scheme.shadow = {.position = 3, .attr = Attribute(kDarkGrey), .ch = ' '};
+  scheme.shadow = {.position = toolkit::ShadowPosition::kLowerRight, .attr = Attribute(kDarkGrey), .ch = ' '};
 }
 
 }  // namespace
