@@ -397,7 +397,7 @@ class ScriptBuilder {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   WatchedHost host;
-  Toolkit toolkit(ostravander::platform::HostOf(host));
+  Toolkit toolkit(host, host, host, host);
   ProgramWatch watch(toolkit, host);
   host.Watch(watch);
   ByteReader input(data, size);

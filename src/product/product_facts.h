@@ -4,10 +4,13 @@
 // line alike.
 namespace ostravander::product {
 
+// Set by the build from the project's version.
+inline constexpr const char* kVersion = OSTRAVANDER_VERSION;
+inline constexpr const char* kMaker = "Ombrevaldo";
 inline constexpr const char* kProductName = "Ostravander";
 inline constexpr const char* kProductTag = "OSTRAV";
 inline constexpr const char* kProgramTitle = "Ombrevaldo's Master of Time Program";
-inline constexpr const char* kVersionLine = "Version 1.1";
+inline constexpr const char* kVersionLine = "Version " OSTRAVANDER_VERSION;
 inline constexpr const char* kCopyrightLine = "Copyright (C) 1994 by Ombrevaldo";
 inline constexpr const char* kRightsLine = "All Rights Reserved";
 inline constexpr const char* kBoardName = "The Kelpstone BBS";

@@ -6,17 +6,18 @@ namespace ostravander::shell {
 
 namespace {
 
-// Set by the build from the project's version.
-constexpr const char* kVersion = OSTRAVANDER_VERSION;
-
-std::string VersionText() { return std::string(product::kProductName) + " " + kVersion + "\n"; }
+std::string VersionText() {
+  return std::string(product::kProductName) + " " + product::kVersion + "\n";
+}
 
 std::string UsageText() {
-  return "Usage: ostravander [--help | --version]\n"
-         "\n"
-         "Ombrevaldo's Master of Time Program: a full-screen 80x25 PC-style text\n"
+  return std::string("Usage: ostravander [--help | --version]\n"
+                     "\n") +
+         product::kProgramTitle +
+         ": a full-screen 80x25 PC-style text\n"
          "screen with a live clock, a main menu and the Time Control Window, which\n"
-         "sets the system clock (that takes root or CAP_SYS_TIME).\n"
+         "sets the system clock as timedatectl does (an administrator's password,\n"
+         "or root).\n"
          "\n"
          "  --help     show this text and exit\n"
          "  --version  show the name and version and exit\n"

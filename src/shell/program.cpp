@@ -26,10 +26,12 @@ bool MotorRunning(platform::Machine& machine) {
 }
 
 void WriteFarewell(platform::Console& console) {
-  console.WriteConsoleLine("Hey, thanks for using Ombrevaldo's Ostravander, v1.1", kYellow);
-  console.WriteConsoleLine(std::string("Give us a call at The Kelpstone BBS - ") + product::kBoardTelephone +
-                            " 1200/2400/9600",
-                        kLightGrey);
+  console.WriteConsoleLine(std::string("Hey, thanks for using ") + product::kMaker + "'s " +
+                               product::kProductName + ", v" + product::kVersion,
+                           kYellow);
+  console.WriteConsoleLine(std::string("Give us a call at ") + product::kBoardName + " - " +
+                               product::kBoardTelephone + " 1200/2400/9600",
+                           kLightGrey);
   console.WriteConsoleLine("");
 }
 
@@ -57,7 +59,7 @@ void WaitForDiskMotor(const platform::Host& host) {
 }
 
 int RunProgram(const platform::Host& host) {
-  toolkit::Toolkit toolkit(host);
+  toolkit::Toolkit toolkit(host.display, host.input, host.clock, host.sound);
   return RunProgram(toolkit, host);
 }
 

@@ -4,7 +4,10 @@
 #include <functional>
 #include <optional>
 
-#include "platform/host.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/sound.h"
 #include "toolkit/colour_scheme.h"
 #include "toolkit/screen.h"
 
@@ -20,8 +23,9 @@ class Toolkit {
 
   // The toolkit draws on the display, waits on the input, wakes with the
   // clock's second and beeps; it takes those roles of the host alone.
-  explicit Toolkit(const platform::Host& host)
-      : display_(host.display), input_(host.input), clock_(host.clock), sound_(host.sound) {}
+  Toolkit(platform::Display& display, platform::Input& input, platform::Clock& clock,
+          platform::Sound& sound)
+      : display_(display), input_(input), clock_(clock), sound_(sound) {}
   Toolkit(const Toolkit&) = delete;
   Toolkit& operator=(const Toolkit&) = delete;
 

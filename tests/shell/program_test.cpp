@@ -73,7 +73,7 @@ TEST(SplashAtStartUpTest, ShowsAfterTheFrameWithTheClockFieldStillBlank) {
 
 TEST(ProgramTest, ToolkitOutOfMemoryRestoresTheConsoleAndEndsWithItsLine) {
   testing::ScriptedHost host;
-  toolkit::Toolkit toolkit(platform::HostOf(host));
+  toolkit::Toolkit toolkit(host, host, host, host);
   toolkit.SetScreenMemoryLimit(0);  // the menu's window cannot save what lies beneath
   EXPECT_EQ(RunProgram(toolkit, platform::HostOf(host)), 0);
   EXPECT_EQ(host.RestoreCount(), 1);

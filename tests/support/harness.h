@@ -23,7 +23,7 @@ class ScriptedHost : public platform::HeadlessPlatform {
 // A fresh scripted host with a toolkit on it.
 struct Harness {
   ScriptedHost host;
-  toolkit::Toolkit toolkit{platform::HostOf(host)};
+  toolkit::Toolkit toolkit{host, host, host, host};
 
   const platform::ScreenCells& Shown() const { return host.Cells(); }
 };
