@@ -303,7 +303,7 @@ TEST_F(TerminalPlatformTest, ResizeRedrawsAtOnceOrAsksForAtLeast80x25) {
 
 // The screen cannot be seen under the notice: a key or a click would act on
 // it blind. Ctrl+C and Ctrl-Break still reach the program.
-TEST_F(TerminalPlatformTest, UnderTheTooSmallNoticeOnlyCtrlCAndCtrlBreakGetThrough) {
+TEST_F(TerminalPlatformTest, UnderTheTooSmallNoticeOnlyCtrlCAndCtrlBreakGetThroughAsBreaks) {
   TerminalPlatform& platform = Open();
   platform.Present(Frame('A'), {1, 1, false});
   Type("q");  // typed before the terminal shrank, not yet taken
@@ -312,7 +312,7 @@ TEST_F(TerminalPlatformTest, UnderTheTooSmallNoticeOnlyCtrlCAndCtrlBreakGetThrou
   ASSERT_TRUE(platform.InputReady());
   Resize(70, 20);
   Type("a\r\x1b[<0;5;5M\x1b[<0;5;5m\x03\x1b[B");
-  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Key(keys::kCtrlC));
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Break());
   raise(SIGINT);
   EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Break());
   EXPECT_EQ(platform.NextEvent(milliseconds(60)), std::nullopt);

@@ -69,10 +69,9 @@ int MillisecondsUntil(InputDecoder::Clock::time_point until) {
 std::string ErrorText(int error_number) { return std::strerror(error_number); }
 
 // The too-small notice hides the screen: what acts on it would act blind.
-// Ctrl+C and Ctrl-Break (which never waits in the queue) still get through.
-bool HiddenByTheNotice(const InputEvent& event) {
-  return !(event.IsKey() && event.key == keys::kCtrlC);
-}
+// A user who sees only the notice and presses Ctrl+C means to leave, so it
+// is a break there, as Ctrl-Break (which never waits in the queue) is.
+bool IsCtrlC(const InputEvent& event) { return event.IsKey() && event.key == keys::kCtrlC; }
 
 }  // namespace
 
@@ -244,7 +243,8 @@ void TerminalPlatform::MeasureTerminal() {
   }
   too_small_ = columns_ < kScreenColumns || rows_ < kScreenRows;
   if (too_small_) {
-    std::erase_if(events_, HiddenByTheNotice);
+    // Typed for the screen that is now hidden.
+    events_.clear();
     return;
   }
   const int col_offset = (columns_ - kScreenColumns) / 2;
@@ -360,7 +360,10 @@ void TerminalPlatform::LoseInput() {
 
 void TerminalPlatform::Queue(const std::vector<InputEvent>& events) {
   for (const InputEvent& event : events) {
-    if (too_small_ && HiddenByTheNotice(event)) continue;
+    if (too_small_) {
+      if (IsCtrlC(event)) break_pending_ = true;
+      continue;
+    }
     if (auto mapped = mouse_.Map(event)) events_.push_back(*mapped);
   }
 }
