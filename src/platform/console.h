@@ -3,11 +3,13 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/pc_colour.h"
+
 namespace ostravander::platform {
 
-// Colour of a line written to standard output: a PC foreground colour 0 to 15
-// on the terminal's own background, or the terminal's own colours.
-using ConsoleColour = std::optional<int>;
+// Colour of a line written to standard output: a PC foreground colour on the
+// terminal's own background, or the terminal's own colours.
+using ConsoleColour = std::optional<PcColour>;
 
 // The plain console the program starts and ends on: standard output.
 class Console {

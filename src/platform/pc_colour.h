@@ -36,7 +36,4 @@ constexpr Attr Attribute(PcColour foreground, PcColour background = PcColour::kB
 // keeps of it.
 constexpr Attr BackgroundOnly(Attr attr) { return static_cast<Attr>(attr & 0xF0); }
 
-// The colour's number, as a line written to standard output takes it.
-constexpr int ColourNumber(PcColour colour) { return static_cast<int>(colour); }
-
 }  // namespace ostravander::platform

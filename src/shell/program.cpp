@@ -18,8 +18,8 @@ namespace {
 constexpr std::uint32_t kMotorWaitTicks = platform::TicksIn(std::chrono::seconds(5));
 constexpr std::uint8_t kMotorBits = 0x0F;
 constexpr int kMotorPollMs = 10;
-constexpr int kYellow = platform::ColourNumber(platform::PcColour::kYellow);
-constexpr int kLightGrey = platform::ColourNumber(platform::PcColour::kLightGrey);
+constexpr platform::PcColour kYellow = platform::PcColour::kYellow;
+constexpr platform::PcColour kLightGrey = platform::PcColour::kLightGrey;
 
 bool MotorRunning(platform::Machine& machine) {
   return (machine.DisketteMotorStatus() & kMotorBits) != 0;

@@ -337,12 +337,12 @@ TEST_F(TerminalPlatformTest, ContinuedAfterAStopSetsTheTerminalUpAgain) {
 TEST_F(TerminalPlatformTest, ConsoleLinesAreColouredOnlyOnATerminal) {
   TerminalPlatform& platform = Open();
   platform.WriteConsoleLine("Loading...");
-  platform.WriteConsoleLine("farewell", 14);
+  platform.WriteConsoleLine("farewell", PcColour::kYellow);
   EXPECT_EQ(ReadAvailable(console_read_), "Loading...\nfarewell\n");
 
   settings_.console_fd = dup(terminal_);
   TerminalPlatform& on_terminal = Open();
-  on_terminal.WriteConsoleLine("farewell", 14);
+  on_terminal.WriteConsoleLine("farewell", PcColour::kYellow);
   on_terminal.WriteConsoleLine("plain");
   EXPECT_EQ(Drawn(), "\x1b[93mfarewell\x1b[0m\r\nplain\r\n");
 }

@@ -23,8 +23,9 @@ TEST(ProgramTest, NormalRunRestoresTheConsoleThenSaysFarewell) {
   EXPECT_EQ(RunProgram(platform::HostOf(host)), 0);
   EXPECT_EQ(host.RestoreCount(), 1);
   const Lines expected = {
-      {"Hey, thanks for using Ombrevaldo's Ostravander, v1.1", 14, true},
-      {"Give us a call at The Kelpstone BBS - (555) 555-0142 1200/2400/9600", 7, true},
+      {"Hey, thanks for using Ombrevaldo's Ostravander, v1.1", platform::PcColour::kYellow, true},
+      {"Give us a call at The Kelpstone BBS - (555) 555-0142 1200/2400/9600",
+       platform::PcColour::kLightGrey, true},
       {"", std::nullopt, true},
   };
   EXPECT_EQ(host.ConsoleLines(), expected);

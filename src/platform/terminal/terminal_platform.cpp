@@ -410,7 +410,7 @@ void TerminalPlatform::Sleep(int milliseconds) {
 void TerminalPlatform::WriteLine(std::string_view text, ConsoleColour colour) {
   std::string line;
   if (colour && console_is_terminal_) {
-    line = ForegroundSgr(*colour & 0x0F, settings_.colour_depth);
+    line = ForegroundSgr(static_cast<int>(*colour), settings_.colour_depth);
     line += text;
     line += kResetColours;
   } else {
