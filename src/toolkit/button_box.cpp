@@ -38,32 +38,38 @@ void ButtonBox::DrawContents() {
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     interior.WritePlain(1, static_cast<int>(i) + 1, lines_[i]);
   }
-  faces_.clear();
-  for (const Button& button : buttons_) faces_.emplace_back(0, 0, button.caption);
+  PlaceButtons();
   DrawButtons();
 }
 
-void ButtonBox::DrawButtons() {
-  // Placed anew each time, since the buttons follow a window that moves.
-  const Rect interior = window_.Interior();
-  const int row = interior.y1 + static_cast<int>(lines_.size());
+// Side by side on the row below the lines, centred across the interior.
+void ButtonBox::PlaceButtons() {
   int span = -kButtonGap + 1;
-  for (const ButtonFace& face : faces_) span += face.Width() + kButtonGap;
-  int col = interior.x1 + CentringOffset(interior.Width(), span);
-  // Drawn at screen positions, where the clicks are tested.
-  Surface screen(toolkit_.screen());
+  for (const Button& button : buttons_) span += CaptionWidth(button.caption) + kButtonGap;
+  const int row = 2 + static_cast<int>(lines_.size());
+  int col = 2 + CentringOffset(window_.Interior().Width(), span);
+  faces_.clear();
+  for (const Button& button : buttons_) {
+    faces_.emplace_back(col, row, button.caption);
+    col += faces_.back().Width() + kButtonGap;
+  }
+}
+
+void ButtonBox::DrawButtons() {
+  Surface window = window_.AreaSurface();
   for (std::size_t i = 0; i < faces_.size(); ++i) {
-    faces_[i].MoveTo(col, row);
-    faces_[i].Draw(screen, i == focus_, toolkit_.Colours().button);
-    col += faces_[i].Width() + kButtonGap;
+    faces_[i].Draw(window, i == focus_, toolkit_.Colours().button);
   }
 }
 
 std::optional<EndCode> ButtonBox::Answer(const InputEvent& event, bool f10_accepts) {
   if (event.kind == InputEvent::Kind::kMousePress) {
     if (window_.OnCloseIcon(event.col, event.row)) return kEndCancel;
+    const Surface window = window_.AreaSurface();
     for (std::size_t i = 0; i < faces_.size(); ++i) {
-      if (faces_[i].Contains(event.col, event.row)) return buttons_[i].code;
+      if (faces_[i].Contains(window.LocalCol(event.col), window.LocalRow(event.row))) {
+        return buttons_[i].code;
+      }
     }
     return std::nullopt;
   }
@@ -92,10 +98,8 @@ EndCode ButtonBox::RunModal(int button_room, bool f10_accepts) {
   for (;;) {
     toolkit_.screen().HideCursor();
     const InputEvent event = toolkit_.WaitForEvent();
-    if (window_.HandleMove(event)) {
-      DrawButtons();
-      continue;
-    }
+    // A move carries the buttons along with the rest of the window.
+    if (window_.HandleMove(event)) continue;
     if (event.IsKey() && (event.key == keys::kTab || event.key == keys::kShiftTab)) {
       const std::size_t count = buttons_.size();
       focus_ = event.key == keys::kTab ? (focus_ + 1) % count : (focus_ + count - 1) % count;

@@ -38,6 +38,7 @@ class ButtonBox {
  private:
   void Layout(int button_room);
   void DrawContents();
+  void PlaceButtons();
   void DrawButtons();
   std::optional<EndCode> Answer(const InputEvent& event, bool f10_accepts);
 
@@ -46,6 +47,7 @@ class ButtonBox {
   FrameStyle frame_style_;
   std::string title_;
   std::vector<std::string> lines_;
+  // At the positions of the window's area surface.
   std::vector<ButtonFace> faces_;
   std::size_t focus_ = 0;
 };

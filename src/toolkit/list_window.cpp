@@ -59,9 +59,9 @@ void ListWindow::DrawLines() {
 }
 
 void ListWindow::DrawBars() {
+  Surface window = window_.AreaSurface();
   for (const Axis axis : {Axis::kVertical, Axis::kHorizontal}) {
-    Bar(axis).Draw(toolkit_.screen(), window_.Colours().border, Position(axis),
-                   LastPosition(axis));
+    Bar(axis).Draw(window, window_.Colours().border, Position(axis), LastPosition(axis));
   }
 }
 
@@ -75,8 +75,8 @@ void ListWindow::DrawZoomIcon() {
 
 ScrollBar ListWindow::Bar(Axis axis) const {
   const Rect& a = window_.Area();
-  if (axis == Axis::kVertical) return ScrollBar(axis, a.x2, a.y1 + 1, a.y2 - 1);
-  return ScrollBar(axis, a.y2, a.x1 + 1, a.x2 - 1);
+  if (axis == Axis::kVertical) return ScrollBar(axis, a.Width(), 2, a.Height() - 1);
+  return ScrollBar(axis, a.Height(), 2, a.Width() - 1);
 }
 
 int& ListWindow::Position(Axis axis) {
@@ -135,8 +135,11 @@ std::optional<EndCode> ListWindow::HandlePress(const InputEvent& press) {
     ToggleZoom();
     return std::nullopt;
   }
+  const Surface window = window_.AreaSurface();
   for (const Axis axis : {Axis::kVertical, Axis::kHorizontal}) {
-    if (PressOnBar(axis, press.col, press.row)) return std::nullopt;
+    if (PressOnBar(axis, window.LocalCol(press.col), window.LocalRow(press.row))) {
+      return std::nullopt;
+    }
   }
   window_.HandleMove(press);
   return std::nullopt;
@@ -155,8 +158,10 @@ bool ListWindow::PressOnBar(Axis axis, int col, int row) {
 }
 
 void ListWindow::DragMarker(Axis axis) {
-  FollowDrag(toolkit_, [this, axis](int col, int row) {
-    ScrollTo(axis, Bar(axis).PositionAt(col, row, LastPosition(axis)));
+  const Surface window = window_.AreaSurface();  // the window stays put while the marker moves
+  FollowDrag(toolkit_, [this, axis, &window](int col, int row) {
+    ScrollTo(axis, Bar(axis).PositionAt(window.LocalCol(col), window.LocalRow(row),
+                                        LastPosition(axis)));
   });
 }
 

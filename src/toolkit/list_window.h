@@ -53,6 +53,7 @@ class ListWindow {
   void DrawLines();
   void DrawBars();
   void DrawZoomIcon();
+  // On the window's area surface, in its positions.
   ScrollBar Bar(Axis axis) const;
   int& Position(Axis axis);
   int LastPosition(Axis axis) const;
@@ -62,6 +63,7 @@ class ListWindow {
   std::optional<EndCode> Handle(const InputEvent& event);
   std::optional<EndCode> HandleKey(keys::KeyCode key);
   std::optional<EndCode> HandlePress(const InputEvent& press);
+  // The press at a position of the window's area surface.
   bool PressOnBar(Axis axis, int col, int row);
   void DragMarker(Axis axis);
   bool OnZoomIcon(int col, int row) const;

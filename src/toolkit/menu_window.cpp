@@ -114,10 +114,7 @@ void MenuWindow::WriteHint(bool shown) {
   if (!Choosable(current_)) return;
   const std::string& hint = lines_[static_cast<std::size_t>(current_ - 1)].hint;
   // The window may have been moved over the hint's place.
-  for (std::size_t i = 0; i < hint.size(); ++i) {
-    window_.PutCharBeneath(hint_col_ + static_cast<int>(i), hint_row_,
-                           shown ? static_cast<std::uint8_t>(hint[i]) : ' ');
-  }
+  window_.WriteBeneath(hint_col_, hint_row_, shown ? hint : std::string(hint.size(), ' '));
 }
 
 void MenuWindow::MakeCurrent(int line) {

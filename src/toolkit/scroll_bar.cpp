@@ -13,14 +13,6 @@ constexpr std::uint8_t kTrack = 176;
 constexpr std::uint8_t kMarker = 254;
 }  // namespace
 
-void ScrollBar::Put(Screen& screen, int along, Cell cell) const {
-  if (axis_ == Axis::kVertical) {
-    screen.Put(across_, along, cell);
-  } else {
-    screen.Put(along, across_, cell);
-  }
-}
-
 // The marker's cell counted from the track's start: the first cell only for
 // the first position and the last cell only for the last.
 int ScrollBar::MarkerOffset(int position, int last_position) const {
@@ -29,14 +21,26 @@ int ScrollBar::MarkerOffset(int position, int last_position) const {
   return (std::clamp(position, 1, last_position) - 1) * steps / (last_position - 1);
 }
 
-void ScrollBar::Draw(Screen& screen, Attr attr, int position, int last_position) const {
-  if (last_ <= first_) return;
+std::string ScrollBar::Cells(int position, int last_position) const {
   const bool vertical = axis_ == Axis::kVertical;
-  Put(screen, first_, {vertical ? kUpArrow : kLeftArrow, attr});
-  Put(screen, last_, {vertical ? kDownArrow : kRightArrow, attr});
-  if (TrackLength() <= 0) return;
-  for (int along = first_ + 1; along < last_; ++along) Put(screen, along, {kTrack, attr});
-  Put(screen, first_ + 1 + MarkerOffset(position, last_position), {kMarker, attr});
+  std::string cells(static_cast<std::size_t>(last_ - first_ + 1), static_cast<char>(kTrack));
+  cells.front() = static_cast<char>(vertical ? kUpArrow : kLeftArrow);
+  cells.back() = static_cast<char>(vertical ? kDownArrow : kRightArrow);
+  if (TrackLength() > 0) {
+    cells[static_cast<std::size_t>(1 + MarkerOffset(position, last_position))] =
+        static_cast<char>(kMarker);
+  }
+  return cells;
+}
+
+void ScrollBar::Draw(Surface& surface, Attr attr, int position, int last_position) const {
+  if (last_ <= first_) return;
+  const std::string cells = Cells(position, last_position);
+  if (axis_ == Axis::kVertical) {
+    surface.WriteDownAt(across_, first_, attr, cells);
+  } else {
+    surface.WriteAt(first_, across_, attr, cells);
+  }
 }
 
 ScrollBar::Part ScrollBar::PartAt(int col, int row, int position, int last_position) const {

@@ -34,10 +34,14 @@ Rect Surface::WithinArea(const Rect& rect) const {
           std::min(rect.y2, Height())};
 }
 
-void Surface::Write(int col, int row, std::string_view text, std::optional<Attr> attr) {
+void Surface::Write(int col, int row, Direction direction, std::string_view text,
+                    std::optional<Attr> attr) {
+  const bool across = direction == Direction::kAcross;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const int at = col + static_cast<int>(i);
-    Put(at, row, {static_cast<std::uint8_t>(text[i]), attr.value_or(At(at, row).attr)});
+    const int at_col = across ? col + static_cast<int>(i) : col;
+    const int at_row = across ? row : row + static_cast<int>(i);
+    Put(at_col, at_row,
+        {static_cast<std::uint8_t>(text[i]), attr.value_or(At(at_col, at_row).attr)});
   }
 }
 
@@ -65,10 +69,10 @@ void Surface::DrawFrame(const Rect& rect, FrameStyle style, Attr attr) {
   const int width = rect.Width();
   WriteAt(rect.x1, rect.y1, attr,
           FrameRow(width, frame.top_left, frame.horizontal, frame.top_right));
-  for (int row = rect.y1 + 1; row < rect.y2; ++row) {
-    Put(rect.x1, row, {frame.vertical, attr});
-    Put(rect.x2, row, {frame.vertical, attr});
-  }
+  const std::string side(static_cast<std::size_t>(std::max(rect.Height() - 2, 0)),
+                         static_cast<char>(frame.vertical));
+  WriteDownAt(rect.x1, rect.y1 + 1, attr, side);
+  WriteDownAt(rect.x2, rect.y1 + 1, attr, side);
   WriteAt(rect.x1, rect.y2, attr,
           FrameRow(width, frame.bottom_left, frame.horizontal, frame.bottom_right));
 }
@@ -79,7 +83,13 @@ void Surface::DrawSeparator(int row, FrameStyle style, Attr attr) {
 }
 
 void Surface::MoveCursor(int col, int row) {
-  screen_->SetCursorPosition(ScreenCol(col), ScreenRow(row));
+  // A surface wholly off the screen leaves the cursor off it, where no
+  // cursor is shown.
+  const auto within = [](int at, int low, int high) {
+    return low <= high ? std::clamp(at, low, high) : at;
+  };
+  screen_->SetCursorPosition(within(ScreenCol(col), clip_.x1, clip_.x2),
+                             within(ScreenRow(row), clip_.y1, clip_.y2));
 }
 
 }  // namespace ostravander::toolkit

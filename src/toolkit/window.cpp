@@ -237,18 +237,25 @@ void Window::MoveBy(int dx, int dy) {
   }
 }
 
-void Window::PutCharBeneath(int col, int row, std::uint8_t ch) {
-  Screen& screen = toolkit_.screen();
-  const auto saved = std::find_if(beneath_.begin(), beneath_.end(), [&](const SavedCell& cell) {
-    return cell.col == col && cell.row == row;
-  });
-  if (saved != beneath_.end()) {
-    saved->cell.ch = ch;
-    if (area_.Contains(col, row) || !toolkit_.Colours().shadow.RecoloursOnly()) return;
+void Window::WriteBeneath(int col, int row, std::string_view text) {
+  const std::vector<bool> hidden = WriteIntoSaved(col, row, text);
+  Surface screen = WholeScreen();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!hidden[i]) screen.WritePlain(col + static_cast<int>(i), row, text.substr(i, 1));
   }
-  Cell shown = screen.At(col, row);
-  shown.ch = ch;
-  screen.Put(col, row, shown);
+}
+
+std::vector<bool> Window::WriteIntoSaved(int col, int row, std::string_view text) {
+  std::vector<bool> hidden(text.size(), false);
+  const bool shadow_seen_through = toolkit_.Colours().shadow.RecoloursOnly();
+  for (SavedCell& saved : beneath_) {
+    const int offset = saved.col - col;
+    if (saved.row != row || offset < 0 || offset >= static_cast<int>(text.size())) continue;
+    const auto at = static_cast<std::size_t>(offset);
+    saved.cell.ch = static_cast<std::uint8_t>(text[at]);
+    hidden[at] = area_.Contains(saved.col, saved.row) || !shadow_seen_through;
+  }
+  return hidden;
 }
 
 }  // namespace ostravander::toolkit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,10 +45,11 @@ class Window {
   bool HandleMove(const InputEvent& event);
   // Moves a shown window, never past the screen's edges.
   void MoveBy(int dx, int dy);
-  // Writes a character, keeping the attribute there, into what lies beneath
-  // the window: hidden where the window covers the cell, seen through its
-  // shadow, straight onto the screen elsewhere.
-  void PutCharBeneath(int col, int row, std::uint8_t ch);
+  // Writes the text across the screen from the position, keeping the
+  // attributes there, into what lies beneath the window: hidden where the
+  // window covers it, seen through a shadow that only recolours, straight
+  // onto the screen elsewhere.
+  void WriteBeneath(int col, int row, std::string_view text);
 
   const Rect& Area() const { return area_; }
   Rect Interior() const { return {area_.x1 + 1, area_.y1 + 1, area_.x2 - 1, area_.y2 - 1}; }
@@ -75,6 +77,9 @@ class Window {
   void DrawWhole();
   void SaveBeneath();
   void RestoreBeneath();
+  // Puts the text into the saved cells; tells, character by character,
+  // whether the window keeps it from view.
+  std::vector<bool> WriteIntoSaved(int col, int row, std::string_view text);
   void DrawShadow();
   void DrawFrameAndBody();
   void DrawCloseIconAndTitle();

@@ -55,5 +55,22 @@ TEST(PromptBoxTest, ClicksHitTheButtonsEvenAfterTheBoxIsMoved) {
   EXPECT_EQ(box.ShowModal(), kEndSecondButton);
 }
 
+TEST(PromptBoxTest, TabMovesTheFocusOnTheButtonsWhereTheMovedBoxShowsThem) {
+  testing::Harness h;
+  PromptBox box(h.toolkit, FrameStyle::kSingle, " Ask ");
+  box.AppendLine(std::string(30, '.'));
+  h.host.Keys({keys::kCtrlF5, keys::kDown, keys::kDown, keys::kEnter, keys::kTab});
+  h.host.Then([&] {
+    const Attr unfocused = h.toolkit.Colours().button.text;
+    const Attr focused = h.toolkit.Colours().button.focus_text;
+    EXPECT_TRUE(testing::RunIs(h.Shown(), 31, 14, "  ", unfocused));  // OK
+    EXPECT_TRUE(testing::RunIs(h.Shown(), 39, 14, " ", focused));     // Cancel
+    // Their row before the move is now the top border, and stays so.
+    EXPECT_TRUE(testing::RunIs(h.Shown(), 31, 12, std::string(6, '\xC4'), 0));
+  });
+  h.host.Key(keys::kEnter);
+  EXPECT_EQ(box.ShowModal(), kEndSecondButton);
+}
+
 }  // namespace
 }  // namespace ostravander::toolkit

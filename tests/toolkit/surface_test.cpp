@@ -40,5 +40,46 @@ TEST(SurfaceTest, FillsRecoloursAndFramesInLocalPositionsCutAtItsArea) {
   EXPECT_EQ(screen.At(12, 8).attr, 0x1F);
 }
 
+TEST(SurfaceTest, WritesDownAColumnCutAtItsArea) {
+  Screen screen;
+  Surface area(screen, {11, 6, 14, 8});
+  area.WriteDownAt(2, 0, 0x1F, "abcde");
+  const auto column = [&](int x) {
+    std::string text;
+    for (int y = 5; y <= 9; ++y) text += static_cast<char>(screen.At(x, y).ch);
+    return text;
+  };
+  EXPECT_EQ(column(12), " bcd ");
+  EXPECT_EQ(screen.At(12, 7).attr, 0x1F);
+  EXPECT_EQ(area.LocalCol(12), 2);
+  EXPECT_EQ(area.LocalRow(5), 0);
+}
+
+// The cursor stays on a cell of the surface that the screen shows, unless
+// none is on the screen.
+TEST(SurfaceTest, TheCursorIsKeptWithinTheSurfaceOnTheScreen) {
+  struct Case {
+    const char* name;
+    Rect area;
+    int col;
+    int row;
+    int screen_col;
+    int screen_row;
+  };
+  const Case cases[] = {
+      {"inside", {11, 6, 20, 8}, 3, 2, 13, 7},
+      {"past the right and the bottom", {11, 6, 20, 8}, 12, 9, 20, 8},
+      {"before the left and above the top", {11, 6, 20, 8}, 0, -3, 11, 6},
+      {"beyond the screen's corner", {75, 22, 90, 30}, 16, 8, 80, 25},
+      {"a surface below the screen", {11, 30, 20, 32}, 2, 1, 12, 30},
+  };
+  for (const Case& c : cases) {
+    Screen screen;
+    Surface(screen, c.area).MoveCursor(c.col, c.row);
+    EXPECT_EQ(screen.Cursor().col, c.screen_col) << c.name;
+    EXPECT_EQ(screen.Cursor().row, c.screen_row) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace ostravander::toolkit

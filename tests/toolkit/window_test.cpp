@@ -99,6 +99,44 @@ TEST_F(WindowTest, DestroyingRestoresEverythingBeneathIncludingNestedWindowsAndS
   EXPECT_EQ(h.host.Cursor(), (platform::TextCursor{7, 9, false}));
 }
 
+// Text written beneath a window shows where nothing of the window hides it,
+// in the colours there, and all of it once the window is gone.
+TEST(WindowBeneathTest, TextWrittenBeneathShowsAroundTheWindowAndWhenItIsGone) {
+  struct Case {
+    const char* name;
+    std::uint8_t shadow_ch;
+    bool seen_through_shadow;
+  };
+  const Case cases[] = {
+      {"a shadow that recolours", ' ', true},
+      {"a shadow of its own characters", 0xB1, false},
+  };
+  // Row 7 from column 7: three cells before the window's columns 10 to 20,
+  // two of its shadow, four beyond.
+  const std::string text = "abcdefghijklmnopqrst";
+  for (const Case& c : cases) {
+    testing::Harness h;
+    testing::DrawBackdrop(h.toolkit);
+    h.toolkit.Colours().shadow.ch = c.shadow_ch;
+    h.toolkit.Present();
+    const platform::ScreenCells start = h.Shown();
+    Window window(h.toolkit);
+    window.SetWindowArea(10, 5, 20, 9, FrameStyle::kSingle);
+    window.DrawWindow();
+    h.toolkit.Present();
+    Golden shown(h.Shown());
+    shown.Text(7, 7, "abc").Text(23, 7, "qrst");
+    if (c.seen_through_shadow) shown.Text(21, 7, "op");
+
+    window.WriteBeneath(7, 7, text);
+    h.toolkit.Present();
+    EXPECT_TRUE(SameScreen(shown, h.Shown())) << c.name;
+    window.DestroyWindow();
+    h.toolkit.Present();
+    EXPECT_TRUE(SameScreen(Golden(start).Text(7, 7, text), h.Shown())) << c.name;
+  }
+}
+
 TEST_F(WindowTest, AWindowReachingPastTheScreenCutsItsWritesAtTheEdge) {
   Window window(h.toolkit);
   window.SetWindowArea(70, 23, 90, 30, FrameStyle::kSingle);
