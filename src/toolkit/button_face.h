@@ -20,7 +20,6 @@ class ButtonFace {
   int Width() const;
   int Col() const { return col_; }
   int Row() const { return row_; }
-  void MoveTo(int col, int row) { col_ = col, row_ = row; }
   bool Contains(int col, int row) const {
     return row == row_ && col >= col_ && col < col_ + Width();
   }
