@@ -117,6 +117,8 @@ class TimeSettingTest : public ProgramTest {
     PaneOptions options;
     options.environment = PreloadSettings(staged().clock_shim());
     options.environment.push_back(std::string("TZ=") + kZone);
+    // No bus until a test points the program at its private one (UseBus).
+    options.environment.push_back(std::string("DBUS_SYSTEM_BUS_ADDRESS=") + kNoSystemBus);
     return options;
   }
 
@@ -240,7 +242,9 @@ TEST_F(TimeSettingTest, RefusedWithoutPrivilegeAndNothingChanges) {
   // On the machine's own kernel: where a time daemon steers its clock, that
   // is the refusal.
   const bool steered = RealKernelSynchronised() && RealTimeDaemonRuns();
-  ASSERT_NO_FATAL_FAILURE(AskThroughTheForm({}));
+  PaneOptions options;
+  options.environment = {std::string("DBUS_SYSTEM_BUS_ADDRESS=") + kNoSystemBus};
+  ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
   if (IsSkipped()) return;
   const ScreenWait refused =
       pane().WaitFor(Refused(steered ? kDaemonReason : "Setting the clock needs root (try sudo)."));

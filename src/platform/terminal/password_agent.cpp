@@ -89,10 +89,9 @@ std::string FindOnPath(const std::string& program) {
   return "";
 }
 
-bool PasswordAgent::Available() { return !FindOnPath(kAgent).empty(); }
+std::string PasswordAgent::Find() { return FindOnPath(kAgent); }
 
-std::unique_ptr<PasswordAgent> PasswordAgent::Start(int tty_fd) {
-  const std::string path = FindOnPath(kAgent);
+std::unique_ptr<PasswordAgent> PasswordAgent::Start(const std::string& path, int tty_fd) {
   int notify[2];
   if (path.empty() || ::pipe2(notify, O_CLOEXEC) != 0) return nullptr;
   pid_t pid = 0;

@@ -13,11 +13,11 @@ namespace ostravander::platform {
 // instead.
 class PasswordAgent {
  public:
-  // Whether an agent can be started: pkttyagent is on PATH.
-  static bool Available();
-  // Starts the agent on the terminal and waits until it is ready; nothing if
-  // it could not start.
-  static std::unique_ptr<PasswordAgent> Start(int tty_fd);
+  // Where the agent is: pkttyagent on PATH, or empty when there is none.
+  static std::string Find();
+  // Starts the agent found there on the terminal and waits until it is
+  // ready; nothing if it could not start.
+  static std::unique_ptr<PasswordAgent> Start(const std::string& path, int tty_fd);
   // Ends the agent and waits for it.
   ~PasswordAgent();
   PasswordAgent(const PasswordAgent&) = delete;

@@ -23,10 +23,11 @@ microseconds DifferenceFromNow(std::time_t target, const timespec& now) {
 // The call again, now that an agent on the terminal can ask for the
 // password; nothing when no agent would start.
 std::optional<TimeService::Answer> MoveWithPassword(TimeService& service, microseconds difference,
+                                                    const std::string& agent_path,
                                                     TerminalLoan& terminal) {
   terminal.LendTerminal();
   std::optional<TimeService::Answer> answer;
-  if (const auto agent = PasswordAgent::Start(terminal.TerminalFd())) {
+  if (const auto agent = PasswordAgent::Start(agent_path, terminal.TerminalFd())) {
     answer = service.MoveClockBy(difference, true);
   }
   terminal.TakeTerminalBack();
@@ -42,8 +43,11 @@ std::optional<ClockSetResult> SetThroughService(TimeService& service, microsecon
   if (!read.done()) return ResultOfServiceError(read.error_name, read.message);
   if (automatic_sync) return ClockSetResultOf(ClockSetOutcome::kAutomaticSync);
   TimeService::Answer answer = service.MoveClockBy(difference, false);
-  if (MeansPasswordWanted(answer.error_name) && ::geteuid() != 0 && PasswordAgent::Available()) {
-    if (auto asked = MoveWithPassword(service, difference, terminal)) answer = *asked;
+  if (MeansPasswordWanted(answer.error_name) && ::geteuid() != 0) {
+    const std::string agent_path = PasswordAgent::Find();
+    if (!agent_path.empty()) {
+      if (auto asked = MoveWithPassword(service, difference, agent_path, terminal)) answer = *asked;
+    }
   }
   if (answer.done()) return ClockSetResult{};
   if (MeansNoService(answer.error_name)) return std::nullopt;
