@@ -10,6 +10,10 @@ class Display {
   virtual ~Display() = default;
   // Shows the screen cells and the cursor.
   virtual void Present(const ScreenCells& cells, const TextCursor& cursor) = 0;
+  // Whether lines and corners show as lines. Where they do not, they are
+  // drawn with ASCII stand-ins, and what is made of them, such as letters
+  // built of box-drawing characters, may not read.
+  virtual bool ShowsLineDrawing() const = 0;
 };
 
 }  // namespace ostravander::platform

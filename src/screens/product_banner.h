@@ -19,4 +19,17 @@ inline constexpr std::array<std::string_view, 3> kProductBanner = {
     "\xCD\xCA\xC8\xCD",
 };
 
+// The same name for a display without line drawing, where the box-drawing
+// letters would come out as a row of ASCII stand-ins: plain capitals,
+// spaced, centred in the banner's width.
+inline constexpr std::array<std::string_view, 3> kPlainProductBanner = {
+    "                               ",
+    "     O S T R A V A N D E R     ",
+    "                               ",
+};
+
+inline const std::array<std::string_view, 3>& ProductBannerFor(bool shows_line_drawing) {
+  return shows_line_drawing ? kProductBanner : kPlainProductBanner;
+}
+
 }  // namespace ostravander::screens

@@ -21,10 +21,10 @@ constexpr std::string_view kLeftTriangle = "\x11";
 constexpr int kCentreLeft = 1;
 constexpr int kCentreRight = 40;
 
-void WriteContents(toolkit::Surface interior) {
-  for (int row = 1; row <= 3; ++row) {
-    interior.WriteCentred(kCentreLeft, kCentreRight, row, kYellow,
-                        kProductBanner[static_cast<std::size_t>(row - 1)]);
+void WriteContents(toolkit::Surface interior, bool shows_line_drawing) {
+  int row = 1;
+  for (std::string_view banner_row : ProductBannerFor(shows_line_drawing)) {
+    interior.WriteCentred(kCentreLeft, kCentreRight, row++, kYellow, banner_row);
   }
   interior.WriteCentred(kCentreLeft, kCentreRight, 5, kWhite, product::kProgramTitle);
   interior.WriteCentred(kCentreLeft, kCentreRight, 6, kLightGrey, product::kVersionLine);
@@ -51,7 +51,7 @@ void SplashScreen(toolkit::Toolkit& toolkit, platform::Input& input) {
     window.SetWindowColours(
         {.border = kWhite, .body = kLightBlue, .title = kLightGreen, .close_icon = kLightGreen});
     window.GrowWindow();
-    WriteContents(window.InteriorSurface());
+    WriteContents(window.InteriorSurface(), toolkit.ShowsLineDrawing());
     window.WaitForKey();
     window.DestroyWindow();
   }

@@ -39,9 +39,9 @@ constexpr std::array<std::string_view, 21> kPitch = {
 };
 
 // Running out of memory costs a line, or its text; the story goes on.
-void AddStory(toolkit::StringList& story) {
+void AddStory(toolkit::StringList& story, bool shows_line_drawing) {
   story.AddLine(" ");
-  for (std::string_view row : kProductBanner) {
+  for (std::string_view row : ProductBannerFor(shows_line_drawing)) {
     story.AddLine(std::string(kBannerIndent) + std::string(row));
   }
   for (std::string_view line : kPitch) story.AddLine(line);
@@ -51,7 +51,7 @@ void AddStory(toolkit::StringList& story) {
 
 void StoryViewer(toolkit::Toolkit& toolkit) {
   toolkit::StringList story;
-  AddStory(story);
+  AddStory(story, toolkit.ShowsLineDrawing());
   toolkit::ListWindow viewer(toolkit);
   viewer.AttachList(story);
   viewer.window().SetWindowTitle(" More About Ostravander ");

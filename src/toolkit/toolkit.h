@@ -35,6 +35,9 @@ class Toolkit {
   // An empty hook puts the toolkit's default, which does nothing, back.
   void SetIdleHook(IdleHook hook) { idle_hook_ = std::move(hook); }
 
+  // Whether the display shows box-drawing characters as lines.
+  bool ShowsLineDrawing() const { return display_.ShowsLineDrawing(); }
+
   // Shows the screen as it stands now.
   void Present();
   // The key wait: calls the idle hook, shows the screen and sleeps until an

@@ -155,9 +155,9 @@ std::string PaneRun::File(const std::string& name) const {
 }
 
 CapturedScreen PaneRun::Capture(bool colours) const {
-  std::vector<std::string> args{"capture-pane", "-p", "-N", "-t", kTarget};
-  if (colours) args.push_back("-e");
-  return CapturedScreen::Parse(Tmux(args).out, columns_, rows_);
+  // Always with the escapes: they also tell the line-drawing set's cells.
+  return CapturedScreen::Parse(Tmux({"capture-pane", "-p", "-e", "-N", "-t", kTarget}).out,
+                               columns_, rows_, colours);
 }
 
 ScreenWait PaneRun::WaitFor(const ScreenCondition& condition, bool colours,

@@ -84,6 +84,7 @@ class PaneRun {
   // Empty when the server started; why not otherwise.
   const std::string& failure() const { return failure_; }
 
+  // The screen's glyphs, and their colours when asked for.
   CapturedScreen Capture(bool colours = false) const;
   ScreenWait WaitFor(const ScreenCondition& condition, bool colours = false,
                      std::chrono::milliseconds timeout = kWaitTimeout) const;

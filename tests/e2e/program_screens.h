@@ -40,7 +40,11 @@ struct Glyphs {
 };
 inline constexpr Glyphs kUtf8Glyphs{"\u2591", "\u2502", "\u2500", "\u250c",
                                     "\u2514", "\u2584", "\u00b7"};
-// The stand-ins for a locale that does not name UTF-8.
+// A locale that does not name UTF-8, on a terminal with a line-drawing set:
+// lines and the shade from the set, the rest as ASCII stand-ins.
+inline constexpr Glyphs kLineDrawingGlyphs{"\u2592", "\u2502", "\u2500", "\u250c",
+                                           "\u2514", "_", "\u00b7"};
+// The stand-ins for such a locale on a terminal without one.
 inline constexpr Glyphs kAsciiGlyphs{":", "|", "-", "+", "+", "_", "."};
 
 // Title bar, status bar and background pattern.

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <sstream>
+#include <string_view>
+
+#include "support/cp437_text.h"
 
 namespace ostravander::e2e {
 
@@ -128,6 +131,15 @@ void ApplySgr(const std::vector<int>& p, Rendition& r) {
   }
 }
 
+// What the line-drawing set shows for a character sent in it.
+char32_t LineDrawingGlyphOr(char32_t sent) {
+  const char32_t glyph = testing::LineDrawingGlyph(sent);
+  return glyph != U'\0' ? glyph : sent;
+}
+
+constexpr char32_t kShiftOut = U'\x0e';
+constexpr char32_t kShiftIn = U'\x0f';
+
 }  // namespace
 
 std::u32string FromUtf8(const std::string& text) {
@@ -177,13 +189,15 @@ std::string ToUtf8(const std::u32string& text) {
   return result;
 }
 
-CapturedScreen CapturedScreen::Parse(const std::string& capture, int columns, int rows) {
+CapturedScreen CapturedScreen::Parse(const std::string& capture, int columns, int rows,
+                                     bool colours) {
   CapturedScreen screen;
   screen.columns_ = columns;
   screen.rows_ = rows;
   screen.cells_.assign(static_cast<std::size_t>(columns * rows), CapturedCell{});
   const std::u32string text = FromUtf8(capture);
   Rendition rendition;
+  bool line_drawing = false;
   int col = 1;
   int row = 1;
   for (std::size_t i = 0; i < text.size() && row <= rows; ++i) {
@@ -193,10 +207,14 @@ CapturedScreen CapturedScreen::Parse(const std::string& capture, int columns, in
       col = 1;
       continue;
     }
+    if (c == kShiftOut || c == kShiftIn) {
+      line_drawing = c == kShiftOut;
+      continue;
+    }
     if (c == U'\x1b' && i + 1 < text.size() && text[i + 1] == U'[') {
       std::size_t end = i + 2;
       while (end < text.size() && !(text[end] >= U'@' && text[end] <= U'~')) ++end;
-      if (end < text.size() && text[end] == U'm') {
+      if (colours && end < text.size() && text[end] == U'm') {
         ApplySgr(SgrParameters(ToUtf8(text.substr(i + 2, end - i - 2))), rendition);
       }
       i = end;
@@ -204,8 +222,9 @@ CapturedScreen CapturedScreen::Parse(const std::string& capture, int columns, in
     }
     if (col <= columns) {
       screen.cells_[static_cast<std::size_t>((row - 1) * columns + (col - 1))] = {
-          c, rendition.Attribute(), rendition.bold, rendition.reverse,
-          rendition.foreground_pc_rgb && rendition.background_pc_rgb};
+          line_drawing ? LineDrawingGlyphOr(c) : c, rendition.Attribute(), rendition.bold,
+          rendition.reverse, rendition.foreground_pc_rgb && rendition.background_pc_rgb,
+          line_drawing};
     }
     ++col;
   }

@@ -18,14 +18,20 @@ struct CapturedCell {
   bool reverse = false;
   // Both colours came as 24-bit values, each exactly one of the PC's.
   bool pc_rgb = false;
+  // Drawn from the terminal's line-drawing set; the glyph is the one the set
+  // shows for the letter sent.
+  bool line_drawing = false;
   friend bool operator==(const CapturedCell&, const CapturedCell&) = default;
 };
 
 // A terminal's visible screen, row 1 to rows and column 1 to columns.
 class CapturedScreen {
  public:
-  // From the text of tmux capture-pane -p, with -e or without.
-  static CapturedScreen Parse(const std::string& capture, int columns, int rows);
+  // From the text of tmux capture-pane -p, with -e or without. With -e,
+  // tmux puts SO and SI around the cells drawn from the line-drawing set.
+  // Without colours the cells keep the default look whatever SGR says.
+  static CapturedScreen Parse(const std::string& capture, int columns, int rows,
+                              bool colours = true);
 
   int columns() const { return columns_; }
   int rows() const { return rows_; }

@@ -19,11 +19,20 @@ enum class Look {
   kMonochrome,    // reverse video for light backgrounds, bold for bright foregrounds
 };
 
+enum class Locale {
+  kUtf8,  // LANG=C.UTF-8
+  kNone,  // no locale variable set at all, as in a fresh container or cron
+  kC,     // LANG=C
+};
+
 struct TerminalCase {
   const char* name;
   const char* term;
-  bool utf8_locale;  // LANG=C.UTF-8, or no locale variable set at all
+  Locale locale;
   Look look;
+  // What the frame and the windows are drawn with: UTF-8 for a UTF-8 locale,
+  // else the terminal's line-drawing set where terminfo gives it one.
+  const Glyphs* glyphs;
 
   friend void PrintTo(const TerminalCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -90,21 +99,25 @@ class TerminalMatrixTest : public ProgramTest, public ::testing::WithParamInterf
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
     if (IsSkipped()) return;
-    SetGlyphs(GetParam().utf8_locale ? kUtf8Glyphs : kAsciiGlyphs);
+    SetGlyphs(*GetParam().glyphs);
   }
 
   PaneOptions Options() const {
     PaneOptions options;
     options.environment = {std::string("TERM=") + GetParam().term};
-    if (!GetParam().utf8_locale) options.environment.push_back("LANG");
+    if (GetParam().locale == Locale::kNone) options.environment.push_back("LANG");
+    if (GetParam().locale == Locale::kC) options.environment.push_back("LANG=C");
     return options;
   }
 
+  bool DrawsLineSet() const { return GetParam().glyphs == &kLineDrawingGlyphs; }
+
   // What the case's terminfo entry gives for the key; nothing where it has no
-  // such key.
+  // such key, or terminfo no such terminal.
   std::optional<std::string> TerminfoBytes(const Key& key) const {
     const ProcessResult tput = e2e::Run({"tput", "-T", GetParam().term, key.capability});
-    if (tput.exit_code == 1) return std::nullopt;  // tput's answer for a missing string
+    // tput's answers for a missing string and for an unknown terminal
+    if (tput.exit_code == 1 || tput.exit_code == 3) return std::nullopt;
     EXPECT_EQ(tput.exit_code, 0) << "tput " << key.capability << ": " << tput.err;
     return tput.out;
   }
@@ -195,6 +208,17 @@ class TerminalMatrixTest : public ProgramTest, public ::testing::WithParamInterf
     }
   }
 
+  // The cells come from the line-drawing set exactly where this terminal
+  // draws with it.
+  void ExpectLineDrawing(const CapturedScreen& s, int col, int row, int length,
+                         const char* what) const {
+    for (int c = col; c < col + length; ++c) {
+      EXPECT_EQ(s.At(c, row).line_drawing, DrawsLineSet())
+          << what << " at column " << c << ", row " << row << ":\n" << s.Dump();
+    }
+  }
+
+  void CheckBanner(const CapturedScreen& splash);
   void CheckFrameAndMenu();
   void CheckMenuKeys();
   void CheckDialog();
@@ -202,11 +226,31 @@ class TerminalMatrixTest : public ProgramTest, public ::testing::WithParamInterf
   void CheckTimeEntryField();
 };
 
+// The splash's banner, from column 25 of rows 5 to 7: the name in letters
+// of lines where lines can be drawn, else in plain capitals.
+void TerminalMatrixTest::CheckBanner(const CapturedScreen& splash) {
+  if (GetParam().glyphs == &kAsciiGlyphs) {
+    EXPECT_EQ(splash.Text(25, 6, 31), "     O S T R A V A N D E R     ") << splash.Dump();
+    EXPECT_EQ(splash.Text(25, 5, 31), std::string(31, ' ')) << splash.Dump();
+    return;
+  }
+  const char* top_row = DrawsLineSet() ? "┌─┐┌─┌┬┐┬─┐┌─┐┬ ┬┌─┐┌┐┬┬─┐┌─┬─┐"
+                                       : "╔═╗╔═╔╦╗╦═╗╔═╗╦ ╦╔═╗╔╗╦╦═╗╔═╦═╗";
+  EXPECT_EQ(splash.Text(25, 5, 31), top_row) << splash.Dump();
+  ExpectLineDrawing(splash, 25, 5, 15, "banner");
+}
+
 void TerminalMatrixTest::CheckFrameAndMenu() {
   const CapturedScreen s = pane().Capture(true);
   EXPECT_EQ(s.Text(31, 4, 3), std::string(glyphs().top_left) + glyphs().horizontal +
                                   glyphs().horizontal)
       << s.Dump();
+  std::string separator;
+  for (int col = 32; col < 47; ++col) separator += glyphs().horizontal;
+  EXPECT_EQ(s.Text(32, 9, 15), separator) << s.Dump();
+  ExpectLineDrawing(s, 31, 4, 3, "menu frame");
+  ExpectLineDrawing(s, 31, 9, 17, "menu separator");
+  ExpectLineDrawing(s, 1, 2, 80, "pattern");
   ExpectLook(s, 1, 1, 30, kBar, "title bar");
   ExpectLook(s, 35, 1, 11, kBarName, "title");
   ExpectLook(s, 1, 2, 80, kPattern, "pattern");
@@ -330,7 +374,17 @@ void TerminalMatrixTest::CheckTimeEntryField() {
     ASSERT_NO_FATAL_FAILURE(Await(field(inserting ? "92:34:" + m + m : "93:4" + m + ":" + m + m),
                                   inserting ? "Ins did not switch to inserting"
                                             : "Ins did not switch back to overwriting"));
-    ASSERT_NO_FATAL_FAILURE(Send({"M-d"}, field(empty), "Alt+D did not clear the field"));
+    // Alt+D as Esc and d, then as xterm sends it by default: d with the
+    // eighth bit set, as a character of the locale's encoding.
+    if (keyboard == Keyboard::kNamed) {
+      pane().Keys({"M-d"});
+    } else {
+      pane().Bytes(GetParam().locale == Locale::kUtf8 ? "\xc3\xa4" : "\xe4");
+    }
+    ASSERT_NO_FATAL_FAILURE(Await(field(empty), std::string("Alt+D did not clear the field (") +
+                                                    (keyboard == Keyboard::kNamed
+                                                         ? "Esc and d)"
+                                                         : "with the eighth bit)")));
     ASSERT_NO_FATAL_FAILURE(
         Send({kF10}, keyboard, error_box, "F10 on no time gave no error box", &s));
     ExpectReadable(s);
@@ -347,6 +401,7 @@ TEST_P(TerminalMatrixTest, DrawsAndTakesKeysAndClicks) {
   CapturedScreen splash;
   ASSERT_NO_FATAL_FAILURE(Await(SplashShown, "no splash", &splash));
   ExpectReadable(splash);
+  CheckBanner(splash);
   ASSERT_NO_FATAL_FAILURE(ReachMainMenu());
   ASSERT_NO_FATAL_FAILURE(CheckFrameAndMenu());
   ASSERT_NO_FATAL_FAILURE(CheckMenuKeys());
@@ -363,22 +418,37 @@ TEST_P(TerminalMatrixTest, DrawsAndTakesKeysAndClicks) {
 }
 
 constexpr Look k16 = Look::kSixteenColours;
+constexpr Look k8 = Look::kEightColours;
+constexpr Look kMono = Look::kMonochrome;
+constexpr Locale kUtf8 = Locale::kUtf8;
+constexpr Locale kNone = Locale::kNone;
+constexpr Locale kC = Locale::kC;
+constexpr const Glyphs* kUtf8Drawn = &kUtf8Glyphs;
+constexpr const Glyphs* kLineSet = &kLineDrawingGlyphs;
 
 INSTANTIATE_TEST_SUITE_P(
     Terminals, TerminalMatrixTest,
-    ::testing::Values(TerminalCase{"Xterm256Utf8", "xterm-256color", true, k16},
-                      TerminalCase{"Xterm256NoLocale", "xterm-256color", false, k16},
-                      TerminalCase{"Tmux256Utf8", "tmux-256color", true, k16},
-                      TerminalCase{"Tmux256NoLocale", "tmux-256color", false, k16},
-                      TerminalCase{"Screen256Utf8", "screen-256color", true, k16},
-                      TerminalCase{"Screen256NoLocale", "screen-256color", false, k16},
+    ::testing::Values(TerminalCase{"Xterm256Utf8", "xterm-256color", kUtf8, k16, kUtf8Drawn},
+                      TerminalCase{"Xterm256NoLocale", "xterm-256color", kNone, k16, kLineSet},
+                      TerminalCase{"Xterm256LangC", "xterm-256color", kC, k16, kLineSet},
+                      TerminalCase{"Tmux256Utf8", "tmux-256color", kUtf8, k16, kUtf8Drawn},
+                      TerminalCase{"Tmux256NoLocale", "tmux-256color", kNone, k16, kLineSet},
+                      TerminalCase{"Tmux256LangC", "tmux-256color", kC, k16, kLineSet},
+                      TerminalCase{"Screen256Utf8", "screen-256color", kUtf8, k16, kUtf8Drawn},
+                      TerminalCase{"Screen256NoLocale", "screen-256color", kNone, k16, kLineSet},
+                      TerminalCase{"Screen256LangC", "screen-256color", kC, k16, kLineSet},
                       // Terminfo gives screen 8 colours; it shows the bright ones all the same.
-                      TerminalCase{"ScreenUtf8", "screen", true, k16},
-                      TerminalCase{"ScreenNoLocale", "screen", false, k16},
-                      TerminalCase{"LinuxUtf8", "linux", true, Look::kEightColours},
-                      TerminalCase{"LinuxNoLocale", "linux", false, Look::kEightColours},
-                      TerminalCase{"Vt220Utf8", "vt220", true, Look::kMonochrome},
-                      TerminalCase{"Vt220NoLocale", "vt220", false, Look::kMonochrome}),
+                      TerminalCase{"ScreenUtf8", "screen", kUtf8, k16, kUtf8Drawn},
+                      TerminalCase{"ScreenNoLocale", "screen", kNone, k16, kLineSet},
+                      TerminalCase{"LinuxUtf8", "linux", kUtf8, k8, kUtf8Drawn},
+                      TerminalCase{"LinuxNoLocale", "linux", kNone, k8, kLineSet},
+                      TerminalCase{"LinuxLangC", "linux", kC, k8, kLineSet},
+                      TerminalCase{"Vt220Utf8", "vt220", kUtf8, kMono, kUtf8Drawn},
+                      TerminalCase{"Vt220NoLocale", "vt220", kNone, kMono, kLineSet},
+                      TerminalCase{"Vt220LangC", "vt220", kC, kMono, kLineSet},
+                      // A terminal terminfo does not know has no line-drawing set to trust.
+                      TerminalCase{"UnknownTermNoLocale", "no-such-terminal", kNone, k16,
+                                   &kAsciiGlyphs}),
     [](const ::testing::TestParamInfo<TerminalCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -33,8 +33,9 @@ constexpr std::array<Rgb, 16> kPcPalette = {{
 
 // A terminal of the kind the renderer writes for: absolute and same-row
 // moves, a whole-screen clear, SGR colours of 16 or 24 bits, cursor
-// visibility, UTF-8 glyphs and the pending wrap after the last column. It
-// fails on anything else, and on a write that would wrap or scroll.
+// visibility, UTF-8 glyphs, the line-drawing set as G0 or G1 (ESC ( 0, ESC
+// ) 0, SO, SI) and the pending wrap after the last column. It fails on
+// anything else, and on a write that would wrap or scroll.
 class ModelTerminal {
  public:
   struct TermCell {
@@ -67,9 +68,15 @@ class ModelTerminal {
   int CursorCol() const { return col_; }
   int CursorRow() const { return row_; }
   bool CursorVisible() const { return cursor_visible_; }
+  // Whether letters would now come out as lines.
+  bool InLineSet() const { return shifted_out_ ? g1_lines_ : g0_lines_; }
 
  private:
   std::size_t Escape(std::string_view bytes, std::size_t at) {
+    if (at + 2 < bytes.size() && (bytes[at + 1] == '(' || bytes[at + 1] == ')')) {
+      Designate(bytes[at + 1] == '(' ? g0_lines_ : g1_lines_, bytes[at + 2]);
+      return at + 3;
+    }
     if (at + 1 >= bytes.size() || bytes[at + 1] != '[') {
       error_ = "an escape that is no CSI";
       return bytes.size();
@@ -82,6 +89,14 @@ class ModelTerminal {
     }
     Csi(bytes.substr(at + 2, end - at - 2), bytes[end]);
     return end + 1;
+  }
+
+  void Designate(bool& lines, char set) {
+    if (set != '0' && set != 'B') {
+      error_ = std::string("a character set the model does not know: ") + set;
+      return;
+    }
+    lines = set == '0';
   }
 
   static std::vector<int> Parameters(std::string_view text) {
@@ -159,6 +174,13 @@ class ModelTerminal {
   }
 
   void Print(char32_t glyph) {
+    if (glyph == U'\x0e' || glyph == U'\x0f') {
+      shifted_out_ = glyph == U'\x0e';
+      return;
+    }
+    if (shifted_out_ ? g1_lines_ : g0_lines_) {
+      if (const char32_t line = testing::LineDrawingGlyph(glyph)) glyph = line;
+    }
     if (glyph < U' ' || glyph == U'\x7f') {
       error_ = "a control character in the text";
       return;
@@ -184,18 +206,38 @@ class ModelTerminal {
   bool cursor_visible_ = true;
   int fg_ = kDefaultColour;
   int bg_ = kDefaultColour;
+  bool g0_lines_ = false;
+  bool g1_lines_ = false;
+  bool shifted_out_ = false;
   std::string error_;
+};
+
+// How a terminal with the renderer's encoding and line-drawing set shows a
+// byte: its glyph in UTF-8; else its line from the set, or its stand-in.
+struct Drawing {
+  TextEncoding encoding = TextEncoding::kUtf8;
+  LineDrawingSet lines;
+
+  char32_t GlyphOf(std::uint8_t byte) const {
+    if (encoding == TextEncoding::kUtf8) return Cp437Glyph(byte);
+    const char letter = Cp437LineDrawingLetter(byte);
+    if (letter != '\0' && lines.CharacterFor(letter) != '\0') {
+      return testing::LineDrawingGlyph(static_cast<unsigned char>(lines.CharacterFor(letter)));
+    }
+    return static_cast<unsigned char>(Cp437AsciiFallback(byte));
+  }
 };
 
 // Where the model differs from the frame drawn at the origin, and whether the
 // cursor stands where the frame has it; nothing when all is as it should be.
-std::string Difference(const ModelTerminal& terminal, const ScreenCells& frame,
-                       const TextCursor& cursor, int col_offset, int row_offset) {
+std::string Difference(const ModelTerminal& terminal, const Drawing& drawing,
+                       const ScreenCells& frame, const TextCursor& cursor, int col_offset,
+                       int row_offset) {
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int col = 1; col <= kScreenColumns; ++col) {
       const Cell& want = frame[static_cast<std::size_t>(CellIndex(col, row))];
       const ModelTerminal::TermCell& got = terminal.At(col + col_offset, row + row_offset);
-      if (got.glyph != Cp437Glyph(want.ch) || got.fg != (want.attr & 0x0F) ||
+      if (got.glyph != drawing.GlyphOf(want.ch) || got.fg != (want.attr & 0x0F) ||
           got.bg != (want.attr >> 4)) {
         std::string shown;
         AppendUtf8(shown, got.glyph);
@@ -262,20 +304,39 @@ void Change(ScreenCells& frame, std::mt19937& random) {
   }
 }
 
+// xterm's set, designated as G0 and back; tmux's, made G1 once and shifted
+// in and out.
+const LineDrawingSet kXtermLines = LineDrawingSet::FromTerminfo(
+    "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~", "\x1b(0", "\x1b(B", "");
+const LineDrawingSet kTmuxLines = LineDrawingSet::FromTerminfo(
+    "++,,--..00``aaffgghhiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~", "\x0e", "\x0f",
+    "\x1b(B\x1b)0");
+
+// Terminals in turn: UTF-8, xterm's set, tmux's set, no set.
+Drawing DrawingOf(int terminal_number) {
+  switch (terminal_number % 4) {
+    case 0: return {};
+    case 1: return {TextEncoding::kSingleByte, kXtermLines};
+    case 2: return {TextEncoding::kSingleByte, kTmuxLines};
+    default: return {TextEncoding::kSingleByte, {}};
+  }
+}
+
 TEST(ScreenRendererReplayTest, ATerminalFedTheBytesShowsEveryFrameAtEveryOrigin) {
-  constexpr int kTerminals = 8;
+  constexpr int kTerminals = 12;
   constexpr int kFramesEach = 40;
   std::mt19937 random(20240611);
   const auto pick = [&random](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
   };
   for (int terminal_number = 0; terminal_number < kTerminals; ++terminal_number) {
-    const auto depth = terminal_number % 2 == 0 ? ColourDepth::k16 : ColourDepth::kTrueColour;
+    const auto depth = terminal_number / 4 % 2 == 0 ? ColourDepth::k16 : ColourDepth::kTrueColour;
     // Now and then exactly the screen's size, where the last column wraps.
     const int columns = kScreenColumns + (terminal_number % 3 == 0 ? 0 : pick(1, 30));
     const int rows = kScreenRows + (terminal_number % 3 == 0 ? 0 : pick(1, 10));
     ModelTerminal terminal(columns, rows);
-    ScreenRenderer renderer(depth, GlyphMode::kUtf8);
+    const Drawing drawing = DrawingOf(terminal_number);
+    ScreenRenderer renderer(depth, drawing.encoding, drawing.lines);
     int col_offset = 0;
     int row_offset = 0;
     ScreenCells frame;
@@ -293,7 +354,8 @@ TEST(ScreenRendererReplayTest, ATerminalFedTheBytesShowsEveryFrameAtEveryOrigin)
       Change(frame, random);
       const TextCursor cursor{pick(0, kScreenColumns + 1), pick(0, kScreenRows + 1), pick(0, 3) > 0};
       ASSERT_TRUE(terminal.Feed(renderer.Render(frame, cursor))) << where;
-      ASSERT_EQ(Difference(terminal, frame, cursor, col_offset, row_offset), "") << where;
+      ASSERT_EQ(Difference(terminal, drawing, frame, cursor, col_offset, row_offset), "") << where;
+      ASSERT_FALSE(terminal.InLineSet()) << where << ": the frame left the line-drawing set on";
       ASSERT_TRUE(BlankAroundTheScreen(terminal, columns, rows, col_offset, row_offset)) << where;
     }
   }

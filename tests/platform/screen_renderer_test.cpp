@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 
@@ -33,7 +34,7 @@ std::string Visible(const std::string& bytes) {
 class ScreenRendererTest : public ::testing::Test {
  protected:
   explicit ScreenRendererTest(ColourDepth depth = ColourDepth::k16,
-                              GlyphMode glyphs = GlyphMode::kUtf8)
+                              TextEncoding glyphs = TextEncoding::kUtf8)
       : renderer_(depth, glyphs) {
     renderer_.Render(frame_, kHidden);
   }
@@ -47,7 +48,7 @@ class ScreenRendererTest : public ::testing::Test {
 };
 
 TEST(ScreenRendererFirstFrameTest, ClearsThenDrawsEveryRowWithOneColourChange) {
-  ScreenRenderer renderer(ColourDepth::k16, GlyphMode::kUtf8);
+  ScreenRenderer renderer(ColourDepth::k16, TextEncoding::kUtf8);
   std::string expected = "\x1b[0m\x1b[2J\x1b[?25l\x1b[H\x1b[37;40m" + std::string(80, ' ');
   for (int row = 2; row <= kScreenRows; ++row) {
     expected += "\x1b[" + std::to_string(row) + "H" + std::string(80, ' ');
@@ -96,7 +97,7 @@ TEST(ScreenRendererMoveTest, PicksTheShorterMoveOnARow) {
       {10, 5, {50, 12, true}, "\x1b[5;10HX\x1b[12;50H\x1b[?25h"},  // another row
   };
   for (const Case& c : cases) {
-    ScreenRenderer renderer(ColourDepth::k16, GlyphMode::kUtf8);
+    ScreenRenderer renderer(ColourDepth::k16, TextEncoding::kUtf8);
     ScreenCells frame = Blank();
     renderer.Render(frame, kHidden);
     Put(frame, c.changed_col, c.changed_row, 'X');
@@ -154,7 +155,7 @@ TEST_F(ScreenRendererTest, OriginOffsetShiftsEveryMoveAndRedraws) {
 TEST(ScreenRendererColourTest, SixteenColoursSwapRedAndBlue) {
   const int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   for (int pc = 0; pc < 16; ++pc) {
-    ScreenRenderer renderer(ColourDepth::k16, GlyphMode::kUtf8);
+    ScreenRenderer renderer(ColourDepth::k16, TextEncoding::kUtf8);
     const auto attr = static_cast<std::uint8_t>((pc << 4) | pc);
     const int normal = ansi[pc & 7];
     const std::string sgr = pc < 8 ? std::to_string(30 + normal) + ";" + std::to_string(40 + normal)
@@ -185,7 +186,7 @@ TEST(ScreenRendererColourTest, TrueColourDrawsThePcPaletteExactly) {
                                "85;85;85",   "85;85;255",   "85;255;85",  "85;255;255",
                                "255;85;85",  "255;85;255",  "255;255;85", "255;255;255"};
   for (int pc = 0; pc < 16; ++pc) {
-    ScreenRenderer renderer(ColourDepth::kTrueColour, GlyphMode::kUtf8);
+    ScreenRenderer renderer(ColourDepth::kTrueColour, TextEncoding::kUtf8);
     const int other = 15 - pc;
     const auto attr = static_cast<std::uint8_t>((other << 4) | pc);
     const std::string expected = "\x1b[0m\x1b[2J\x1b[?25l\x1b[H\x1b[38;2;" + std::string(rgb[pc]) +
@@ -214,7 +215,7 @@ TEST_F(TrueColourRendererTest, ResendsOnlyTheColourThatChanged) {
 TEST(ScreenRendererIdleTest, ClockTickWritesNoColourAndFewBytes) {
   const std::regex kSgr("\x1b\\[[0-9;]*m");
   for (ColourDepth depth : {ColourDepth::k16, ColourDepth::kTrueColour, ColourDepth::kMonochrome}) {
-    ScreenRenderer renderer(depth, GlyphMode::kUtf8);
+    ScreenRenderer renderer(depth, TextEncoding::kUtf8);
     ScreenCells frame = Blank(0x1F);
     for (int col = 1; col <= kScreenColumns; ++col) Put(frame, col, 1, ' ', 112);
     renderer.Render(frame, kHidden);
@@ -275,7 +276,7 @@ TEST(ScreenRendererMonochromeTest, LightBackgroundsAreReverseAndBrightForeground
       {0x7E, "0;1;7"},  // yellow on light grey
   };
   for (const auto& c : cases) {
-    ScreenRenderer renderer(ColourDepth::kMonochrome, GlyphMode::kUtf8);
+    ScreenRenderer renderer(ColourDepth::kMonochrome, TextEncoding::kUtf8);
     const std::string expected =
         "\x1b[0m\x1b[2J\x1b[?25l\x1b[H\x1b[" + std::string(c.sgr) + "m" + std::string(80, ' ');
     const std::string bytes = renderer.Render(Blank(c.attr), kHidden);
@@ -298,10 +299,83 @@ TEST(ScreenRendererGlyphTest, DrawsCp437AsUtf8OrAsciiStandIns) {
   Put(frame, 1, 1, static_cast<char>(196));
   Put(frame, 2, 1, static_cast<char>(176));
   Put(frame, 3, 1, static_cast<char>(1));
-  ScreenRenderer utf8(ColourDepth::k16, GlyphMode::kUtf8);
-  ScreenRenderer ascii(ColourDepth::k16, GlyphMode::kAscii);
+  ScreenRenderer utf8(ColourDepth::k16, TextEncoding::kUtf8);
+  ScreenRenderer ascii(ColourDepth::k16, TextEncoding::kSingleByte);
   EXPECT_NE(utf8.Render(frame, kHidden).find("\x1b[37;40m\u2500\u2591\u263A "), std::string::npos);
-  EXPECT_NE(ascii.Render(frame, kHidden).find("\x1b[37;40m-:o "), std::string::npos);
+  const std::string& stand_ins = ascii.Render(frame, kHidden);
+  EXPECT_NE(stand_ins.find("\x1b[37;40m-:o "), std::string::npos);
+  EXPECT_EQ(stand_ins.find_first_of("\x0e\x0f"), std::string::npos);
+  EXPECT_EQ(stand_ins.find("\x1b("), std::string::npos);
+}
+
+// xterm's line-drawing set, selected as G0 and back.
+LineDrawingSet XtermLines() {
+  return LineDrawingSet::FromTerminfo("``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~",
+                                      "\x1b(0", "\x1b(B", "");
+}
+
+// tmux's, made G1 and shifted in and out.
+LineDrawingSet TmuxLines() {
+  return LineDrawingSet::FromTerminfo(
+      "++,,--..00``aaffgghhiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~", "\x0e", "\x0f",
+      "\x1b(B\x1b)0");
+}
+
+TEST(ScreenRendererGlyphTest, LinesAndShadesFromTheSetAndTheRestAsStandIns) {
+  ScreenCells frame = Blank();
+  // A single corner, a double line, a mixed corner, a letter, a shade, a
+  // half block and a square the set lacks, and a letter the set would draw
+  // as a line.
+  const char row[] = "\xda\xcd\xb8" "A" "\xb1\xdc\xfe" "q";
+  for (int col = 1; row[col - 1] != '\0'; ++col) Put(frame, col, 1, row[col - 1]);
+  Put(frame, kScreenColumns, kScreenRows, static_cast<char>(217));
+  ScreenRenderer renderer(ColourDepth::k16, TextEncoding::kSingleByte, XtermLines());
+  const std::string& bytes = renderer.Render(frame, kHidden);
+  EXPECT_NE(bytes.find("\x1b[37;40m\x1b(0lqk\x1b(BA\x1b(0a\x1b(B_#q "), std::string::npos)
+      << Visible(bytes);
+  // The frame ends in the normal set, also after a line in its last cell.
+  EXPECT_EQ(bytes.substr(bytes.size() - 8), " \x1b(0j\x1b(B") << Visible(bytes.substr(bytes.size() - 8));
+}
+
+// A changed cell beside an unchanged one switches for itself: the diff does
+// not take the set to be what the last frame drew beside it.
+TEST(ScreenRendererGlyphTest, APartialRedrawSwitchesExactlyWhereItsCellsNeed) {
+  ScreenCells frame = Blank();
+  for (int col = 1; col <= 3; ++col) Put(frame, col, 1, static_cast<char>(196));
+  ScreenRenderer renderer(ColourDepth::k16, TextEncoding::kSingleByte, TmuxLines());
+  renderer.Render(frame, kHidden);
+  // A letter in the middle of the line, and a line after it.
+  Put(frame, 2, 1, 'B');
+  Put(frame, 4, 1, static_cast<char>(179));
+  EXPECT_BYTES(renderer.Render(frame, kHidden), "\x1b[1;2HB\x1b[C\x0ex\x0f");
+  // A letter after the line, alone: the last frame ended in the normal set.
+  Put(frame, 5, 1, 'C');
+  EXPECT_BYTES(renderer.Render(frame, kHidden), "C");
+  // A line alone.
+  Put(frame, 2, 1, static_cast<char>(205));
+  EXPECT_BYTES(renderer.Render(frame, kHidden), "\x1b[4D\x0eq\x0f");
+}
+
+// Whoever had the terminal meanwhile may have changed its sets: a redraw
+// in full makes the set reachable again and says which one is in use.
+TEST(ScreenRendererGlyphTest, AFullRedrawEnablesTheSetAndSelectsOneBeforeItsFirstGlyph) {
+  ScreenCells frame = Blank();
+  ScreenRenderer renderer(ColourDepth::k16, TextEncoding::kSingleByte, TmuxLines());
+  renderer.Render(frame, kHidden);
+  renderer.Invalidate();
+  const std::string& bytes = renderer.Render(frame, kHidden);
+  const std::string start = "\x1b[0m\x1b[2J\x1b(B\x1b)0\x1b[?25l\x1b[H\x1b[37;40m\x0f ";
+  EXPECT_BYTES(bytes.substr(0, start.size()), start);
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\x0f'), 1);
+}
+
+TEST(ScreenRendererGlyphTest, InUtf8TheSetIsNeverUsed) {
+  ScreenCells frame = Blank();
+  Put(frame, 1, 1, static_cast<char>(196));
+  ScreenRenderer renderer(ColourDepth::k16, TextEncoding::kUtf8, TmuxLines());
+  const std::string& bytes = renderer.Render(frame, kHidden);
+  EXPECT_NE(bytes.find("\u2500 "), std::string::npos);
+  EXPECT_EQ(bytes.find_first_of("\x0e\x0f"), std::string::npos);
 }
 
 }  // namespace

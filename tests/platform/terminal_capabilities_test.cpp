@@ -54,15 +54,15 @@ TEST(TerminalCapabilitiesTest, ColourDepthByTermNameAndColorterm) {
 TEST(TerminalCapabilitiesTest, GlyphsAreUtf8OnlyWhereTheLocaleNamesUtf8) {
   const struct {
     std::string codeset;
-    GlyphMode mode;
+    TextEncoding mode;
   } cases[] = {
-      {"UTF-8", GlyphMode::kUtf8},           {"utf8", GlyphMode::kUtf8},
-      {"ANSI_X3.4-1968", GlyphMode::kAscii}, {"ISO-8859-1", GlyphMode::kAscii},
-      {"ISO-8859-15", GlyphMode::kAscii},    {"KOI8-R", GlyphMode::kAscii},
-      {"", GlyphMode::kAscii},
+      {"UTF-8", TextEncoding::kUtf8},           {"utf8", TextEncoding::kUtf8},
+      {"ANSI_X3.4-1968", TextEncoding::kSingleByte}, {"ISO-8859-1", TextEncoding::kSingleByte},
+      {"ISO-8859-15", TextEncoding::kSingleByte},    {"KOI8-R", TextEncoding::kSingleByte},
+      {"", TextEncoding::kSingleByte},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(GlyphModeForCodeset(c.codeset), c.mode) << "codeset " << c.codeset;
+    EXPECT_EQ(EncodingOfCodeset(c.codeset), c.mode) << "codeset " << c.codeset;
   }
 }
 

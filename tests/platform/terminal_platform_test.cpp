@@ -190,6 +190,30 @@ TEST_F(TerminalPlatformTest, LinuxConsoleIsClearedOnRestore) {
   EXPECT_EQ(Drawn(), std::string(kRestoreScreen) + "\x1b[H\x1b[2J");
 }
 
+// The normal set comes before the alternate screen is left: most terminals
+// then put back the sets the user had, and the Linux console, which has no
+// alternate screen, is left in the normal one.
+TEST_F(TerminalPlatformTest, TheLineDrawingSetIsLeftBeforeTheScreenAndUnderTheTooSmallNotice) {
+  settings_.encoding = TextEncoding::kSingleByte;
+  settings_.line_drawing = LineDrawingSet::FromTerminfo("qq", "\x0e", "\x0f", "\x1b)0");
+  TerminalPlatform& platform = Open();
+  EXPECT_TRUE(platform.ShowsLineDrawing());
+  platform.Present(Frame(static_cast<char>(196)), {1, 1, false});
+  EXPECT_TRUE(Contains(Drawn(), "\x1b)0\x1b[?25l\x1b[H\x1b[97;44m\x0e" + std::string(80, 'q')));
+  Resize(70, 20);
+  platform.NextEvent(milliseconds(0));
+  EXPECT_TRUE(Contains(Drawn(), "\x1b[0m\x0f\x1b[2J\x1b[H\x1b[?25lOstravander needs"));
+  platform.RestoreConsole();
+  const std::string restore(kRestoreScreen);
+  EXPECT_EQ(Drawn(), restore.substr(0, restore.size() - 8) + "\x0f\x1b[?1049l");
+}
+
+TEST_F(TerminalPlatformTest, ShowsLineDrawingInUtf8OrWithASet) {
+  EXPECT_TRUE(Open().ShowsLineDrawing());
+  settings_.encoding = TextEncoding::kSingleByte;
+  EXPECT_FALSE(Open().ShowsLineDrawing());
+}
+
 TEST_F(TerminalPlatformTest, KeysArriveDecodedAndALoneEscAfterItsTimeout) {
   TerminalPlatform& platform = Open();
   Type("a\x1b[A");

@@ -32,6 +32,22 @@ class SplashScreenTest : public ::testing::Test {
 
 TEST(ProductBannerTest, ThreeRowsOf31Characters) {
   for (std::string_view row : kProductBanner) EXPECT_EQ(row.size(), 31u);
+  for (std::string_view row : kPlainProductBanner) EXPECT_EQ(row.size(), 31u);
+}
+
+// Without lines the box-drawing letters would be a row of stand-ins.
+TEST_F(SplashScreenTest, WithoutLineDrawingTheBannerIsTheNameInPlainCapitals) {
+  h.host.LoseLineDrawing();
+  h.host.Then([this] {
+    const std::string blank(31, ' ');
+    testing::Golden expected = testing::ExpectedSplashOver(testing::ExpectedBackdrop());
+    expected.Text(25, 5, blank, 14).Text(25, 6, "     O S T R A V A N D E R     ", 14);
+    expected.Text(25, 7, blank, 14);
+    EXPECT_TRUE(SameScreen(expected, h.Shown()));
+  });
+  h.host.Key(keys::kEnter);
+  SplashScreen(h.toolkit, h.host);
+  ExpectFrameAfter();
 }
 
 // How much of the window's body a frame shows.

@@ -70,6 +70,21 @@ class StoryViewerTest : public ::testing::Test {
   testing::Harness h;
 };
 
+TEST_F(StoryViewerTest, WithoutLineDrawingTheBannerLinesSpellTheNameInPlainCapitals) {
+  h.host.LoseLineDrawing();
+  h.host.Then([this] {
+    const std::string blank(59, ' ');
+    EXPECT_TRUE(RunIs(h.Shown(), 11, 7, blank, 31));
+    std::string name = std::string(15, ' ') + "O S T R A V A N D E R";
+    name.resize(59, ' ');
+    EXPECT_TRUE(RunIs(h.Shown(), 11, 8, name, 31));
+    EXPECT_TRUE(RunIs(h.Shown(), 11, 9, blank, 31));
+    EXPECT_TRUE(RunIs(h.Shown(), 11, 10, StoryLine(5) + std::string(58, ' '), 31));
+  });
+  h.host.Key(keys::kEsc);
+  RunAndExpectFrameRestored();
+}
+
 TEST_F(StoryViewerTest, OpensOnLinesOneToFourteenUnderItsTitle) {
   h.host.Then([this] {
     EXPECT_TRUE(RunIs(h.Shown(), 28, 5, " More About Ostravander ", 26));

@@ -62,4 +62,14 @@ std::string Cp437Text(std::string_view utf8) {
   return bytes;
 }
 
+char32_t LineDrawingGlyph(char32_t letter) {
+  constexpr std::u32string_view kLetters = U"+,-.0`afgjklmnqtuvwxyz{|}~";
+  constexpr std::u32string_view kGlyphs =
+      U"\u2192\u2190\u2191\u2193\u2588\u25C6\u2592\u00B0\u00B1\u2518\u2510\u250C\u2514"
+      U"\u253C\u2500\u251C\u2524\u2534\u252C\u2502\u2264\u2265\u03C0\u2260\u00A3\u00B7";
+  static_assert(kLetters.size() == kGlyphs.size());
+  const std::size_t at = kLetters.find(letter);
+  return at == std::u32string_view::npos ? U'\0' : kGlyphs[at];
+}
+
 }  // namespace ostravander::testing

@@ -22,4 +22,9 @@ std::u32string DecodeUtf8(std::string_view utf8);
 // the test that wrote it.
 std::string Cp437Text(std::string_view utf8);
 
+// What a terminal's VT100 line-drawing set shows for one of its letters
+// ('q' a horizontal line, 'a' a checkerboard; tmux adds arrows and a block);
+// 0 for a character the set leaves as it is.
+char32_t LineDrawingGlyph(char32_t letter);
+
 }  // namespace ostravander::testing

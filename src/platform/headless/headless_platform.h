@@ -79,6 +79,8 @@ class HeadlessPlatform : public Display,
   std::string RowText(int row, int from = 1, int to = kScreenColumns) const;
   const TextCursor& Cursor() const { return cursor_; }
   int PresentCount() const { return present_count_; }
+  // A display like a terminal with no line-drawing glyphs.
+  void LoseLineDrawing() { shows_line_drawing_ = false; }
 
   // The clock.
   void SetTime(const TimeOfDay& time);
@@ -114,6 +116,7 @@ class HeadlessPlatform : public Display,
 
   // The host's roles.
   void Present(const ScreenCells& cells, const TextCursor& cursor) override;
+  bool ShowsLineDrawing() const override { return shows_line_drawing_; }
   std::optional<InputEvent> NextEvent(std::chrono::milliseconds timeout) override;
   TimeOfDay LocalTime() override;
   ClockSetResult SetLocalTime(const TimeOfDay& time) override;
@@ -148,6 +151,7 @@ class HeadlessPlatform : public Display,
   ScreenCells cells_{};
   TextCursor cursor_{};
   int present_count_ = 0;
+  bool shows_line_drawing_ = true;
   std::chrono::milliseconds now_{0};  // since local midnight
   std::optional<ClockSetResult> refusal_;
   std::vector<TimeOfDay> clock_settings_;

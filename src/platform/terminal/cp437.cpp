@@ -55,6 +55,41 @@ static_assert(sizeof(kHighFallback) == 128 + 1);
 
 constexpr std::uint8_t kDelete = 127;
 
+// VT100 line-drawing letters of bytes 176 to 223, the shades, the box
+// drawing and the blocks; a blank where the set has no such glyph. Double
+// and mixed lines come out single.
+constexpr char kBoxDrawingLetters[] =
+    "aaaxuuukkuxkjjjk"
+    "mvwtqnttmlvwtqnv"
+    "vwwmmllnnjl0    ";
+constexpr std::uint8_t kFirstBoxDrawing = 176;
+static_assert(sizeof(kBoxDrawingLetters) == 48 + 1);
+
+// The other glyphs the set has: arrows for the PC's arrows and triangles,
+// a diamond, a bullet, a few signs.
+char OtherLineDrawingLetter(std::uint8_t byte) {
+  switch (byte) {
+    case 4: return '`';    // diamond
+    case 16:               // right-pointing triangle
+    case 26: return '+';   // right arrow
+    case 17:               // left-pointing triangle
+    case 27: return ',';   // left arrow
+    case 24:               // up arrow
+    case 30: return '-';   // up-pointing triangle
+    case 25:               // down arrow
+    case 31: return '.';   // down-pointing triangle
+    case 156: return '}';  // pound sign
+    case 227: return '{';  // pi
+    case 241: return 'g';  // plus or minus
+    case 242: return 'z';  // greater than or equal to
+    case 243: return 'y';  // less than or equal to
+    case 248: return 'f';  // degree
+    case 249:              // bullet operator
+    case 250: return '~';  // middle dot
+    default: return '\0';
+  }
+}
+
 }  // namespace
 
 char32_t Cp437Glyph(std::uint8_t byte) {
@@ -69,6 +104,14 @@ char Cp437AsciiFallback(std::uint8_t byte) {
   if (byte == kDelete) return '^';
   if (byte < 128) return static_cast<char>(byte);
   return kHighFallback[byte - 128];
+}
+
+char Cp437LineDrawingLetter(std::uint8_t byte) {
+  if (byte >= kFirstBoxDrawing && byte < kFirstBoxDrawing + 48) {
+    const char letter = kBoxDrawingLetters[byte - kFirstBoxDrawing];
+    return letter == ' ' ? '\0' : letter;
+  }
+  return OtherLineDrawingLetter(byte);
 }
 
 void AppendUtf8(std::string& out, char32_t code_point) {

@@ -14,6 +14,11 @@ char32_t Cp437Glyph(std::uint8_t byte);
 // accented letters without their accents.
 char Cp437AsciiFallback(std::uint8_t byte);
 
+// The VT100 line-drawing letter of the glyph nearest the byte's: 'q' for
+// both the single and the double horizontal line, 'a' (a checkerboard) for
+// all three shades, and so on; 0 for a glyph the VT100 set has nothing for.
+char Cp437LineDrawingLetter(std::uint8_t byte);
+
 // Appends the UTF-8 encoding of a code point.
 void AppendUtf8(std::string& out, char32_t code_point);
 

@@ -300,6 +300,46 @@ Step ParseEscape(std::string_view bytes) {
   return Done(1, InputEvent::Key(keys::kEsc));
 }
 
+// The letters the program binds with Alt, which an eight-bit Alt may carry.
+constexpr std::string_view kEightBitAltLetters = "d";
+
+// A character whose eighth bit stands for Alt: 0xC1 to 0xDA and 0xE1 to
+// 0xFA hide the letters A to Z and a to z.
+std::optional<InputEvent> EightBitAlt(char32_t character) {
+  if (character < 0xC1 || character > 0xFA) return std::nullopt;
+  const auto hidden = static_cast<unsigned char>(character & 0x7F);
+  const auto lower = static_cast<char>(hidden >= 'A' && hidden <= 'Z' ? hidden - 'A' + 'a' : hidden);
+  if (kEightBitAltLetters.find(lower) == std::string_view::npos) return std::nullopt;
+  return InputEvent::Key(*AltKey(static_cast<unsigned char>(lower)));
+}
+
+bool IsContinuationByte(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The number of bytes a UTF-8 character with this first byte takes; 0 for
+// a byte no character starts with.
+std::size_t Utf8Length(unsigned char first) {
+  if (first >= 0xC2 && first <= 0xDF) return 2;
+  if (first >= 0xE0 && first <= 0xEF) return 3;
+  if (first >= 0xF0 && first <= 0xF4) return 4;
+  return 0;
+}
+
+// One UTF-8 character. A broken one is dropped up to the byte that breaks
+// it, which is decoded anew.
+Step ParseUtf8(std::string_view bytes) {
+  const unsigned char first = ByteAt(bytes, 0);
+  const std::size_t length = Utf8Length(first);
+  if (length == 0) return Done(1);
+  char32_t character = first & (0x7F >> length);
+  for (std::size_t at = 1; at < length; ++at) {
+    if (at == bytes.size()) return NeedMore();
+    const unsigned char next = ByteAt(bytes, at);
+    if (!IsContinuationByte(next)) return Done(at);
+    character = (character << 6) | (next & 0x3F);
+  }
+  return Done(length, EightBitAlt(character));
+}
+
 KeyCode PlainKey(unsigned char c) {
   if (c == kDelByte) return keys::kBackspace;
   if (c == '\n') return keys::kEnter;
@@ -307,12 +347,12 @@ KeyCode PlainKey(unsigned char c) {
   return c;
 }
 
-Step Parse(std::string_view bytes) {
+Step Parse(std::string_view bytes, TextEncoding encoding) {
   const unsigned char first = ByteAt(bytes, 0);
   if (first == kEscByte) return ParseEscape(bytes);
-  // Text beyond ASCII (UTF-8 lead and continuation bytes) has no key the
-  // program uses; dropping each such byte swallows whole characters.
-  if (first >= 0x80) return Done(1);
+  if (first >= 0x80) {
+    return encoding == TextEncoding::kUtf8 ? ParseUtf8(bytes) : Done(1, EightBitAlt(first));
+  }
   return Done(1, InputEvent::Key(PlainKey(first)));
 }
 
@@ -362,7 +402,7 @@ void InputDecoder::DecodePending(std::vector<InputEvent>& events) {
       rest.remove_prefix(IsFinalByte(ByteAt(rest, end)) ? end + 1 : end);
       continue;
     }
-    const Step step = Parse(rest);
+    const Step step = Parse(rest, encoding_);
     if (step.status == Step::Status::kNeedMore) break;
     if (step.event) events.push_back(*step.event);
     skipping_overlong_ = step.status == Step::Status::kOverlong;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/input_event.h"
+#include "platform/terminal/text_encoding.h"
 
 namespace ostravander::platform {
 
@@ -15,10 +16,17 @@ namespace ostravander::platform {
 // Linux console's forms and xterm mouse reports (SGR 1006 and the classic
 // form). A lone Esc is held until kEscTimeout passes without a following byte.
 // Mouse positions are terminal cells from 1; the backend maps them to the screen.
+//
+// A terminal that sends Alt as the eighth bit (xterm's default) sends Alt+D
+// as the letter with that bit set: the byte 0xE4 in a single-byte encoding,
+// U+00E4 in UTF-8. Such a character is read as Alt with its letter where the
+// program binds Alt with that letter; any other text beyond ASCII is dropped.
 class InputDecoder {
  public:
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::milliseconds kEscTimeout{25};
+
+  explicit InputDecoder(TextEncoding encoding = TextEncoding::kUtf8) : encoding_(encoding) {}
 
   // Bytes read at time now. Returns every event they complete.
   std::vector<InputEvent> Feed(std::string_view bytes, Clock::time_point now);
@@ -31,6 +39,7 @@ class InputDecoder {
  private:
   void DecodePending(std::vector<InputEvent>& events);
 
+  TextEncoding encoding_;
   std::string pending_;
   Clock::time_point last_byte_{};
   // An overlong sequence was cut off: its remaining parameters and final byte

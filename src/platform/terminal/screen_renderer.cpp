@@ -167,6 +167,7 @@ void ScreenRenderer::Invalidate() {
   position_.reset();
   attr_.reset();
   cursor_visible_.reset();
+  in_line_set_.reset();
 }
 
 const std::string& ScreenRenderer::Render(const ScreenCells& cells, const TextCursor& cursor) {
@@ -176,6 +177,9 @@ const std::string& ScreenRenderer::Render(const ScreenCells& cells, const TextCu
   // Hidden before drawing so that it does not flit across the changed cells.
   if (!cursor_shown) SetCursorVisible(false);
   DrawChangedCells(cells);
+  // Whatever writes to the terminal next, a console line or a password
+  // prompt, writes letters.
+  if (!line_set_.empty()) SwitchLineSet(false);
   if (cursor_shown) {
     MoveTo({cursor.col, cursor.row});
     SetCursorVisible(true);
@@ -187,6 +191,9 @@ void ScreenRenderer::ClearTerminal() {
   // Reset first, so that the terminal clears to its own background, also
   // around a screen that does not fill it.
   out_ += "\x1b[0m\x1b[2J";
+  // Again with every redraw: whoever had the terminal meanwhile may have
+  // made the set unreachable.
+  out_ += line_set_.enable();
   attr_.reset();
   position_.reset();
 }
@@ -253,11 +260,30 @@ void ScreenRenderer::AppendSgr(std::uint8_t attr) {
 }
 
 void ScreenRenderer::AppendGlyph(std::uint8_t byte) {
-  if (glyphs_ == GlyphMode::kAscii) {
-    out_ += Cp437AsciiFallback(byte);
+  if (encoding_ == TextEncoding::kSingleByte) {
+    AppendSingleByteGlyph(byte);
   } else {
     AppendUtf8(out_, Cp437Glyph(byte));
   }
+}
+
+void ScreenRenderer::AppendSingleByteGlyph(std::uint8_t byte) {
+  const char letter = Cp437LineDrawingLetter(byte);
+  const char in_set = letter != '\0' ? line_set_.CharacterFor(letter) : '\0';
+  if (in_set != '\0') {
+    SwitchLineSet(true);
+    out_ += in_set;
+    return;
+  }
+  if (!line_set_.empty()) SwitchLineSet(false);
+  out_ += Cp437AsciiFallback(byte);
+}
+
+// The switch is sent only where the state changes, or is not known.
+void ScreenRenderer::SwitchLineSet(bool on) {
+  if (in_line_set_ == on) return;
+  out_ += on ? line_set_.enter() : line_set_.exit();
+  in_line_set_ = on;
 }
 
 void ScreenRenderer::SetCursorVisible(bool visible) {

@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "platform/terminal/line_drawing_set.h"
+#include "platform/terminal/text_encoding.h"
 #include "platform/text_screen.h"
 
 namespace ostravander::platform {
@@ -15,11 +18,6 @@ enum class ColourDepth {
   // No colours: a light background (light grey and above) in reverse video,
   // a bright foreground (dark grey aside) in bold, everything else plain.
   kMonochrome,
-};
-
-enum class GlyphMode {
-  kUtf8,   // every byte as its code page 437 glyph
-  kAscii,  // ASCII stand-ins, for terminals whose character set has no such glyphs
 };
 
 // The ANSI colour number 0 to 7 of a PC colour's low three bits: the PC keeps
@@ -38,7 +36,10 @@ std::string ForegroundSgr(int pc_colour, ColourDepth depth);
 // cells with only the moves and colour changes they need.
 class ScreenRenderer {
  public:
-  ScreenRenderer(ColourDepth depth, GlyphMode glyphs) : depth_(depth), glyphs_(glyphs) {}
+  ScreenRenderer(ColourDepth depth, TextEncoding encoding, LineDrawingSet line_set = {})
+      : depth_(depth),
+        encoding_(encoding),
+        line_set_(encoding == TextEncoding::kSingleByte ? std::move(line_set) : LineDrawingSet{}) {}
 
   // Where the screen stands in the terminal: the number of terminal columns to
   // the left of screen column 1 and of rows above screen row 1. A change
@@ -65,11 +66,14 @@ class ScreenRenderer {
   void MoveTo(Position to);
   void AppendSgr(std::uint8_t attr);
   void AppendGlyph(std::uint8_t byte);
+  void AppendSingleByteGlyph(std::uint8_t byte);
+  void SwitchLineSet(bool on);
   void SetCursorVisible(bool visible);
   std::uint8_t Drawable(std::uint8_t attr) const;
 
   ColourDepth depth_;
-  GlyphMode glyphs_;
+  TextEncoding encoding_;
+  LineDrawingSet line_set_;
   int col_offset_ = 0;
   int row_offset_ = 0;
 
@@ -79,6 +83,7 @@ class ScreenRenderer {
   std::optional<Position> position_;  // in screen cells
   std::optional<std::uint8_t> attr_;
   std::optional<bool> cursor_visible_;
+  std::optional<bool> in_line_set_;
 
   std::string out_;
   std::string move_;  // scratch for comparing move lengths

@@ -69,12 +69,12 @@ ColourDepth ColourDepthFor(std::string_view term, std::string_view colorterm) {
 // UTF-8 only where the locale says so: a terminal whose locale names ASCII
 // (as C and POSIX do, and as no locale set at all means) or another
 // character set may show UTF-8's bytes as two or three characters each, or
-// take some of them for control codes, and the screen would fall apart; the
-// ASCII stand-ins read on any terminal.
-GlyphMode GlyphModeForCodeset(std::string_view codeset) {
+// take some of them for control codes, and the screen would fall apart;
+// ASCII and the line-drawing set read on any terminal.
+TextEncoding EncodingOfCodeset(std::string_view codeset) {
   return EqualsIgnoringCase(codeset, "UTF-8") || EqualsIgnoringCase(codeset, "UTF8")
-             ? GlyphMode::kUtf8
-             : GlyphMode::kAscii;
+             ? TextEncoding::kUtf8
+             : TextEncoding::kSingleByte;
 }
 
 bool IsLinuxConsole(std::string_view term) { return StartsWith(term, "linux"); }

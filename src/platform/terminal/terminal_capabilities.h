@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/terminal/screen_renderer.h"
+#include "platform/terminal/text_encoding.h"
 
 namespace ostravander::platform {
 
@@ -11,8 +12,8 @@ namespace ostravander::platform {
 // value its emulator sets.
 ColourDepth ColourDepthFor(std::string_view term, std::string_view colorterm);
 
-// Whether the glyphs can go out as UTF-8 for a locale of this codeset name.
-GlyphMode GlyphModeForCodeset(std::string_view codeset);
+// The terminal's encoding for a locale of this codeset name.
+TextEncoding EncodingOfCodeset(std::string_view codeset);
 
 // The Linux virtual console, which has its own bell and no alternate screen.
 bool IsLinuxConsole(std::string_view term);

@@ -26,9 +26,11 @@ namespace {
 // The alternate screen, then mouse reports of presses, releases and drags in
 // the SGR form, which has no limit on the column.
 constexpr std::string_view kShowScreen = "\x1b[?1049h\x1b[?1000h\x1b[?1002h\x1b[?1006h";
-// Mouse off, colours reset, cursor shown, alternate screen left.
-constexpr std::string_view kRestoreScreen =
-    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
+// Mouse off, colours reset, cursor shown; then, once the normal character
+// set is selected, the alternate screen left, which on most terminals also
+// puts back the character sets the user had.
+constexpr std::string_view kRestoreModes = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h";
+constexpr std::string_view kLeaveScreen = "\x1b[?1049l";
 // The Linux console has no alternate screen: the last frame would stay under
 // the lines that follow.
 constexpr std::string_view kClearConsole = "\x1b[H\x1b[2J";
@@ -37,9 +39,11 @@ constexpr std::string_view kResetColours = "\x1b[0m";
 constexpr std::chrono::hours kLongestWait{24};
 constexpr std::size_t kReadSize = 4096;
 
-std::string RestoreSequence(bool linux_console) {
-  std::string sequence(kRestoreScreen);
-  if (linux_console) sequence += kClearConsole;
+std::string RestoreSequence(const TerminalPlatform::Settings& settings) {
+  std::string sequence(kRestoreModes);
+  sequence += settings.line_drawing.exit();
+  sequence += kLeaveScreen;
+  if (settings.linux_console) sequence += kClearConsole;
   return sequence;
 }
 
@@ -86,7 +90,10 @@ std::unique_ptr<TerminalPlatform> TerminalPlatform::Open(std::string& error) {
   const std::string_view term_name = term ? term : "";
   Settings settings;
   settings.colour_depth = ColourDepthFor(term_name, colorterm ? colorterm : "");
-  settings.glyph_mode = GlyphModeForCodeset(EnvironmentCodeset());
+  settings.encoding = EncodingOfCodeset(EnvironmentCodeset());
+  if (settings.encoding == TextEncoding::kSingleByte) {
+    settings.line_drawing = LineDrawingSetOfTerminal(std::string(term_name));
+  }
   settings.linux_console = IsLinuxConsole(term_name);
   return OpenOn(fd, settings, error);
 }
@@ -110,7 +117,8 @@ TerminalPlatform::TerminalPlatform(int tty_fd, const termios& saved, const Setti
       raw_(RawSettings(saved)),
       settings_(settings),
       console_is_terminal_(::isatty(settings.console_fd) == 1),
-      renderer_(settings.colour_depth, settings.glyph_mode) {
+      renderer_(settings.colour_depth, settings.encoding, settings.line_drawing),
+      decoder_(settings.encoding) {
   int wake[2];
   if (::pipe2(wake, O_NONBLOCK | O_CLOEXEC) == 0) {
     wake_read_fd_ = wake[0];
@@ -135,7 +143,7 @@ bool TerminalPlatform::Start(std::string& error) {
     error = "the terminal cannot be used (" + ErrorText(errno) + ")";
     return false;
   }
-  auto refusal = terminal_signals::Arm(tty_fd_, saved_, RestoreSequence(settings_.linux_console),
+  auto refusal = terminal_signals::Arm(tty_fd_, saved_, RestoreSequence(settings_),
                                        wake_write_fd_);
   if (refusal) {
     error = std::move(*refusal);
@@ -177,6 +185,10 @@ void TerminalPlatform::Present(const ScreenCells& cells, const TextCursor& curso
     return;
   }
   if (!too_small_) WriteToTerminal(renderer_.Render(frame_, frame_cursor_));
+}
+
+bool TerminalPlatform::ShowsLineDrawing() const {
+  return settings_.encoding == TextEncoding::kUtf8 || !settings_.line_drawing.empty();
 }
 
 void TerminalPlatform::ShowScreen() {
@@ -266,7 +278,8 @@ void TerminalPlatform::DrawTooSmallNotice() {
   std::string notice = "Ostravander needs a terminal of at least 80x25; this one is " +
                        std::to_string(columns_) + "x" + std::to_string(rows_) + ".";
   notice.resize(std::min(notice.size(), static_cast<std::size_t>(columns_)));
-  WriteToTerminal(std::string(kResetColours) + "\x1b[2J\x1b[H\x1b[?25l" + notice);
+  WriteToTerminal(std::string(kResetColours) + settings_.line_drawing.exit() +
+                  "\x1b[2J\x1b[H\x1b[?25l" + notice);
   // Whatever the notice did to the terminal, the next frame is drawn in full.
   renderer_.Invalidate();
 }

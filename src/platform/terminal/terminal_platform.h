@@ -14,9 +14,11 @@
 
 #include "platform/host.h"
 #include "platform/terminal/input_decoder.h"
+#include "platform/terminal/line_drawing_set.h"
 #include "platform/terminal/mouse_mapper.h"
 #include "platform/terminal/screen_renderer.h"
 #include "platform/terminal/system_clock.h"
+#include "platform/terminal/text_encoding.h"
 
 namespace ostravander::platform {
 
@@ -37,7 +39,9 @@ class TerminalPlatform : public Display,
  public:
   struct Settings {
     ColourDepth colour_depth = ColourDepth::k16;
-    GlyphMode glyph_mode = GlyphMode::kUtf8;
+    TextEncoding encoding = TextEncoding::kUtf8;
+    // Used where the encoding is not UTF-8.
+    LineDrawingSet line_drawing;
     bool linux_console = false;
     int console_fd = 1;  // where console lines go: standard output
   };
@@ -55,6 +59,7 @@ class TerminalPlatform : public Display,
   TerminalPlatform& operator=(const TerminalPlatform&) = delete;
 
   void Present(const ScreenCells& cells, const TextCursor& cursor) override;
+  bool ShowsLineDrawing() const override;
   std::optional<InputEvent> NextEvent(std::chrono::milliseconds timeout) override;
   // Whether an event is ready, without waiting.
   bool InputReady();
