@@ -13,11 +13,10 @@
 // events do not depend on how the bytes were split into reads; every event
 // uses up at least one byte of its own and is a key or a mouse report, with
 // its button's code, on a cell; a byte outside any sequence ends at once in
-// one key (or is dropped, beyond ASCII, unless it is Alt+D as the eighth
-// bit), a lone Esc and the first byte of a UTF-8 character wait for exactly
-// the timeout; whatever is pending waits for the timeout after the last byte
-// and nothing is pending after the wake-up at that deadline. Every input is
-// played in UTF-8 and in a single-byte encoding.
+// one key (or is dropped, beyond ASCII), a lone Esc and a lone first byte of
+// a UTF-8 character wait for exactly the timeout; whatever is pending waits
+// for the timeout after the last byte and nothing is pending after the
+// wake-up at that deadline.
 
 #include <cstdint>
 #include <cstdio>
@@ -34,7 +33,6 @@ namespace {
 using ostravander::fuzz::ByteReader;
 using ostravander::platform::InputDecoder;
 using ostravander::platform::InputEvent;
-using ostravander::platform::TextEncoding;
 using Events = std::vector<InputEvent>;
 using TimePoint = InputDecoder::Clock::time_point;
 using std::chrono::microseconds;
@@ -71,9 +69,6 @@ void RequireDeadlineAfterRead(const InputDecoder& decoder, TimePoint now) {
 
 class Run {
  public:
-  explicit Run(TextEncoding encoding)
-      : encoding_(encoding), whole_reads_(encoding), byte_reads_(encoding) {}
-
   void Play(ByteReader& input) {
     while (!input.AtEnd()) {
       const std::uint8_t op = input.Byte();
@@ -137,18 +132,11 @@ class Run {
       return;
     }
     Require(!byte_reads_.Deadline(), "a byte outside any sequence left pending");
-    if (byte >= 0x80 && encoding_ == TextEncoding::kSingleByte && (byte & 0xDF) == 0xC4) {
-      Require(events.size() == 1 && events[0].key == ostravander::keys::kAltD,
-              "d with the eighth bit not read as Alt+D");
-      return;
-    }
     Require(events.size() == (byte < 0x80 ? 1u : 0u),
             "a byte outside any sequence not ending in exactly one key");
   }
 
-  bool StartsUtf8Character(unsigned char byte) const {
-    return encoding_ == TextEncoding::kUtf8 && byte >= 0xC2 && byte <= 0xF4;
-  }
+  static bool StartsUtf8Character(unsigned char byte) { return byte >= 0xC2 && byte <= 0xF4; }
 
   static void Append(Events& to, const Events& events) {
     RequireWellFormed(events);
@@ -159,7 +147,6 @@ class Run {
     Require(whole_ == split_, "the events depend on how the bytes were split into reads");
   }
 
-  TextEncoding encoding_;
   InputDecoder whole_reads_;
   InputDecoder byte_reads_;
   Events whole_;
@@ -171,9 +158,7 @@ class Run {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  for (const TextEncoding encoding : {TextEncoding::kUtf8, TextEncoding::kSingleByte}) {
-    ByteReader input(data, size);
-    Run(encoding).Play(input);
-  }
+  ByteReader input(data, size);
+  Run().Play(input);
   return 0;
 }

@@ -63,9 +63,8 @@ void Append(Events& events, const Events& more) { events.insert(events.end(), mo
 
 // Feeds the pieces 10 ms apart, inside the Esc timeout, then lets whatever is
 // still pending time out.
-Events DecodeInPieces(const std::vector<std::string_view>& pieces,
-                      TextEncoding encoding = TextEncoding::kUtf8) {
-  InputDecoder decoder(encoding);
+Events DecodeInPieces(const std::vector<std::string_view>& pieces) {
+  InputDecoder decoder;
   Events events;
   TimePoint now = kStart;
   for (std::string_view piece : pieces) {
@@ -223,65 +222,52 @@ std::vector<Case> Cases() {
       {"\x80\xff" "c", {Key('c')}},
       {"\xc3" "a", {Key('a')}},
       {"\xe2\x82", {}},
+      {"\xe9\xe1\xc1\xfa\xc0\xfb", {}},
 
-      // Alt as the eighth bit of a letter the program binds with Alt: U+00E4
-      // and U+00C4 are d and D. Other letters so made (i, a) stay text.
+      // Alt as the eighth bit of a letter the program binds with Alt, in
+      // UTF-8 (U+00E4 and U+00C4 are d and D) and as single bytes. Other
+      // letters so made (i, a, A) stay text.
       {"\xc3\xa4", {Key(keys::kAltD)}},
       {"\xc3\x84" "1", {Key(keys::kAltD), Key('1')}},
       {"\xc3\xa9\xc3\xa1\xc3\x81", {}},
-      {"\xe4", {}},
-  };
-}
-
-// The same in a single-byte encoding, where Alt+D is the byte 0xE4.
-std::vector<Case> SingleByteCases() {
-  return {
       {"\xe4", {Key(keys::kAltD)}},
       {"\xc4" "2", {Key(keys::kAltD), Key('2')}},
-      {"\xe9\xe1\xc1\xfa\xc0\xfb", {}},
-      {"\xc3\xa4", {}},
-      {"\x80\xff" "c", {Key('c')}},
-      {"\033d", {Key(keys::kAltD)}},
+      {"\xe4\xe4\xc3\xa4", {Key(keys::kAltD), Key(keys::kAltD), Key(keys::kAltD)}},
   };
-}
-
-struct CaseTable {
-  const char* name;
-  std::vector<Case> cases;
-  TextEncoding encoding;
-};
-
-std::vector<CaseTable> CaseTables() {
-  return {{"UTF-8", Cases(), TextEncoding::kUtf8},
-          {"single-byte", SingleByteCases(), TextEncoding::kSingleByte}};
 }
 
 TEST(InputDecoderTest, DecodesEveryCaseFedWhole) {
-  for (const CaseTable& table : CaseTables()) {
-    for (const Case& c : table.cases) {
-      SCOPED_TRACE(std::string(table.name) + " bytes: " + Escaped(c.bytes));
-      EXPECT_EQ(Described(DecodeInPieces({c.bytes}, table.encoding)), Described(c.events));
-    }
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE("bytes: " + Escaped(c.bytes));
+    EXPECT_EQ(Described(DecodeInPieces({c.bytes})), Described(c.events));
   }
 }
 
 TEST(InputDecoderTest, DecodesEveryCaseTheSameSplitAnywhere) {
-  for (const CaseTable& table : CaseTables()) {
-    for (const Case& c : table.cases) {
-      const std::string_view bytes = c.bytes;
-      for (std::size_t split = 1; split < bytes.size(); ++split) {
-        SCOPED_TRACE(std::string(table.name) + " bytes: " + Escaped(bytes.substr(0, split)) +
-                     " | " + Escaped(bytes.substr(split)));
-        EXPECT_EQ(Described(DecodeInPieces({bytes.substr(0, split), bytes.substr(split)},
-                                           table.encoding)),
-                  Described(c.events));
-      }
-      std::vector<std::string_view> single_bytes;
-      for (std::size_t i = 0; i < bytes.size(); ++i) single_bytes.push_back(bytes.substr(i, 1));
-      SCOPED_TRACE(std::string(table.name) + " byte by byte: " + Escaped(bytes));
-      EXPECT_EQ(Described(DecodeInPieces(single_bytes, table.encoding)), Described(c.events));
+  for (const Case& c : Cases()) {
+    const std::string_view bytes = c.bytes;
+    for (std::size_t split = 1; split < bytes.size(); ++split) {
+      SCOPED_TRACE("bytes: " + Escaped(bytes.substr(0, split)) + " | " +
+                   Escaped(bytes.substr(split)));
+      EXPECT_EQ(Described(DecodeInPieces({bytes.substr(0, split), bytes.substr(split)})),
+                Described(c.events));
     }
+    std::vector<std::string_view> single_bytes;
+    for (std::size_t i = 0; i < bytes.size(); ++i) single_bytes.push_back(bytes.substr(i, 1));
+    SCOPED_TRACE("byte by byte: " + Escaped(bytes));
+    EXPECT_EQ(Described(DecodeInPieces(single_bytes)), Described(c.events));
   }
+}
+
+// 0xE4 begins a UTF-8 character too: alone, it is taken for a single byte
+// once the rest has not come in time.
+TEST(InputDecoderTest, AFirstByteOfUtf8AloneIsASingleByteAfterTheTimeout) {
+  InputDecoder decoder;
+  EXPECT_TRUE(decoder.Feed("\xe4", kStart).empty());
+  EXPECT_EQ(decoder.Deadline(), kStart + InputDecoder::kEscTimeout);
+  EXPECT_TRUE(decoder.Expire(kStart + milliseconds(24)).empty());
+  EXPECT_EQ(Described(decoder.Expire(kStart + milliseconds(25))), Described({Key(keys::kAltD)}));
+  EXPECT_EQ(decoder.Deadline(), std::nullopt);
 }
 
 TEST(InputDecoderTest, LoneEscIsReportedOnceTheTimeoutHasPassed) {

@@ -324,17 +324,18 @@ std::size_t Utf8Length(unsigned char first) {
   return 0;
 }
 
-// One UTF-8 character. A broken one is dropped up to the byte that breaks
-// it, which is decoded anew.
-Step ParseUtf8(std::string_view bytes) {
+// Text beyond ASCII: a whole UTF-8 character, or else one byte of a
+// single-byte set. Either may be a letter with Alt in its eighth bit; any
+// other such character has no key the program uses and is dropped.
+Step ParseBeyondAscii(std::string_view bytes) {
   const unsigned char first = ByteAt(bytes, 0);
   const std::size_t length = Utf8Length(first);
-  if (length == 0) return Done(1);
+  if (length == 0) return Done(1, EightBitAlt(first));
   char32_t character = first & (0x7F >> length);
   for (std::size_t at = 1; at < length; ++at) {
     if (at == bytes.size()) return NeedMore();
     const unsigned char next = ByteAt(bytes, at);
-    if (!IsContinuationByte(next)) return Done(at);
+    if (!IsContinuationByte(next)) return Done(1, EightBitAlt(first));
     character = (character << 6) | (next & 0x3F);
   }
   return Done(length, EightBitAlt(character));
@@ -347,12 +348,10 @@ KeyCode PlainKey(unsigned char c) {
   return c;
 }
 
-Step Parse(std::string_view bytes, TextEncoding encoding) {
+Step Parse(std::string_view bytes) {
   const unsigned char first = ByteAt(bytes, 0);
   if (first == kEscByte) return ParseEscape(bytes);
-  if (first >= 0x80) {
-    return encoding == TextEncoding::kUtf8 ? ParseUtf8(bytes) : Done(1, EightBitAlt(first));
-  }
+  if (first >= 0x80) return ParseBeyondAscii(bytes);
   return Done(1, InputEvent::Key(PlainKey(first)));
 }
 
@@ -360,6 +359,8 @@ Step Parse(std::string_view bytes, TextEncoding encoding) {
 std::optional<InputEvent> TimedOut(std::string_view incomplete) {
   if (incomplete == "\x1b") return InputEvent::Key(keys::kEsc);
   if (incomplete == "\x1bO") return AltO();
+  // No UTF-8 character after all: a byte of a single-byte set.
+  if (ByteAt(incomplete, 0) >= 0x80) return EightBitAlt(ByteAt(incomplete, 0));
   return std::nullopt;
 }
 
@@ -402,7 +403,7 @@ void InputDecoder::DecodePending(std::vector<InputEvent>& events) {
       rest.remove_prefix(IsFinalByte(ByteAt(rest, end)) ? end + 1 : end);
       continue;
     }
-    const Step step = Parse(rest, encoding_);
+    const Step step = Parse(rest);
     if (step.status == Step::Status::kNeedMore) break;
     if (step.event) events.push_back(*step.event);
     skipping_overlong_ = step.status == Step::Status::kOverlong;

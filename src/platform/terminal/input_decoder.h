@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/input_event.h"
-#include "platform/terminal/text_encoding.h"
 
 namespace ostravander::platform {
 
@@ -18,15 +17,18 @@ namespace ostravander::platform {
 // Mouse positions are terminal cells from 1; the backend maps them to the screen.
 //
 // A terminal that sends Alt as the eighth bit (xterm's default) sends Alt+D
-// as the letter with that bit set: the byte 0xE4 in a single-byte encoding,
-// U+00E4 in UTF-8. Such a character is read as Alt with its letter where the
-// program binds Alt with that letter; any other text beyond ASCII is dropped.
+// as the letter with that bit set: U+00E4 in UTF-8, the byte 0xE4 in a
+// single-byte encoding. Such a character is read as Alt with its letter
+// where the program binds Alt with that letter; any other text beyond ASCII
+// is dropped. Both forms are read whatever the locale: a terminal's encoding
+// and the locale a program is run with do not always agree (a UTF-8 terminal
+// and no locale over ssh or under "env -u LANG"). A lone first byte of a
+// UTF-8 character waits for the rest as a lone Esc does, and is taken for a
+// single byte when none comes.
 class InputDecoder {
  public:
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::milliseconds kEscTimeout{25};
-
-  explicit InputDecoder(TextEncoding encoding = TextEncoding::kUtf8) : encoding_(encoding) {}
 
   // Bytes read at time now. Returns every event they complete.
   std::vector<InputEvent> Feed(std::string_view bytes, Clock::time_point now);
@@ -39,7 +41,6 @@ class InputDecoder {
  private:
   void DecodePending(std::vector<InputEvent>& events);
 
-  TextEncoding encoding_;
   std::string pending_;
   Clock::time_point last_byte_{};
   // An overlong sequence was cut off: its remaining parameters and final byte

@@ -117,8 +117,7 @@ TerminalPlatform::TerminalPlatform(int tty_fd, const termios& saved, const Setti
       raw_(RawSettings(saved)),
       settings_(settings),
       console_is_terminal_(::isatty(settings.console_fd) == 1),
-      renderer_(settings.colour_depth, settings.encoding, settings.line_drawing),
-      decoder_(settings.encoding) {
+      renderer_(settings.colour_depth, settings.encoding, settings.line_drawing) {
   int wake[2];
   if (::pipe2(wake, O_NONBLOCK | O_CLOEXEC) == 0) {
     wake_read_fd_ = wake[0];
