@@ -37,16 +37,16 @@ TARGETS = {
 }
 
 
-def start(argv):
-    """Runs argv in a new 80x25 pseudo-terminal; (pid, master side)."""
+def start(argv, lang="C.UTF-8"):
+    """Runs argv in a new 80x25 pseudo-terminal with LANG=lang, or no LANG
+    for an empty one; (pid, master side)."""
     pid, master = pty.fork()
     if pid == 0:
         fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
         # The same terminal for every run, whoever starts the benchmark.
-        env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8")
-        env.pop("COLORTERM", None)
-        env.pop("LC_ALL", None)
-        env.pop("LC_CTYPE", None)
+        env = dict(os.environ, TERM="xterm-256color", LANG=lang)
+        for name in ("COLORTERM", "LC_ALL", "LC_CTYPE") + (() if lang else ("LANG",)):
+            env.pop(name, None)
         os.execvpe(argv[0], argv, env)
     return pid, master
 
@@ -200,12 +200,14 @@ def main():
     parser.add_argument("binary", nargs="?", default=str(root / "build/release/ostravander"))
     parser.add_argument("--idle-seconds", type=float, default=10.0)
     parser.add_argument("--key-repeats", type=int, default=20)
+    parser.add_argument("--lang", default="C.UTF-8",
+                        help="the locale to run in; empty for none (the terminal's line-drawing set)")
     args = parser.parse_args()
     if not os.access(args.binary, os.X_OK):
         sys.exit(f"no program at {args.binary}: build the release first (see bench/README.md)")
 
     started = time.perf_counter()
-    pid, master = start([args.binary])
+    pid, master = start([args.binary], args.lang)
     figures = {}
     figures["first_frame_ms"], figures["first_frame_bytes"] = first_frame(master, started)
     reach_main_menu(master)

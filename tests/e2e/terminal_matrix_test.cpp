@@ -375,11 +375,12 @@ void TerminalMatrixTest::CheckTimeEntryField() {
                                   inserting ? "Ins did not switch to inserting"
                                             : "Ins did not switch back to overwriting"));
     // Alt+D as Esc and d, then as xterm sends it by default: d with the
-    // eighth bit set, as a character of the locale's encoding.
+    // eighth bit set, U+00E4. A terminal in UTF-8 sends it so also where the
+    // program runs with no locale; one in the C locale sends the byte.
     if (keyboard == Keyboard::kNamed) {
       pane().Keys({"M-d"});
     } else {
-      pane().Bytes(GetParam().locale == Locale::kUtf8 ? "\xc3\xa4" : "\xe4");
+      pane().Bytes(GetParam().locale == Locale::kC ? "\xe4" : "\xc3\xa4");
     }
     ASSERT_NO_FATAL_FAILURE(Await(field(empty), std::string("Alt+D did not clear the field (") +
                                                     (keyboard == Keyboard::kNamed
