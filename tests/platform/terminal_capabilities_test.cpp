@@ -1,6 +1,8 @@
 #include "platform/terminal/terminal_capabilities.h"
 
+#include <pty.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,18 @@ TEST(TerminalCapabilitiesTest, EnvironmentCodesetAlsoOfALocaleTheSystemLacks) {
     ScopedVariable lc_all("LC_ALL", c.lc_all);
     EXPECT_EQ(EnvironmentCodeset(), c.codeset) << "LC_ALL=" << c.lc_all;
   }
+}
+
+// Only a console answers the console's request; a pseudo-terminal (every
+// emulator, tmux, ssh) keeps the locale's say.
+TEST(TerminalCapabilitiesTest, APseudoTerminalIsNoUtf8Console) {
+  int master = -1;
+  int terminal = -1;
+  ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
+  EXPECT_FALSE(IsUtf8Console(terminal));
+  close(master);
+  close(terminal);
+  EXPECT_FALSE(IsUtf8Console(-1));
 }
 
 TEST(TerminalCapabilitiesTest, LinuxConsoleByTermName) {

@@ -1,6 +1,8 @@
 #include "platform/terminal/terminal_capabilities.h"
 
 #include <langinfo.h>
+#include <linux/kd.h>
+#include <sys/ioctl.h>
 
 #include <algorithm>
 #include <array>
@@ -78,6 +80,14 @@ TextEncoding EncodingOfCodeset(std::string_view codeset) {
 }
 
 bool IsLinuxConsole(std::string_view term) { return StartsWith(term, "linux"); }
+
+// The console's keyboard and display are switched to UTF-8 together (by the
+// kernel's default and by unicode_start), so the keyboard's mode tells. Any
+// other terminal refuses the console's request.
+bool IsUtf8Console(int tty_fd) {
+  int mode = 0;
+  return ::ioctl(tty_fd, KDGKBMODE, &mode) == 0 && mode == K_UNICODE;
+}
 
 std::string_view CtypeLocaleName(const char* lc_all, const char* lc_ctype, const char* lang) {
   for (const char* name : {lc_all, lc_ctype, lang}) {

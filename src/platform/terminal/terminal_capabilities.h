@@ -18,6 +18,11 @@ TextEncoding EncodingOfCodeset(std::string_view codeset);
 // The Linux virtual console, which has its own bell and no alternate screen.
 bool IsLinuxConsole(std::string_view term);
 
+// Whether the terminal is a Linux virtual console in UTF-8 mode. Such a
+// console reads UTF-8 whatever the locale of the programs on it, and then
+// ignores its line-drawing set.
+bool IsUtf8Console(int tty_fd);
+
 // The locale name that decides the character type: the first of LC_ALL,
 // LC_CTYPE and LANG that is set and not empty; empty when none is.
 std::string_view CtypeLocaleName(const char* lc_all, const char* lc_ctype, const char* lang);

@@ -90,7 +90,7 @@ std::unique_ptr<TerminalPlatform> TerminalPlatform::Open(std::string& error) {
   const std::string_view term_name = term ? term : "";
   Settings settings;
   settings.colour_depth = ColourDepthFor(term_name, colorterm ? colorterm : "");
-  settings.encoding = EncodingOfCodeset(EnvironmentCodeset());
+  settings.encoding = IsUtf8Console(fd) ? TextEncoding::kUtf8 : EncodingOfCodeset(EnvironmentCodeset());
   if (settings.encoding == TextEncoding::kSingleByte) {
     settings.line_drawing = LineDrawingSetOfTerminal(std::string(term_name));
   }
