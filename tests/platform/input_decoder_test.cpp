@@ -233,6 +233,12 @@ std::vector<Case> Cases() {
       {"\xe4", {Key(keys::kAltD)}},
       {"\xc4" "2", {Key(keys::kAltD), Key('2')}},
       {"\xe4\xe4\xc3\xa4", {Key(keys::kAltD), Key(keys::kAltD), Key(keys::kAltD)}},
+      // No ill-formed UTF-8 is read as a character: an overlong U+00E4, a
+      // surrogate, a code point past U+10FFFF.
+      {"\xe0\x83\xa4", {}},
+      {"\xc1\xa4", {}},
+      {"\xed\xa0\x80" "d", {Key('d')}},
+      {"\xf4\x90\x80\x80", {}},
   };
 }
 
@@ -267,6 +273,11 @@ TEST(InputDecoderTest, AFirstByteOfUtf8AloneIsASingleByteAfterTheTimeout) {
   EXPECT_EQ(decoder.Deadline(), kStart + InputDecoder::kEscTimeout);
   EXPECT_TRUE(decoder.Expire(kStart + milliseconds(24)).empty());
   EXPECT_EQ(Described(decoder.Expire(kStart + milliseconds(25))), Described({Key(keys::kAltD)}));
+  EXPECT_EQ(decoder.Deadline(), std::nullopt);
+
+  // With more of a character behind it, it was UTF-8 cut short.
+  EXPECT_TRUE(decoder.Feed("\xe4\xb8", kStart + kLongAfter).empty());
+  EXPECT_TRUE(decoder.Expire(kStart + kLongAfter * 2).empty());
   EXPECT_EQ(decoder.Deadline(), std::nullopt);
 }
 

@@ -22,6 +22,12 @@ TEST(LineDrawingSetTest, ReadsTheLettersAndTheSwitchesOfATerminfoEntry) {
   EXPECT_EQ(set.exit(), "\x0f");
 }
 
+TEST(LineDrawingSetTest, DrawsLinesOnlyWithEveryLineCornerTeeAndCross) {
+  EXPECT_TRUE(LineDrawingSet::FromTerminfo("jjkkllmmnnqqttuuvvwwxx", "\x0e", "\x0f", "").DrawsLines());
+  EXPECT_FALSE(LineDrawingSet::FromTerminfo("jjkkllmmnnqqttuuvvww", "\x0e", "\x0f", "").DrawsLines());
+  EXPECT_FALSE(LineDrawingSet().DrawsLines());
+}
+
 TEST(LineDrawingSetTest, NoSetWithoutTheLettersOrEitherSwitch) {
   EXPECT_TRUE(LineDrawingSet().empty());
   EXPECT_TRUE(LineDrawingSet::FromTerminfo("", "\x0e", "\x0f", "").empty());
@@ -64,7 +70,12 @@ TEST(LineDrawingSetTest, OfTerminalsTheTerminfoDatabaseKnows) {
     for (char letter : std::string("jklmnqtuvwxa")) {
       EXPECT_EQ(set.CharacterFor(letter), letter) << letter;
     }
+    EXPECT_TRUE(set.DrawsLines());
   }
+  // The VT52's set has a line or two, but no corners: boxes cannot be drawn.
+  const LineDrawingSet vt52 = LineDrawingSetOfTerminal("vt52");
+  EXPECT_FALSE(vt52.empty());
+  EXPECT_FALSE(vt52.DrawsLines());
   EXPECT_TRUE(LineDrawingSetOfTerminal("dumb").empty());
   EXPECT_TRUE(LineDrawingSetOfTerminal("no-such-terminal").empty());
   EXPECT_TRUE(LineDrawingSetOfTerminal("").empty());

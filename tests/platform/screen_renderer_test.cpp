@@ -333,6 +333,13 @@ TEST(ScreenRendererGlyphTest, LinesAndShadesFromTheSetAndTheRestAsStandIns) {
   const std::string& bytes = renderer.Render(frame, kHidden);
   EXPECT_NE(bytes.find("\x1b[37;40m\x1b(0lqk\x1b(BA\x1b(0a\x1b(B_#q "), std::string::npos)
       << Visible(bytes);
+  // Arrows, triangles and blocks are stand-ins even where the set has
+  // characters for them: the VT100's has none.
+  ScreenCells others = Blank();
+  const char more[] = "\x10\x1e\x19\xdb\xb3";
+  for (int col = 1; more[col - 1] != '\0'; ++col) Put(others, col, 1, more[col - 1]);
+  ScreenRenderer tmux(ColourDepth::k16, TextEncoding::kSingleByte, TmuxLines());
+  EXPECT_NE(tmux.Render(others, kHidden).find(">^v#\x0ex\x0f"), std::string::npos);
   // The frame ends in the normal set, also after a line in its last cell.
   EXPECT_EQ(bytes.substr(bytes.size() - 8), " \x1b(0j\x1b(B") << Visible(bytes.substr(bytes.size() - 8));
 }

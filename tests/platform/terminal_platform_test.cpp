@@ -197,7 +197,6 @@ TEST_F(TerminalPlatformTest, TheLineDrawingSetIsLeftBeforeTheScreenAndUnderTheTo
   settings_.encoding = TextEncoding::kSingleByte;
   settings_.line_drawing = LineDrawingSet::FromTerminfo("qq", "\x0e", "\x0f", "\x1b)0");
   TerminalPlatform& platform = Open();
-  EXPECT_TRUE(platform.ShowsLineDrawing());
   platform.Present(Frame(static_cast<char>(196)), {1, 1, false});
   EXPECT_TRUE(Contains(Drawn(), "\x1b)0\x1b[?25l\x1b[H\x1b[97;44m\x0e" + std::string(80, 'q')));
   Resize(70, 20);
@@ -208,10 +207,17 @@ TEST_F(TerminalPlatformTest, TheLineDrawingSetIsLeftBeforeTheScreenAndUnderTheTo
   EXPECT_EQ(Drawn(), restore.substr(0, restore.size() - 8) + "\x0f\x1b[?1049l");
 }
 
-TEST_F(TerminalPlatformTest, ShowsLineDrawingInUtf8OrWithASet) {
+// What is made of lines (the product's banner) reads only where every line
+// and corner can be drawn.
+TEST_F(TerminalPlatformTest, ShowsLineDrawingInUtf8OrWithASetOfEveryLine) {
   EXPECT_TRUE(Open().ShowsLineDrawing());
   settings_.encoding = TextEncoding::kSingleByte;
   EXPECT_FALSE(Open().ShowsLineDrawing());
+  settings_.line_drawing = LineDrawingSet::FromTerminfo("qqxx", "\x0e", "\x0f", "");
+  EXPECT_FALSE(Open().ShowsLineDrawing());
+  settings_.line_drawing =
+      LineDrawingSet::FromTerminfo("jjkkllmmnnqqttuuvvwwxx", "\x0e", "\x0f", "");
+  EXPECT_TRUE(Open().ShowsLineDrawing());
 }
 
 TEST_F(TerminalPlatformTest, KeysArriveDecodedAndALoneEscAfterItsTimeout) {

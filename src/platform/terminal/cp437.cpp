@@ -55,29 +55,21 @@ static_assert(sizeof(kHighFallback) == 128 + 1);
 
 constexpr std::uint8_t kDelete = 127;
 
-// VT100 line-drawing letters of bytes 176 to 223, the shades, the box
-// drawing and the blocks; a blank where the set has no such glyph. Double
-// and mixed lines come out single.
+// VT100 line-drawing letters of bytes 176 to 223, the shades and the box
+// drawing; a blank where the set has no such glyph (the blocks). Double and
+// mixed lines come out single.
 constexpr char kBoxDrawingLetters[] =
     "aaaxuuukkuxkjjjk"
     "mvwtqnttmlvwtqnv"
-    "vwwmmllnnjl0    ";
+    "vwwmmllnnjl     ";
 constexpr std::uint8_t kFirstBoxDrawing = 176;
 static_assert(sizeof(kBoxDrawingLetters) == 48 + 1);
 
-// The other glyphs the set has: arrows for the PC's arrows and triangles,
-// a diamond, a bullet, a few signs.
+// The other glyphs the VT100 set has: a diamond, a middle dot, a few signs.
+// It has no arrows, triangles or blocks.
 char OtherLineDrawingLetter(std::uint8_t byte) {
   switch (byte) {
     case 4: return '`';    // diamond
-    case 16:               // right-pointing triangle
-    case 26: return '+';   // right arrow
-    case 17:               // left-pointing triangle
-    case 27: return ',';   // left arrow
-    case 24:               // up arrow
-    case 30: return '-';   // up-pointing triangle
-    case 25:               // down arrow
-    case 31: return '.';   // down-pointing triangle
     case 156: return '}';  // pound sign
     case 227: return '{';  // pi
     case 241: return 'g';  // plus or minus

@@ -16,7 +16,8 @@ char Cp437AsciiFallback(std::uint8_t byte);
 
 // The VT100 line-drawing letter of the glyph nearest the byte's: 'q' for
 // both the single and the double horizontal line, 'a' (a checkerboard) for
-// all three shades, and so on; 0 for a glyph the VT100 set has nothing for.
+// all three shades, and so on; 0 for a glyph the VT100 set has nothing for
+// (blocks, arrows, triangles, letters).
 char Cp437LineDrawingLetter(std::uint8_t byte);
 
 // Appends the UTF-8 encoding of a code point.

@@ -324,6 +324,19 @@ std::size_t Utf8Length(unsigned char first) {
   return 0;
 }
 
+// Whether the byte after the first may follow it in well-formed UTF-8:
+// some first bytes narrow the range, which rules out overlong forms, the
+// surrogates and code points past U+10FFFF.
+bool MayFollow(unsigned char first, unsigned char second) {
+  switch (first) {
+    case 0xE0: return second >= 0xA0 && second <= 0xBF;
+    case 0xED: return second >= 0x80 && second <= 0x9F;
+    case 0xF0: return second >= 0x90 && second <= 0xBF;
+    case 0xF4: return second >= 0x80 && second <= 0x8F;
+    default: return IsContinuationByte(second);
+  }
+}
+
 // Text beyond ASCII: a whole UTF-8 character, or else one byte of a
 // single-byte set. Either may be a letter with Alt in its eighth bit; any
 // other such character has no key the program uses and is dropped.
@@ -335,7 +348,8 @@ Step ParseBeyondAscii(std::string_view bytes) {
   for (std::size_t at = 1; at < length; ++at) {
     if (at == bytes.size()) return NeedMore();
     const unsigned char next = ByteAt(bytes, at);
-    if (!IsContinuationByte(next)) return Done(1, EightBitAlt(first));
+    const bool follows = at == 1 ? MayFollow(first, next) : IsContinuationByte(next);
+    if (!follows) return Done(1, EightBitAlt(first));
     character = (character << 6) | (next & 0x3F);
   }
   return Done(length, EightBitAlt(character));
@@ -359,8 +373,12 @@ Step Parse(std::string_view bytes) {
 std::optional<InputEvent> TimedOut(std::string_view incomplete) {
   if (incomplete == "\x1b") return InputEvent::Key(keys::kEsc);
   if (incomplete == "\x1bO") return AltO();
-  // No UTF-8 character after all: a byte of a single-byte set.
-  if (ByteAt(incomplete, 0) >= 0x80) return EightBitAlt(ByteAt(incomplete, 0));
+  // A first byte alone: no UTF-8 character after all, but a byte of a
+  // single-byte set. One with more of a character behind it was UTF-8 cut
+  // short, and is dropped.
+  if (incomplete.size() == 1 && ByteAt(incomplete, 0) >= 0x80) {
+    return EightBitAlt(ByteAt(incomplete, 0));
+  }
   return std::nullopt;
 }
 

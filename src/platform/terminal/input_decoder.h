@@ -24,7 +24,9 @@ namespace ostravander::platform {
 // and the locale a program is run with do not always agree (a UTF-8 terminal
 // and no locale over ssh or under "env -u LANG"). A lone first byte of a
 // UTF-8 character waits for the rest as a lone Esc does, and is taken for a
-// single byte when none comes.
+// single byte when none comes: so 0xE4 from a terminal of a single-byte set
+// counts kEscTimeout late, and, as with Esc, a character whose bytes come
+// further apart than that is misread.
 class InputDecoder {
  public:
   using Clock = std::chrono::steady_clock;

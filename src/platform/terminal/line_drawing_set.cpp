@@ -59,6 +59,12 @@ LineDrawingSet LineDrawingSet::FromTerminfo(std::string_view acsc, std::string_v
   return set;
 }
 
+bool LineDrawingSet::DrawsLines() const {
+  constexpr std::string_view kLines = "jklmnqtuvwx";
+  return !empty() && std::all_of(kLines.begin(), kLines.end(),
+                                 [this](char letter) { return CharacterFor(letter) != '\0'; });
+}
+
 char LineDrawingSet::CharacterFor(char letter) const {
   const auto index = static_cast<unsigned char>(letter);
   return index < characters_.size() ? characters_[index] : '\0';

@@ -23,6 +23,9 @@ class LineDrawingSet {
                                      std::string_view rmacs, std::string_view enacs);
 
   bool empty() const { return enter_.empty(); }
+  // Whether the set has every line, corner, tee and cross: what boxes and
+  // letters made of lines need. Some sets (the VT52's) have a line or two.
+  bool DrawsLines() const;
   // The character to send, in the set, for a VT100 letter; 0 when the set
   // has no such glyph.
   char CharacterFor(char letter) const;

@@ -187,7 +187,7 @@ void TerminalPlatform::Present(const ScreenCells& cells, const TextCursor& curso
 }
 
 bool TerminalPlatform::ShowsLineDrawing() const {
-  return settings_.encoding == TextEncoding::kUtf8 || !settings_.line_drawing.empty();
+  return settings_.encoding == TextEncoding::kUtf8 || settings_.line_drawing.DrawsLines();
 }
 
 void TerminalPlatform::ShowScreen() {
