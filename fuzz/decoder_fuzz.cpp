@@ -128,7 +128,8 @@ class Run {
     Append(split_, events);
     if (!idle) return;
     if (byte == kEscByte || StartsUtf8Character(byte)) {
-      Require(events.empty() && byte_reads_.Deadline(), "a lone Esc or a first byte not held for the timeout");
+      Require(events.empty() && byte_reads_.Deadline(),
+              "a lone Esc or a first byte not held for the timeout");
       return;
     }
     Require(!byte_reads_.Deadline(), "a byte outside any sequence left pending");

@@ -179,7 +179,7 @@ const std::string& ScreenRenderer::Render(const ScreenCells& cells, const TextCu
   DrawChangedCells(cells);
   // Whatever writes to the terminal next, a console line or a password
   // prompt, writes letters.
-  if (!line_set_.empty()) SwitchLineSet(false);
+  SwitchLineSet(false);
   if (cursor_shown) {
     MoveTo({cursor.col, cursor.row});
     SetCursorVisible(true);
@@ -275,13 +275,13 @@ void ScreenRenderer::AppendSingleByteGlyph(std::uint8_t byte) {
     out_ += in_set;
     return;
   }
-  if (!line_set_.empty()) SwitchLineSet(false);
+  SwitchLineSet(false);
   out_ += Cp437AsciiFallback(byte);
 }
 
 // The switch is sent only where the state changes, or is not known.
 void ScreenRenderer::SwitchLineSet(bool on) {
-  if (in_line_set_ == on) return;
+  if (line_set_.empty() || in_line_set_ == on) return;
   out_ += on ? line_set_.enter() : line_set_.exit();
   in_line_set_ = on;
 }

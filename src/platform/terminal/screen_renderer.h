@@ -41,6 +41,15 @@ class ScreenRenderer {
         encoding_(encoding),
         line_set_(encoding == TextEncoding::kSingleByte ? std::move(line_set) : LineDrawingSet{}) {}
 
+  // Whether lines and corners come out as lines: in UTF-8, or from a set
+  // that has them all.
+  bool DrawsLines() const {
+    return encoding_ == TextEncoding::kUtf8 || line_set_.DrawsLines();
+  }
+  // What selects the terminal's normal character set again; empty where
+  // the line-drawing set is never used.
+  const std::string& LeaveLineSet() const { return line_set_.exit(); }
+
   // Where the screen stands in the terminal: the number of terminal columns to
   // the left of screen column 1 and of rows above screen row 1. A change
   // redraws everything.

@@ -39,11 +39,11 @@ constexpr std::string_view kResetColours = "\x1b[0m";
 constexpr std::chrono::hours kLongestWait{24};
 constexpr std::size_t kReadSize = 4096;
 
-std::string RestoreSequence(const TerminalPlatform::Settings& settings) {
+std::string RestoreSequence(std::string_view leave_line_set, bool linux_console) {
   std::string sequence(kRestoreModes);
-  sequence += settings.line_drawing.exit();
+  sequence += leave_line_set;
   sequence += kLeaveScreen;
-  if (settings.linux_console) sequence += kClearConsole;
+  if (linux_console) sequence += kClearConsole;
   return sequence;
 }
 
@@ -90,7 +90,8 @@ std::unique_ptr<TerminalPlatform> TerminalPlatform::Open(std::string& error) {
   const std::string_view term_name = term ? term : "";
   Settings settings;
   settings.colour_depth = ColourDepthFor(term_name, colorterm ? colorterm : "");
-  settings.encoding = IsUtf8Console(fd) ? TextEncoding::kUtf8 : EncodingOfCodeset(EnvironmentCodeset());
+  settings.encoding =
+      IsUtf8Console(fd) ? TextEncoding::kUtf8 : EncodingOfCodeset(EnvironmentCodeset());
   if (settings.encoding == TextEncoding::kSingleByte) {
     settings.line_drawing = LineDrawingSetOfTerminal(std::string(term_name));
   }
@@ -142,7 +143,7 @@ bool TerminalPlatform::Start(std::string& error) {
     error = "the terminal cannot be used (" + ErrorText(errno) + ")";
     return false;
   }
-  auto refusal = terminal_signals::Arm(tty_fd_, saved_, RestoreSequence(settings_),
+  auto refusal = terminal_signals::Arm(tty_fd_, saved_, RestoreSequence(renderer_.LeaveLineSet(), settings_.linux_console),
                                        wake_write_fd_);
   if (refusal) {
     error = std::move(*refusal);
@@ -187,7 +188,7 @@ void TerminalPlatform::Present(const ScreenCells& cells, const TextCursor& curso
 }
 
 bool TerminalPlatform::ShowsLineDrawing() const {
-  return settings_.encoding == TextEncoding::kUtf8 || settings_.line_drawing.DrawsLines();
+  return renderer_.DrawsLines();
 }
 
 void TerminalPlatform::ShowScreen() {
@@ -277,7 +278,7 @@ void TerminalPlatform::DrawTooSmallNotice() {
   std::string notice = "Ostravander needs a terminal of at least 80x25; this one is " +
                        std::to_string(columns_) + "x" + std::to_string(rows_) + ".";
   notice.resize(std::min(notice.size(), static_cast<std::size_t>(columns_)));
-  WriteToTerminal(std::string(kResetColours) + settings_.line_drawing.exit() +
+  WriteToTerminal(std::string(kResetColours) + renderer_.LeaveLineSet() +
                   "\x1b[2J\x1b[H\x1b[?25l" + notice);
   // Whatever the notice did to the terminal, the next frame is drawn in full.
   renderer_.Invalidate();
