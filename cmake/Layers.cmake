@@ -5,8 +5,7 @@
 
 set(OSTRAVANDER_LAYER_ROOTS ${CMAKE_BINARY_DIR}/layers)
 
-# Links each header of src/DIR into ROOT/DIR, so that nested directories
-# (platform/terminal below platform) stay out of reach.
+# Links each header of src/DIR into ROOT/DIR, and nothing else of it.
 function(_ostravander_link_headers root dir)
   file(MAKE_DIRECTORY ${root}/${dir})
   file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.h)
@@ -19,23 +18,37 @@ endfunction()
 # Every quoted include names its directory from an include root ("toolkit/
 # window.h"): a path relative to the including file ("../shell/x.h", or a
 # bare name found beside it) would reach past the roots, so it is refused.
+# The project's own headers are included with quotes only: an angle-bracket
+# include that names one of its directories, or climbs with "..", is refused
+# too, so no form of include goes around the roots.
 function(ostravander_check_includes)
+  file(GLOB project_dirs LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR}/src
+       ${PROJECT_SOURCE_DIR}/src/*)
+  list(APPEND project_dirs support)
+  list(JOIN project_dirs "|" project_dir_pattern)
   set(offenders)
   foreach(dir IN LISTS ARGN)
     file(GLOB files ${dir}/*.h ${dir}/*.cpp)
     foreach(file IN LISTS files)
-      file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+      file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
       foreach(line IN LISTS includes)
-        string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" path "${line}")
-        if(path MATCHES "(^|/)\\.\\.?/" OR NOT path MATCHES "/")
-          list(APPEND offenders "${file}: ${path}")
+        if(line MATCHES "^[^\"<]*\"([^\"]*)\"")
+          set(path "${CMAKE_MATCH_1}")
+          if(path MATCHES "(^|/)\\.\\.?/" OR NOT path MATCHES "/")
+            list(APPEND offenders "${file}: \"${path}\" (a quoted include names its directory from an include root)")
+          endif()
+        elseif(line MATCHES "^[^<]*<([^>]*)>")
+          set(path "${CMAKE_MATCH_1}")
+          if(path MATCHES "(^|/)\\.\\.?/" OR path MATCHES "^(${project_dir_pattern})/")
+            list(APPEND offenders "${file}: <${path}> (the project's headers are included with quotes, from an include root)")
+          endif()
         endif()
       endforeach()
     endforeach()
   endforeach()
   if(offenders)
     list(JOIN offenders "\n  " listed)
-    message(FATAL_ERROR "includes that do not name their directory from a root:\n  ${listed}")
+    message(FATAL_ERROR "includes that go around the layers' include roots:\n  ${listed}")
   endif()
 endfunction()
 
@@ -65,6 +78,19 @@ function(_ostravander_check_layer_links)
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _ostravander_check_layer_links)
 
+# A layer's directory holds no directories: the compiler looks beside the
+# including file first, so a quoted include would find their headers without
+# any include root.
+function(_ostravander_check_flat dir)
+  file(GLOB children LIST_DIRECTORIES true ${dir}/*)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${child})
+      message(FATAL_ERROR "a layer's directory holds no directories, as its headers would be "
+                          "found beside the including file: ${child}")
+    endif()
+  endforeach()
+endfunction()
+
 # ostravander_layer(NAME DIRS dir... [BELOW layer...]): the library
 # ostravander_NAME from the sources of the directories under src/.
 function(ostravander_layer name)
@@ -79,6 +105,7 @@ function(ostravander_layer name)
   file(REMOVE_RECURSE ${root})
   set(sources)
   foreach(dir IN LISTS LAYER_DIRS)
+    _ostravander_check_flat(${PROJECT_SOURCE_DIR}/src/${dir})
     ostravander_check_includes(${PROJECT_SOURCE_DIR}/src/${dir})
     _ostravander_link_headers(${root} ${dir})
     file(GLOB dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "byte_reader.h"
-#include "platform/terminal/input_decoder.h"
+#include "terminal/input_decoder.h"
 
 namespace {
 

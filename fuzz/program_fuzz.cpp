@@ -36,7 +36,7 @@
 #include <string_view>
 
 #include "byte_reader.h"
-#include "platform/headless/headless_platform.h"
+#include "support/headless_platform.h"
 #include "shell/program.h"
 #include "toolkit/toolkit.h"
 

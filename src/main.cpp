@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/terminal/terminal_platform.h"
+#include "terminal/terminal_platform.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
 

@@ -1,7 +1,7 @@
 // The time service client against a real bus: a private dbus-daemon with a
 // stand-in for the service. Only the client is exercised here, never the
 // clock itself: this process may hold the right to set it.
-#include "platform/terminal/time_service.h"
+#include "terminal/time_service.h"
 
 #include <stdlib.h>
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/terminal/cp437.h"
+#include "terminal/cp437.h"
 
 namespace ostravander::testing {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/headless/headless_platform.h"
+#include "support/headless_platform.h"
 #include "support/golden_screen.h"
 #include "toolkit/toolkit.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless_platform.h"
+#include "support/headless_platform.h"
 
 namespace ostravander::timectl {
 namespace {

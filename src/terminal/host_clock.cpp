@@ -1,0 +1,77 @@
+#include "terminal/host_clock.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "terminal/hardware_clock.h"
+#include "terminal/time_daemons.h"
+#include "platform/timer_ticks.h"
+
+namespace ostravander::platform {
+
+namespace {
+
+constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+constexpr long kNanosecondsPerHundredth = 10'000'000;
+
+std::tm LocalFields(std::time_t seconds) {
+  std::tm local{};
+  ::localtime_r(&seconds, &local);
+  return local;
+}
+
+}  // namespace
+
+timespec WallClockNow() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return now;
+}
+
+TimeOfDay ReadLocalTime() {
+  const timespec now = WallClockNow();
+  const std::tm local = LocalFields(now.tv_sec);
+  return {local.tm_hour, local.tm_min, local.tm_sec,
+          static_cast<int>(now.tv_nsec / kNanosecondsPerHundredth)};
+}
+
+std::uint32_t ReadTickCount() {
+  const timespec now = WallClockNow();
+  return TicksSinceMidnight(LocalFields(now.tv_sec), now.tv_nsec);
+}
+
+std::uint32_t TicksSinceMidnight(const std::tm& local, long nanoseconds) {
+  const std::int64_t seconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  const std::int64_t elapsed = seconds * kNanosecondsPerSecond + nanoseconds;
+  return TicksIn(std::chrono::nanoseconds(elapsed));
+}
+
+std::optional<std::time_t> TodayAt(const TimeOfDay& time, std::time_t now) {
+  std::tm local = LocalFields(now);
+  local.tm_hour = time.hour;
+  local.tm_min = time.minute;
+  local.tm_sec = time.second;
+  local.tm_isdst = -1;
+  const std::time_t result = std::mktime(&local);
+  if (result == static_cast<std::time_t>(-1)) return std::nullopt;
+  return result;
+}
+
+ClockSetResult ClockRefusal(int error_number) {
+  if (error_number == EPERM) return ClockSetResultOf(ClockSetOutcome::kNeedsAdministrator);
+  return ClockSetResultOf(ClockSetOutcome::kFailed,
+                          std::string("The clock could not be set: ") +
+                              std::strerror(error_number) + ".");
+}
+
+ClockSetResult SetClockDirectly(std::time_t target) {
+  if (KernelSaysSynchronised() && TimeDaemonRunning()) {
+    return ClockSetResultOf(ClockSetOutcome::kTimeDaemonRuns);
+  }
+  const timespec setting{target, 0};
+  if (::clock_settime(CLOCK_REALTIME, &setting) != 0) return ClockRefusal(errno);
+  WriteHardwareClock(target);
+  return {};
+}
+
+}  // namespace ostravander::platform

@@ -1,0 +1,295 @@
+#include "terminal/screen_renderer.h"
+
+#include <array>
+#include <charconv>
+#include <cstddef>
+
+#include "terminal/cp437.h"
+
+namespace ostravander::platform {
+
+namespace {
+
+constexpr char kCsi[] = "\x1b[";
+
+void AppendNumber(std::string& out, int number) {
+  char digits[12];
+  const auto result = std::to_chars(std::begin(digits), std::end(digits), number);
+  out.append(digits, result.ptr);
+}
+
+// A relative move on one row: "CSI n C" forwards, "CSI n D" backwards; the
+// count 1 may be left out.
+void AppendRowMove(std::string& out, int delta) {
+  out += kCsi;
+  const int distance = delta > 0 ? delta : -delta;
+  if (distance > 1) AppendNumber(out, distance);
+  out += delta > 0 ? 'C' : 'D';
+}
+
+class SgrParameters {
+ public:
+  explicit SgrParameters(std::string& out) : out_(out) { out_ += kCsi; }
+  ~SgrParameters() { out_ += 'm'; }
+  SgrParameters(const SgrParameters&) = delete;
+  SgrParameters& operator=(const SgrParameters&) = delete;
+
+  void Add(int parameter) {
+    if (!first_) out_ += ';';
+    AppendNumber(out_, parameter);
+    first_ = false;
+  }
+
+ private:
+  std::string& out_;
+  bool first_ = true;
+};
+
+// "CSI row ; col H", leaving out the parameters that are 1.
+void AppendCursorPosition(std::string& out, int row, int col) {
+  out += kCsi;
+  if (row != 1 || col != 1) AppendNumber(out, row);
+  if (col != 1) {
+    out += ';';
+    AppendNumber(out, col);
+  }
+  out += 'H';
+}
+
+struct Rgb {
+  int red;
+  int green;
+  int blue;
+};
+
+// The PC's standard text palette; colour 6 is brown, not dark yellow.
+constexpr std::array<Rgb, 16> kPcPalette = {{
+    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
+    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
+    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
+    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+}};
+
+constexpr int kForegroundRgb = 38;
+constexpr int kBackgroundRgb = 48;
+
+void AddRgb(SgrParameters& sgr, int selector, int pc_colour) {
+  const Rgb& colour = kPcPalette[static_cast<std::size_t>(pc_colour)];
+  for (int parameter : {selector, 2, colour.red, colour.green, colour.blue}) sgr.Add(parameter);
+}
+
+// How a monochrome terminal draws an attribute, in the bits of an attribute.
+constexpr std::uint8_t kBold = 0x08;
+constexpr std::uint8_t kReverse = 0x70;
+constexpr int kLightGrey = 7;
+constexpr int kDarkGrey = 8;
+
+// Dark grey has the bright bit but is darker than the normal light grey: a
+// window's shadow in bold would stand out more than the text beside it.
+std::uint8_t MonochromeLook(std::uint8_t attr) {
+  const int fg = attr & 0x0F;
+  const int bg = attr >> 4;
+  return static_cast<std::uint8_t>((bg >= kLightGrey ? kReverse : 0) |
+                                   (fg > kDarkGrey ? kBold : 0));
+}
+
+// The parameters that bring a terminal from the look was (nothing when it is
+// not known) to the look now; only the parts that changed, all of them when
+// the terminal's are unknown.
+void AddLookChange(SgrParameters& sgr, ColourDepth depth, std::optional<std::uint8_t> was,
+                   std::uint8_t now) {
+  const int changed = was ? (*was ^ now) : 0xFF;
+  const int fg = now & 0x0F;
+  const int bg = now >> 4;
+  switch (depth) {
+    case ColourDepth::kTrueColour:
+      if (changed & 0x0F) AddRgb(sgr, kForegroundRgb, fg);
+      if (changed & 0xF0) AddRgb(sgr, kBackgroundRgb, bg);
+      return;
+    case ColourDepth::k16:
+      if (changed & 0x0F) sgr.Add(((fg & 8) ? 90 : 30) + AnsiColour(fg));
+      if (changed & 0xF0) sgr.Add(((bg & 8) ? 100 : 40) + AnsiColour(bg));
+      return;
+    case ColourDepth::k8:
+      if (changed & 0x08) sgr.Add((fg & 8) ? 1 : 22);
+      if (changed & 0x07) sgr.Add(30 + AnsiColour(fg));
+      if (changed & 0x70) sgr.Add(40 + AnsiColour(bg));
+      return;
+    case ColourDepth::kMonochrome: {
+      // From an unknown look: a reset, then only what is on.
+      const int toggled = was ? changed : now;
+      if (!was) sgr.Add(0);
+      if (toggled & kBold) sgr.Add((now & kBold) ? 1 : 22);
+      if (toggled & kReverse) sgr.Add((now & kReverse) ? 7 : 27);
+      return;
+    }
+  }
+}
+
+bool CursorShown(const TextCursor& cursor) {
+  return cursor.visible && cursor.col >= 1 && cursor.col <= kScreenColumns && cursor.row >= 1 &&
+         cursor.row <= kScreenRows;
+}
+
+}  // namespace
+
+std::string ForegroundSgr(int pc_colour, ColourDepth depth) {
+  const bool bright = (pc_colour & 8) != 0;
+  std::string out;
+  if (depth == ColourDepth::kMonochrome &&
+      (MonochromeLook(static_cast<std::uint8_t>(pc_colour)) & kBold) == 0) {
+    return out;
+  }
+  {
+    SgrParameters sgr(out);
+    switch (depth) {
+      case ColourDepth::kTrueColour: AddRgb(sgr, kForegroundRgb, pc_colour); break;
+      case ColourDepth::k16: sgr.Add((bright ? 90 : 30) + AnsiColour(pc_colour)); break;
+      case ColourDepth::k8:
+        if (bright) sgr.Add(1);
+        sgr.Add(30 + AnsiColour(pc_colour));
+        break;
+      case ColourDepth::kMonochrome: sgr.Add(1); break;
+    }
+  }
+  return out;
+}
+
+void ScreenRenderer::SetOrigin(int col_offset, int row_offset) {
+  if (col_offset == col_offset_ && row_offset == row_offset_) return;
+  col_offset_ = col_offset;
+  row_offset_ = row_offset;
+  Invalidate();
+}
+
+void ScreenRenderer::Invalidate() {
+  full_redraw_ = true;
+  position_.reset();
+  attr_.reset();
+  cursor_visible_.reset();
+  in_line_set_.reset();
+}
+
+const std::string& ScreenRenderer::Render(const ScreenCells& cells, const TextCursor& cursor) {
+  out_.clear();
+  if (full_redraw_) ClearTerminal();
+  const bool cursor_shown = CursorShown(cursor);
+  // Hidden before drawing so that it does not flit across the changed cells.
+  if (!cursor_shown) SetCursorVisible(false);
+  DrawChangedCells(cells);
+  // Whatever writes to the terminal next, a console line or a password
+  // prompt, writes letters.
+  SwitchLineSet(false);
+  if (cursor_shown) {
+    MoveTo({cursor.col, cursor.row});
+    SetCursorVisible(true);
+  }
+  return out_;
+}
+
+void ScreenRenderer::ClearTerminal() {
+  // Reset first, so that the terminal clears to its own background, also
+  // around a screen that does not fill it.
+  out_ += "\x1b[0m\x1b[2J";
+  // Again with every redraw: whoever had the terminal meanwhile may have
+  // made the set unreachable.
+  out_ += line_set_.enable();
+  attr_.reset();
+  position_.reset();
+}
+
+void ScreenRenderer::DrawChangedCells(const ScreenCells& cells) {
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int col = 1; col <= kScreenColumns; ++col) {
+      const auto index = static_cast<std::size_t>(CellIndex(col, row));
+      if (full_redraw_ || cells[index] != shown_[index]) DrawCell({col, row}, cells[index]);
+    }
+  }
+  shown_ = cells;
+  full_redraw_ = false;
+}
+
+void ScreenRenderer::DrawCell(Position at, const Cell& cell) {
+  MoveTo(at);
+  AppendSgr(cell.attr);
+  AppendGlyph(cell.ch);
+  // After the last column the terminal may hold the cursor in its pending
+  // wrap state, where a relative move or the next character lands elsewhere.
+  if (at.col < kScreenColumns) {
+    position_ = Position{at.col + 1, at.row};
+  } else {
+    position_.reset();
+  }
+}
+
+void ScreenRenderer::MoveTo(Position to) {
+  if (position_ == to) return;
+  move_.clear();
+  AppendCursorPosition(move_, to.row + row_offset_, to.col + col_offset_);
+  if (position_ && position_->row == to.row) {
+    const std::size_t start = out_.size();
+    AppendRowMove(out_, to.col - position_->col);
+    if (out_.size() - start > move_.size()) {
+      out_.resize(start);
+      out_ += move_;
+    }
+  } else {
+    out_ += move_;
+  }
+  position_ = to;
+}
+
+std::uint8_t ScreenRenderer::Drawable(std::uint8_t attr) const {
+  switch (depth_) {
+    case ColourDepth::k8: return static_cast<std::uint8_t>(attr & 0x7F);
+    case ColourDepth::kMonochrome: return MonochromeLook(attr);
+    case ColourDepth::kTrueColour:
+    case ColourDepth::k16: break;
+  }
+  return attr;
+}
+
+void ScreenRenderer::AppendSgr(std::uint8_t attr) {
+  const std::uint8_t drawn = Drawable(attr);
+  if (attr_ == drawn) return;
+  {
+    SgrParameters sgr(out_);
+    AddLookChange(sgr, depth_, attr_, drawn);
+  }
+  attr_ = drawn;
+}
+
+void ScreenRenderer::AppendGlyph(std::uint8_t byte) {
+  if (encoding_ == TextEncoding::kSingleByte) {
+    AppendSingleByteGlyph(byte);
+  } else {
+    AppendUtf8(out_, Cp437Glyph(byte));
+  }
+}
+
+void ScreenRenderer::AppendSingleByteGlyph(std::uint8_t byte) {
+  const char letter = Cp437LineDrawingLetter(byte);
+  const char in_set = letter != '\0' ? line_set_.CharacterFor(letter) : '\0';
+  if (in_set != '\0') {
+    SwitchLineSet(true);
+    out_ += in_set;
+    return;
+  }
+  SwitchLineSet(false);
+  out_ += Cp437AsciiFallback(byte);
+}
+
+// The switch is sent only where the state changes, or is not known.
+void ScreenRenderer::SwitchLineSet(bool on) {
+  if (line_set_.empty() || in_line_set_ == on) return;
+  out_ += on ? line_set_.enter() : line_set_.exit();
+  in_line_set_ = on;
+}
+
+void ScreenRenderer::SetCursorVisible(bool visible) {
+  if (cursor_visible_ == visible) return;
+  out_ += visible ? "\x1b[?25h" : "\x1b[?25l";
+  cursor_visible_ = visible;
+}
+
+}  // namespace ostravander::platform

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "terminal/line_drawing_set.h"
+#include "terminal/text_encoding.h"
+#include "platform/text_screen.h"
+
+namespace ostravander::platform {
+
+enum class ColourDepth {
+  kTrueColour,  // the PC's own sixteen colours, exactly, through SGR 38;2 and 48;2
+  k16,          // bright colours through the aixterm codes 90-97 and 100-107
+  k8,           // bright foregrounds drawn bold, bright backgrounds drawn normal
+  // No colours: a light background (light grey and above) in reverse video,
+  // a bright foreground (dark grey aside) in bold, everything else plain.
+  kMonochrome,
+};
+
+// The ANSI colour number 0 to 7 of a PC colour's low three bits: the PC keeps
+// blue in bit 0 and red in bit 2, ANSI the other way round.
+constexpr int AnsiColour(int pc_colour) {
+  return ((pc_colour & 1) << 2) | (pc_colour & 2) | ((pc_colour & 4) >> 2);
+}
+
+// The SGR sequence that sets a PC foreground colour 0 to 15 and nothing else;
+// without colours, bold for a bright one and nothing for the rest.
+std::string ForegroundSgr(int pc_colour, ColourDepth depth);
+
+// Turns a sequence of screen frames into the bytes that bring a terminal from
+// one to the next. It remembers the last frame written and what it left the
+// terminal's cursor, colours and cursor visibility as, and sends only changed
+// cells with only the moves and colour changes they need.
+class ScreenRenderer {
+ public:
+  ScreenRenderer(ColourDepth depth, TextEncoding encoding, LineDrawingSet line_set = {})
+      : depth_(depth),
+        encoding_(encoding),
+        line_set_(encoding == TextEncoding::kSingleByte ? std::move(line_set) : LineDrawingSet{}) {}
+
+  // Whether lines and corners come out as lines: in UTF-8, or from a set
+  // that has them all.
+  bool DrawsLines() const {
+    return encoding_ == TextEncoding::kUtf8 || line_set_.DrawsLines();
+  }
+  // What selects the terminal's normal character set again; empty where
+  // the line-drawing set is never used.
+  const std::string& LeaveLineSet() const { return line_set_.exit(); }
+
+  // Where the screen stands in the terminal: the number of terminal columns to
+  // the left of screen column 1 and of rows above screen row 1. A change
+  // redraws everything.
+  void SetOrigin(int col_offset, int row_offset);
+  // Forgets what the terminal shows: the next frame clears it and is drawn in
+  // full.
+  void Invalidate();
+
+  // The bytes for the next frame, in a buffer reused from call to call; empty
+  // when the terminal already shows it.
+  const std::string& Render(const ScreenCells& cells, const TextCursor& cursor);
+
+ private:
+  struct Position {
+    int col;
+    int row;
+    friend bool operator==(const Position&, const Position&) = default;
+  };
+
+  void ClearTerminal();
+  void DrawChangedCells(const ScreenCells& cells);
+  void DrawCell(Position at, const Cell& cell);
+  void MoveTo(Position to);
+  void AppendSgr(std::uint8_t attr);
+  void AppendGlyph(std::uint8_t byte);
+  void AppendSingleByteGlyph(std::uint8_t byte);
+  void SwitchLineSet(bool on);
+  void SetCursorVisible(bool visible);
+  std::uint8_t Drawable(std::uint8_t attr) const;
+
+  ColourDepth depth_;
+  TextEncoding encoding_;
+  LineDrawingSet line_set_;
+  int col_offset_ = 0;
+  int row_offset_ = 0;
+
+  bool full_redraw_ = true;
+  ScreenCells shown_{};
+  // What the terminal is known to be in; nothing where it is not known.
+  std::optional<Position> position_;  // in screen cells
+  std::optional<std::uint8_t> attr_;
+  std::optional<bool> cursor_visible_;
+  std::optional<bool> in_line_set_;
+
+  std::string out_;
+  std::string move_;  // scratch for comparing move lengths
+};
+
+}  // namespace ostravander::platform

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/clock_setting.h"
+#include "platform/clock.h"
+#include "terminal/time_service.h"
+
+namespace ostravander::platform {
+
+// What setting the clock needs of the terminal: a password agent borrows it
+// while it asks.
+class TerminalLoan {
+ public:
+  virtual ~TerminalLoan() = default;
+  virtual int TerminalFd() const = 0;
+  // The terminal as the user had it: normal screen, cooked mode, a cursor.
+  virtual void LendTerminal() = 0;
+  // Raw mode and the program's screen again, with what was typed meanwhile
+  // thrown away.
+  virtual void TakeTerminalBack() = 0;
+};
+
+// Sets the clock to today's date at the given time of day the way the
+// system does: through its time service where there is one, with a password
+// asked on the terminal where the service wants one, and directly where
+// there is no service.
+ClockSetResult SetSystemClockToday(const TimeOfDay& time, TerminalLoan& terminal,
+                                   const TimeService::Options& service_options = {});
+
+}  // namespace ostravander::platform

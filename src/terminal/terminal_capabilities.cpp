@@ -1,0 +1,121 @@
+#include "terminal/terminal_capabilities.h"
+
+#include <langinfo.h>
+#include <linux/kd.h>
+#include <sys/ioctl.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <clocale>
+#include <cstdlib>
+
+namespace ostravander::platform {
+
+namespace {
+
+constexpr std::string_view kAsciiCodeset = "ANSI_X3.4-1968";
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+// The DEC video terminals (vt52, vt100, vt220, ...), "dumb", and the
+// terminfo convention of "-m" or "-mono" for a terminal's monochrome form.
+bool IsMonochromeTerm(std::string_view term) {
+  const bool dec_terminal = StartsWith(term, "vt") && term.size() > 2 &&
+                            std::isdigit(static_cast<unsigned char>(term[2]));
+  return dec_terminal || term == "dumb" || EndsWith(term, "-m") || EndsWith(term, "-mono");
+}
+
+// The consoles that do not take the aixterm codes of the bright colours: the
+// Linux console takes 90-97 but draws 100-107 as the normal backgrounds, and
+// the older consoles know neither.
+bool IsEightColourConsole(std::string_view term) {
+  constexpr std::array<std::string_view, 4> kPrefixes = {"linux", "cons25", "sun", "ansi"};
+  return std::any_of(kPrefixes.begin(), kPrefixes.end(),
+                     [term](std::string_view prefix) { return StartsWith(term, prefix); });
+}
+
+}  // namespace
+
+// Terminfo is no better guide here than the name: it gives xterm, screen and
+// tmux 8 colours, yet all of them show the 16 that the aixterm codes 90-97 and
+// 100-107 select, as does nearly every emulator in use. With 8 colours the
+// bright foregrounds come out through bold, which all of them draw bright.
+// COLORTERM is set by emulators that take 24-bit colours; a console that TERM
+// names as one of fewer colours is believed over it, since COLORTERM is
+// passed on to programs that run elsewhere (over ssh, under su) as well.
+ColourDepth ColourDepthFor(std::string_view term, std::string_view colorterm) {
+  if (IsMonochromeTerm(term)) return ColourDepth::kMonochrome;
+  if (IsEightColourConsole(term)) return ColourDepth::k8;
+  // GNU screen passes the COLORTERM of the terminal outside on to the
+  // programs inside, yet before version 5 draws no 24-bit colours itself.
+  if (StartsWith(term, "screen")) return ColourDepth::k16;
+  if (EqualsIgnoringCase(colorterm, "truecolor") || EqualsIgnoringCase(colorterm, "24bit")) {
+    return ColourDepth::kTrueColour;
+  }
+  return ColourDepth::k16;
+}
+
+// UTF-8 only where the locale says so: a terminal whose locale names ASCII
+// (as C and POSIX do, and as no locale set at all means) or another
+// character set may show UTF-8's bytes as two or three characters each, or
+// take some of them for control codes, and the screen would fall apart;
+// ASCII and the line-drawing set read on any terminal.
+TextEncoding EncodingOfCodeset(std::string_view codeset) {
+  return EqualsIgnoringCase(codeset, "UTF-8") || EqualsIgnoringCase(codeset, "UTF8")
+             ? TextEncoding::kUtf8
+             : TextEncoding::kSingleByte;
+}
+
+bool IsLinuxConsole(std::string_view term) { return StartsWith(term, "linux"); }
+
+// The console's keyboard and display are switched to UTF-8 together (by the
+// kernel's default and by unicode_start), so the keyboard's mode tells. Any
+// other terminal refuses the console's request.
+bool IsUtf8Console(int tty_fd) {
+  int mode = 0;
+  return ::ioctl(tty_fd, KDGKBMODE, &mode) == 0 && mode == K_UNICODE;
+}
+
+std::string_view CtypeLocaleName(const char* lc_all, const char* lc_ctype, const char* lang) {
+  for (const char* name : {lc_all, lc_ctype, lang}) {
+    if (name != nullptr && *name != '\0') return name;
+  }
+  return {};
+}
+
+std::string_view CodesetOfLocaleName(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return {};
+  const std::string_view rest = name.substr(dot + 1);
+  return rest.substr(0, rest.find('@'));
+}
+
+// A locale the system does not have (a name passed on by ssh from another
+// machine, say) still says what the user's terminal takes.
+std::string EnvironmentCodeset() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string previous = current ? current : "C";
+  if (std::setlocale(LC_CTYPE, "") == nullptr) {
+    const std::string_view named = CodesetOfLocaleName(
+        CtypeLocaleName(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG")));
+    return std::string(named.empty() ? kAsciiCodeset : named);
+  }
+  std::string codeset = nl_langinfo(CODESET);
+  std::setlocale(LC_CTYPE, previous.c_str());
+  return codeset;
+}
+
+}  // namespace ostravander::platform

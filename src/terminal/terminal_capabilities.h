@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "terminal/screen_renderer.h"
+#include "terminal/text_encoding.h"
+
+namespace ostravander::platform {
+
+// How many colours a terminal shows, from its TERM name and the COLORTERM
+// value its emulator sets.
+ColourDepth ColourDepthFor(std::string_view term, std::string_view colorterm);
+
+// The terminal's encoding for a locale of this codeset name.
+TextEncoding EncodingOfCodeset(std::string_view codeset);
+
+// The Linux virtual console, which has its own bell and no alternate screen.
+bool IsLinuxConsole(std::string_view term);
+
+// Whether the terminal is a Linux virtual console in UTF-8 mode. Such a
+// console reads UTF-8 whatever the locale of the programs on it, and then
+// ignores its line-drawing set.
+bool IsUtf8Console(int tty_fd);
+
+// The locale name that decides the character type: the first of LC_ALL,
+// LC_CTYPE and LANG that is set and not empty; empty when none is.
+std::string_view CtypeLocaleName(const char* lc_all, const char* lc_ctype, const char* lang);
+
+// The codeset a locale name asks for ("UTF-8" of "de_DE.UTF-8@euro"); empty
+// when the name gives none.
+std::string_view CodesetOfLocaleName(std::string_view name);
+
+// The codeset of the character-type locale the environment asks for, found
+// without changing the program's own locale.
+std::string EnvironmentCodeset();
+
+}  // namespace ostravander::platform

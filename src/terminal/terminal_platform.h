@@ -1,0 +1,136 @@
+#pragma once
+
+#include <signal.h>
+#include <termios.h>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+#include "terminal/input_decoder.h"
+#include "terminal/line_drawing_set.h"
+#include "terminal/mouse_mapper.h"
+#include "terminal/screen_renderer.h"
+#include "terminal/system_clock.h"
+#include "terminal/text_encoding.h"
+
+namespace ostravander::platform {
+
+// The program's host on a Linux terminal: the screen and keyboard are the
+// controlling terminal, console lines go to standard output, the clock is the
+// system's real-time clock.
+//
+// The terminal is put in raw mode at once; the alternate screen and mouse
+// reporting come with the first frame, so console lines written before it
+// land on the user's own screen.
+class TerminalPlatform : public Display,
+                         public Input,
+                         public Clock,
+                         public Machine,
+                         public Sound,
+                         public Console,
+                         private TerminalLoan {
+ public:
+  struct Settings {
+    ColourDepth colour_depth = ColourDepth::k16;
+    TextEncoding encoding = TextEncoding::kUtf8;
+    // Used where the encoding is not UTF-8.
+    LineDrawingSet line_drawing;
+    bool linux_console = false;
+    int console_fd = 1;  // where console lines go: standard output
+  };
+
+  // The platform on the controlling terminal, set up for the TERM and locale
+  // of the environment. Nothing when there is no controlling terminal, with
+  // the reason in error.
+  static std::unique_ptr<TerminalPlatform> Open(std::string& error);
+  // The platform on an open terminal, which it then owns.
+  static std::unique_ptr<TerminalPlatform> OpenOn(int tty_fd, const Settings& settings,
+                                                  std::string& error);
+
+  ~TerminalPlatform() override;
+  TerminalPlatform(const TerminalPlatform&) = delete;
+  TerminalPlatform& operator=(const TerminalPlatform&) = delete;
+
+  void Present(const ScreenCells& cells, const TextCursor& cursor) override;
+  bool ShowsLineDrawing() const override;
+  std::optional<InputEvent> NextEvent(std::chrono::milliseconds timeout) override;
+  // Whether an event is ready, without waiting.
+  bool InputReady();
+  TimeOfDay LocalTime() override;
+  ClockSetResult SetLocalTime(const TimeOfDay& time) override;
+  std::uint8_t DisketteMotorStatus() override { return 0; }
+  std::uint32_t TickCount() override;
+  void DrainInput() override;
+  std::uint64_t FreeMemoryBytes() override;
+  bool ExpandedMemoryManagerPresent() override;
+  std::uint16_t ExtendedMemoryKb() override;
+  std::uint32_t FreeExpandedMemoryKb() override;
+  void Tone(int frequency_hz, int duration_ms) override;
+  void Sleep(int milliseconds) override;
+  void RestoreConsole() override;
+
+ protected:
+  void WriteLine(std::string_view text, ConsoleColour colour) override;
+
+ private:
+  using SteadyClock = InputDecoder::Clock;
+
+  TerminalPlatform(int tty_fd, const termios& saved, const Settings& settings);
+  bool Start(std::string& error);
+
+  // TerminalLoan: a password agent borrows the terminal while the clock is set.
+  int TerminalFd() const override { return tty_fd_; }
+  void LendTerminal() override;
+  void TakeTerminalBack() override;
+
+  void ShowScreen();
+  void RetakeTerminal();
+  void HandleSignals();
+  void MeasureTerminal();
+  void Redraw();
+  void DrawTooSmallNotice();
+  void WriteToTerminal(std::string_view bytes);
+
+  void WaitForInput(SteadyClock::time_point until);
+  // Whether any bytes came.
+  bool ReadInput(int timeout_ms);
+  void LoseInput();
+  void Queue(const std::vector<InputEvent>& events);
+  std::optional<InputEvent> TakeEvent();
+
+  int tty_fd_;
+  int wake_read_fd_ = -1;
+  int wake_write_fd_ = -1;
+  termios saved_;
+  termios raw_;
+  Settings settings_;
+  bool console_is_terminal_;
+  struct sigaction previous_pipe_action_ {};
+  int saved_file_flags_ = -1;
+  bool armed_ = false;
+  bool released_ = false;
+
+  ScreenRenderer renderer_;
+  // The last frame presented; the screen is up from the first.
+  ScreenCells frame_{};
+  TextCursor frame_cursor_{};
+  bool has_frame_ = false;
+  int columns_ = kScreenColumns;
+  int rows_ = kScreenRows;
+  bool too_small_ = false;
+
+  InputDecoder decoder_;
+  MouseMapper mouse_;
+  std::deque<InputEvent> events_;
+  bool break_pending_ = false;
+  bool input_lost_ = false;
+};
+
+}  // namespace ostravander::platform

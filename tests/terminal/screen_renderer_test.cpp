@@ -1,0 +1,389 @@
+#include "terminal/screen_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+
+namespace ostravander::platform {
+namespace {
+
+constexpr TextCursor kHidden{1, 1, false};
+
+ScreenCells Blank(std::uint8_t attr = 7) {
+  ScreenCells cells;
+  cells.fill(Cell{' ', attr});
+  return cells;
+}
+
+void Put(ScreenCells& cells, int col, int row, char ch, std::uint8_t attr = 7) {
+  cells[static_cast<std::size_t>(CellIndex(col, row))] = Cell{static_cast<std::uint8_t>(ch), attr};
+}
+
+// Shows escape bytes readably when a comparison fails.
+std::string Visible(const std::string& bytes) {
+  std::string shown;
+  for (char ch : bytes) shown += ch == '\x1b' ? std::string("\\e") : std::string(1, ch);
+  return shown;
+}
+
+#define EXPECT_BYTES(actual, expected) EXPECT_EQ(Visible(actual), Visible(expected))
+
+// A renderer whose terminal already shows a blank light-grey-on-black frame.
+class ScreenRendererTest : public ::testing::Test {
+ protected:
+  explicit ScreenRendererTest(ColourDepth depth = ColourDepth::k16,
+                              TextEncoding glyphs = TextEncoding::kUtf8)
+      : renderer_(depth, glyphs) {
+    renderer_.Render(frame_, kHidden);
+  }
+
+  const std::string& Render(const TextCursor& cursor = kHidden) {
+    return renderer_.Render(frame_, cursor);
+  }
+
+  ScreenRenderer renderer_;
+  ScreenCells frame_ = Blank();
+};
+
+TEST(ScreenRendererFirstFrameTest, ClearsThenDrawsEveryRowWithOneColourChange) {
+  ScreenRenderer renderer(ColourDepth::k16, TextEncoding::kUtf8);
+  std::string expected = "\x1b[0m\x1b[2J\x1b[?25l\x1b[H\x1b[37;40m" + std::string(80, ' ');
+  for (int row = 2; row <= kScreenRows; ++row) {
+    expected += "\x1b[" + std::to_string(row) + "H" + std::string(80, ' ');
+  }
+  EXPECT_BYTES(renderer.Render(Blank(), kHidden), expected);
+}
+
+TEST_F(ScreenRendererTest, UnchangedFrameWritesNothing) { EXPECT_BYTES(Render(), ""); }
+
+TEST_F(ScreenRendererTest, OneChangedCellWritesOnlyThatCell) {
+  Put(frame_, 10, 5, 'X');
+  EXPECT_BYTES(Render(), "\x1b[5;10HX");
+  EXPECT_BYTES(Render(), "");
+}
+
+TEST_F(ScreenRendererTest, AdjacentCellsNeedNoMoveBetweenThem) {
+  Put(frame_, 10, 5, 'A');
+  Put(frame_, 11, 5, 'B');
+  Put(frame_, 12, 5, 'C');
+  EXPECT_BYTES(Render(), "\x1b[5;10HABC");
+}
+
+TEST_F(ScreenRendererTest, ColourChangesOnlyWhereTheAttributeDoes) {
+  Put(frame_, 4, 3, 'A', 0x1E);
+  Put(frame_, 5, 3, 'B', 0x1E);
+  Put(frame_, 4, 4, 'C', 0x1E);
+  Put(frame_, 5, 4, 'D', 0x1F);  // foreground alone changes
+  Put(frame_, 6, 4, 'E', 0x4F);  // background alone changes
+  EXPECT_BYTES(Render(), "\x1b[3;4H\x1b[93;44mAB\x1b[4;4HC\x1b[97mD\x1b[41mE");
+  Put(frame_, 70, 20, 'F', 0x4F);
+  EXPECT_BYTES(Render(), "\x1b[20;70HF");
+}
+
+TEST(ScreenRendererMoveTest, PicksTheShorterMoveOnARow) {
+  struct Case {
+    int changed_col, changed_row;  // drawn first
+    TextCursor cursor;             // the move that follows
+    std::string expected;
+  };
+  const Case cases[] = {
+      {10, 5, {14, 5, true}, "\x1b[5;10HX\x1b[3C\x1b[?25h"},     // forwards
+      {10, 5, {12, 5, true}, "\x1b[5;10HX\x1b[C\x1b[?25h"},      // one forwards
+      {70, 5, {2, 5, true}, "\x1b[5;70HX\x1b[69D\x1b[?25h"},     // backwards
+      {70, 1, {1, 1, true}, "\x1b[1;70HX\x1b[H\x1b[?25h"},       // home is shorter
+      {10, 5, {11, 5, true}, "\x1b[5;10HX\x1b[?25h"},            // already there
+      {10, 5, {50, 12, true}, "\x1b[5;10HX\x1b[12;50H\x1b[?25h"},  // another row
+  };
+  for (const Case& c : cases) {
+    ScreenRenderer renderer(ColourDepth::k16, TextEncoding::kUtf8);
+    ScreenCells frame = Blank();
+    renderer.Render(frame, kHidden);
+    Put(frame, c.changed_col, c.changed_row, 'X');
+    EXPECT_BYTES(renderer.Render(frame, c.cursor), c.expected)
+        << "cell " << c.changed_col << "," << c.changed_row << " then cursor " << c.cursor.col
+        << "," << c.cursor.row;
+  }
+}
+
+// After the last column the terminal holds the cursor in a pending wrap: only
+// an absolute move is safe.
+TEST_F(ScreenRendererTest, MovesAbsolutelyAfterTheLastColumn) {
+  Put(frame_, 80, 3, 'X');
+  EXPECT_BYTES(Render({79, 3, true}), "\x1b[3;80HX\x1b[3;79H\x1b[?25h");
+}
+
+TEST_F(ScreenRendererTest, ShowsAndHidesTheCursorOnlyOnChange) {
+  EXPECT_BYTES(Render({5, 5, true}), "\x1b[5;5H\x1b[?25h");
+  EXPECT_BYTES(Render({5, 5, true}), "");
+  EXPECT_BYTES(Render({5, 6, true}), "\x1b[6;5H");
+  EXPECT_BYTES(Render({5, 6, false}), "\x1b[?25l");
+  EXPECT_BYTES(Render({9, 9, false}), "");
+  EXPECT_BYTES(Render({5, 6, true}), "\x1b[?25h");
+  EXPECT_BYTES(Render({0, 6, true}), "\x1b[?25l");  // off the screen: hidden
+}
+
+TEST_F(ScreenRendererTest, HidesTheCursorBeforeDrawing) {
+  Render({5, 5, true});
+  Put(frame_, 1, 2, 'X');
+  EXPECT_BYTES(Render(), "\x1b[?25l\x1b[2HX");
+}
+
+TEST_F(ScreenRendererTest, InvalidateRedrawsEverythingAndForgetsTheTerminalState) {
+  Render({5, 5, true});
+  renderer_.Invalidate();
+  const std::string bytes = Render({5, 5, true});
+  EXPECT_EQ(bytes.rfind("\x1b[0m\x1b[2J\x1b[H\x1b[37;40m", 0), 0u) << Visible(bytes);
+  EXPECT_NE(bytes.find("\x1b[25H" + std::string(80, ' ')), std::string::npos);
+  EXPECT_EQ(bytes.substr(bytes.size() - 12), "\x1b[5;5H\x1b[?25h");
+}
+
+TEST_F(ScreenRendererTest, OriginOffsetShiftsEveryMoveAndRedraws) {
+  renderer_.SetOrigin(10, 2);
+  const std::string full = Render();
+  EXPECT_EQ(full.rfind("\x1b[0m\x1b[2J", 0), 0u);
+  EXPECT_NE(full.find("\x1b[3;11H\x1b[37;40m"), std::string::npos) << Visible(full);
+  EXPECT_NE(full.find("\x1b[27;11H"), std::string::npos);
+  Put(frame_, 1, 1, 'X');
+  EXPECT_BYTES(Render({80, 25, true}), "\x1b[3;11HX\x1b[27;90H\x1b[?25h");
+  renderer_.SetOrigin(10, 2);
+  EXPECT_BYTES(Render({80, 25, true}), "");
+}
+
+// The PC keeps blue in bit 0 and red in bit 2; ANSI the other way round.
+TEST(ScreenRendererColourTest, SixteenColoursSwapRedAndBlue) {
+  const int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  for (int pc = 0; pc < 16; ++pc) {
+    ScreenRenderer renderer(ColourDepth::k16, TextEncoding::kUtf8);
+    const auto attr = static_cast<std::uint8_t>((pc << 4) | pc);
+    const int normal = ansi[pc & 7];
+    const std::string sgr = pc < 8 ? std::to_string(30 + normal) + ";" + std::to_string(40 + normal)
+                                   : std::to_string(90 + normal) + ";" + std::to_string(100 + normal);
+    const std::string bytes = renderer.Render(Blank(attr), kHidden);
+    EXPECT_EQ(bytes.rfind("\x1b[0m\x1b[2J\x1b[?25l\x1b[H\x1b[" + sgr + "m", 0), 0u)
+        << "PC colour " << pc << ": " << Visible(bytes.substr(0, 30));
+    EXPECT_EQ(AnsiColour(pc), normal);
+  }
+}
+
+TEST(ScreenRendererColourTest, ForegroundSgrForConsoleLines) {
+  EXPECT_EQ(ForegroundSgr(14, ColourDepth::k16), "\x1b[93m");
+  EXPECT_EQ(ForegroundSgr(4, ColourDepth::k16), "\x1b[31m");
+  EXPECT_EQ(ForegroundSgr(14, ColourDepth::k8), "\x1b[1;33m");
+  EXPECT_EQ(ForegroundSgr(7, ColourDepth::k8), "\x1b[37m");
+  EXPECT_EQ(ForegroundSgr(14, ColourDepth::kTrueColour), "\x1b[38;2;255;255;85m");
+  EXPECT_EQ(ForegroundSgr(7, ColourDepth::kTrueColour), "\x1b[38;2;170;170;170m");
+  EXPECT_EQ(ForegroundSgr(14, ColourDepth::kMonochrome), "\x1b[1m");
+  EXPECT_EQ(ForegroundSgr(7, ColourDepth::kMonochrome), "");
+  EXPECT_EQ(ForegroundSgr(8, ColourDepth::kMonochrome), "");
+}
+
+// The PC's text palette, colour by colour.
+TEST(ScreenRendererColourTest, TrueColourDrawsThePcPaletteExactly) {
+  const char* const rgb[16] = {"0;0;0",      "0;0;170",     "0;170;0",    "0;170;170",
+                               "170;0;0",    "170;0;170",   "170;85;0",   "170;170;170",
+                               "85;85;85",   "85;85;255",   "85;255;85",  "85;255;255",
+                               "255;85;85",  "255;85;255",  "255;255;85", "255;255;255"};
+  for (int pc = 0; pc < 16; ++pc) {
+    ScreenRenderer renderer(ColourDepth::kTrueColour, TextEncoding::kUtf8);
+    const int other = 15 - pc;
+    const auto attr = static_cast<std::uint8_t>((other << 4) | pc);
+    const std::string expected = "\x1b[0m\x1b[2J\x1b[?25l\x1b[H\x1b[38;2;" + std::string(rgb[pc]) +
+                                 ";48;2;" + rgb[other] + "m ";
+    const std::string bytes = renderer.Render(Blank(attr), kHidden);
+    EXPECT_EQ(Visible(bytes.substr(0, expected.size())), Visible(expected)) << "PC colour " << pc;
+  }
+}
+
+class TrueColourRendererTest : public ScreenRendererTest {
+ protected:
+  TrueColourRendererTest() : ScreenRendererTest(ColourDepth::kTrueColour) {}
+};
+
+TEST_F(TrueColourRendererTest, ResendsOnlyTheColourThatChanged) {
+  Put(frame_, 4, 3, 'A', 0x1E);
+  Put(frame_, 5, 3, 'B', 0x1E);
+  Put(frame_, 6, 3, 'C', 0x1F);  // foreground alone changes
+  Put(frame_, 7, 3, 'D', 0x4F);  // background alone changes
+  EXPECT_BYTES(Render(), "\x1b[3;4H\x1b[38;2;255;255;85;48;2;0;0;170mAB\x1b[38;2;255;255;255mC"
+                         "\x1b[48;2;170;0;0mD");
+}
+
+// Only the clock changes while the program waits: a second's worth of bytes
+// is the move to the changed digits and the digits, with no colour at all.
+TEST(ScreenRendererIdleTest, ClockTickWritesNoColourAndFewBytes) {
+  const std::regex kSgr("\x1b\\[[0-9;]*m");
+  for (ColourDepth depth : {ColourDepth::k16, ColourDepth::kTrueColour, ColourDepth::kMonochrome}) {
+    ScreenRenderer renderer(depth, TextEncoding::kUtf8);
+    ScreenCells frame = Blank(0x1F);
+    for (int col = 1; col <= kScreenColumns; ++col) Put(frame, col, 1, ' ', 112);
+    renderer.Render(frame, kHidden);
+    std::size_t bytes = 0;
+    const int seconds = 120;
+    for (int second = 1; second <= seconds; ++second) {
+      const std::string clock = "12:0" + std::to_string(second / 60) + ":" +
+                                std::to_string(second % 60 / 10) + std::to_string(second % 10) +
+                                " p.m.";
+      for (std::size_t i = 0; i < clock.size(); ++i) {
+        Put(frame, 67 + static_cast<int>(i), 1, clock[i], 112);
+      }
+      const std::string& tick = renderer.Render(frame, kHidden);
+      if (second > 1) {
+        EXPECT_FALSE(std::regex_search(tick, kSgr)) << Visible(tick);
+        bytes += tick.size();
+      }
+    }
+    EXPECT_LE(static_cast<double>(bytes) / (seconds - 1), 8.0)
+        << "depth " << static_cast<int>(depth);
+  }
+}
+
+class EightColourRendererTest : public ScreenRendererTest {
+ protected:
+  EightColourRendererTest() : ScreenRendererTest(ColourDepth::k8) {}
+};
+
+TEST_F(EightColourRendererTest, BrightForegroundIsBoldAndBrightBackgroundIsNormal) {
+  Put(frame_, 1, 2, 'A', 0x9E);  // bright yellow on bright blue
+  Put(frame_, 2, 2, 'B', 0x1E);  // the same once the bright background drops
+  Put(frame_, 3, 2, 'C', 0x17);
+  Put(frame_, 4, 2, 'D', 0xC9);  // bright blue on bright red
+  EXPECT_BYTES(Render(), "\x1b[2H\x1b[1;33;44mAB\x1b[22;37mC\x1b[1;34;41mD");
+}
+
+class MonochromeRendererTest : public ScreenRendererTest {
+ protected:
+  MonochromeRendererTest() : ScreenRendererTest(ColourDepth::kMonochrome) {}
+};
+
+// From a look the terminal's state is not known in: a reset, then what is on.
+TEST(ScreenRendererMonochromeTest, LightBackgroundsAreReverseAndBrightForegroundsBold) {
+  const struct {
+    std::uint8_t attr;
+    const char* sgr;
+  } cases[] = {
+      {0x07, "0"},      // light grey on black
+      {0x17, "0"},      // light grey on blue
+      {0x60, "0"},      // black on brown
+      {0x70, "0;7"},    // black on light grey: a menu highlight, a focused button
+      {0x74, "0;7"},    // red on light grey
+      {0x87, "0;7"},    // light grey on dark grey (bright background)
+      {0x1F, "0;1"},    // white on blue
+      {0x1A, "0;1"},    // light green on blue
+      {0x08, "0"},      // dark grey on black: a shadow, no brighter than the text
+      {0x78, "0;7"},    // dark grey on light grey
+      {0x7E, "0;1;7"},  // yellow on light grey
+  };
+  for (const auto& c : cases) {
+    ScreenRenderer renderer(ColourDepth::kMonochrome, TextEncoding::kUtf8);
+    const std::string expected =
+        "\x1b[0m\x1b[2J\x1b[?25l\x1b[H\x1b[" + std::string(c.sgr) + "m" + std::string(80, ' ');
+    const std::string bytes = renderer.Render(Blank(c.attr), kHidden);
+    EXPECT_EQ(Visible(bytes.substr(0, expected.size())), Visible(expected))
+        << "attribute " << static_cast<int>(c.attr);
+  }
+}
+
+TEST_F(MonochromeRendererTest, ChangesOnlyTheLookThatDiffers) {
+  Put(frame_, 1, 2, 'A', 0x70);
+  Put(frame_, 2, 2, 'B', 0x1F);
+  Put(frame_, 3, 2, 'C', 0x1A);  // another colour, the same look
+  Put(frame_, 4, 2, 'D', 0x07);
+  Put(frame_, 5, 2, 'E', 0x17);
+  EXPECT_BYTES(Render(), "\x1b[2H\x1b[7mA\x1b[1;27mBC\x1b[22mDE");
+}
+
+TEST(ScreenRendererGlyphTest, DrawsCp437AsUtf8OrAsciiStandIns) {
+  ScreenCells frame = Blank();
+  Put(frame, 1, 1, static_cast<char>(196));
+  Put(frame, 2, 1, static_cast<char>(176));
+  Put(frame, 3, 1, static_cast<char>(1));
+  ScreenRenderer utf8(ColourDepth::k16, TextEncoding::kUtf8);
+  ScreenRenderer ascii(ColourDepth::k16, TextEncoding::kSingleByte);
+  EXPECT_NE(utf8.Render(frame, kHidden).find("\x1b[37;40m\u2500\u2591\u263A "), std::string::npos);
+  const std::string& stand_ins = ascii.Render(frame, kHidden);
+  EXPECT_NE(stand_ins.find("\x1b[37;40m-:o "), std::string::npos);
+  EXPECT_EQ(stand_ins.find_first_of("\x0e\x0f"), std::string::npos);
+  EXPECT_EQ(stand_ins.find("\x1b("), std::string::npos);
+}
+
+// xterm's line-drawing set, selected as G0 and back.
+LineDrawingSet XtermLines() {
+  return LineDrawingSet::FromTerminfo("``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~",
+                                      "\x1b(0", "\x1b(B", "");
+}
+
+// tmux's, made G1 and shifted in and out.
+LineDrawingSet TmuxLines() {
+  return LineDrawingSet::FromTerminfo(
+      "++,,--..00``aaffgghhiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~", "\x0e", "\x0f",
+      "\x1b(B\x1b)0");
+}
+
+TEST(ScreenRendererGlyphTest, LinesAndShadesFromTheSetAndTheRestAsStandIns) {
+  ScreenCells frame = Blank();
+  // A single corner, a double line, a mixed corner, a letter, a shade, a
+  // half block and a square the set lacks, and a letter the set would draw
+  // as a line.
+  const char row[] = "\xda\xcd\xb8" "A" "\xb1\xdc\xfe" "q";
+  for (int col = 1; row[col - 1] != '\0'; ++col) Put(frame, col, 1, row[col - 1]);
+  Put(frame, kScreenColumns, kScreenRows, static_cast<char>(217));
+  ScreenRenderer renderer(ColourDepth::k16, TextEncoding::kSingleByte, XtermLines());
+  const std::string& bytes = renderer.Render(frame, kHidden);
+  EXPECT_NE(bytes.find("\x1b[37;40m\x1b(0lqk\x1b(BA\x1b(0a\x1b(B_#q "), std::string::npos)
+      << Visible(bytes);
+  // Arrows, triangles and blocks are stand-ins even where the set has
+  // characters for them: the VT100's has none.
+  ScreenCells others = Blank();
+  const char more[] = "\x10\x1e\x19\xdb\xb3";
+  for (int col = 1; more[col - 1] != '\0'; ++col) Put(others, col, 1, more[col - 1]);
+  ScreenRenderer tmux(ColourDepth::k16, TextEncoding::kSingleByte, TmuxLines());
+  EXPECT_NE(tmux.Render(others, kHidden).find(">^v#\x0ex\x0f"), std::string::npos);
+  // The frame ends in the normal set, also after a line in its last cell.
+  EXPECT_EQ(bytes.substr(bytes.size() - 8), " \x1b(0j\x1b(B") << Visible(bytes.substr(bytes.size() - 8));
+}
+
+// A changed cell beside an unchanged one switches for itself: the diff does
+// not take the set to be what the last frame drew beside it.
+TEST(ScreenRendererGlyphTest, APartialRedrawSwitchesExactlyWhereItsCellsNeed) {
+  ScreenCells frame = Blank();
+  for (int col = 1; col <= 3; ++col) Put(frame, col, 1, static_cast<char>(196));
+  ScreenRenderer renderer(ColourDepth::k16, TextEncoding::kSingleByte, TmuxLines());
+  renderer.Render(frame, kHidden);
+  // A letter in the middle of the line, and a line after it.
+  Put(frame, 2, 1, 'B');
+  Put(frame, 4, 1, static_cast<char>(179));
+  EXPECT_BYTES(renderer.Render(frame, kHidden), "\x1b[1;2HB\x1b[C\x0ex\x0f");
+  // A letter after the line, alone: the last frame ended in the normal set.
+  Put(frame, 5, 1, 'C');
+  EXPECT_BYTES(renderer.Render(frame, kHidden), "C");
+  // A line alone.
+  Put(frame, 2, 1, static_cast<char>(205));
+  EXPECT_BYTES(renderer.Render(frame, kHidden), "\x1b[4D\x0eq\x0f");
+}
+
+// Whoever had the terminal meanwhile may have changed its sets: a redraw
+// in full makes the set reachable again and says which one is in use.
+TEST(ScreenRendererGlyphTest, AFullRedrawEnablesTheSetAndSelectsOneBeforeItsFirstGlyph) {
+  ScreenCells frame = Blank();
+  ScreenRenderer renderer(ColourDepth::k16, TextEncoding::kSingleByte, TmuxLines());
+  renderer.Render(frame, kHidden);
+  renderer.Invalidate();
+  const std::string& bytes = renderer.Render(frame, kHidden);
+  const std::string start = "\x1b[0m\x1b[2J\x1b(B\x1b)0\x1b[?25l\x1b[H\x1b[37;40m\x0f ";
+  EXPECT_BYTES(bytes.substr(0, start.size()), start);
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\x0f'), 1);
+}
+
+TEST(ScreenRendererGlyphTest, InUtf8TheSetIsNeverUsed) {
+  ScreenCells frame = Blank();
+  Put(frame, 1, 1, static_cast<char>(196));
+  ScreenRenderer renderer(ColourDepth::k16, TextEncoding::kUtf8, TmuxLines());
+  const std::string& bytes = renderer.Render(frame, kHidden);
+  EXPECT_NE(bytes.find("\u2500 "), std::string::npos);
+  EXPECT_EQ(bytes.find_first_of("\x0e\x0f"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ostravander::platform
