@@ -1,0 +1,173 @@
+#include "support/model_terminal.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "support/cp437_text.h"
+#include "terminal/screen_renderer.h"
+
+namespace ostravander::testing {
+namespace {
+
+struct Rgb {
+  int red, green, blue;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+constexpr std::array<Rgb, 16> kPcPalette = {{
+    {0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},  {170, 0, 0},    {170, 0, 170},
+    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+    {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
+}};
+
+std::optional<int> PaletteColour(const Rgb& rgb) {
+  for (std::size_t i = 0; i < kPcPalette.size(); ++i) {
+    if (kPcPalette[i] == rgb) return static_cast<int>(i);
+  }
+  return std::nullopt;
+}
+
+std::vector<int> Parameters(std::string_view text) {
+  std::vector<int> numbers{0};
+  for (char ch : text) {
+    if (ch == ';') {
+      numbers.push_back(0);
+    } else {
+      numbers.back() = numbers.back() * 10 + (ch - '0');
+    }
+  }
+  return numbers;
+}
+
+// The PC colour of an ANSI colour number 0 to 7: the swap of blue and red
+// is its own inverse.
+int PcOfAnsi(int ansi) { return platform::AnsiColour(ansi); }
+
+}  // namespace
+
+ModelTerminal::ModelTerminal(int columns, int rows)
+    : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns * rows)) {}
+
+::testing::AssertionResult ModelTerminal::Feed(std::string_view bytes) {
+  error_.clear();
+  for (std::size_t at = 0; at < bytes.size() && error_.empty();) {
+    if (bytes[at] == '\x1b') {
+      at = Escape(bytes, at);
+    } else {
+      const std::size_t end = std::min(bytes.find('\x1b', at), bytes.size());
+      for (char32_t glyph : DecodeUtf8(bytes.substr(at, end - at))) Print(glyph);
+      at = end;
+    }
+  }
+  if (error_.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << error_;
+}
+
+std::size_t ModelTerminal::Escape(std::string_view bytes, std::size_t at) {
+  if (at + 2 < bytes.size() && (bytes[at + 1] == '(' || bytes[at + 1] == ')')) {
+    Designate(bytes[at + 1] == '(' ? g0_lines_ : g1_lines_, bytes[at + 2]);
+    return at + 3;
+  }
+  if (at + 1 >= bytes.size() || bytes[at + 1] != '[') {
+    error_ = "an escape that is no CSI";
+    return bytes.size();
+  }
+  std::size_t end = at + 2;
+  while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7E)) ++end;
+  if (end == bytes.size()) {
+    error_ = "a CSI without its final byte";
+    return end;
+  }
+  Csi(bytes.substr(at + 2, end - at - 2), bytes[end]);
+  return end + 1;
+}
+
+void ModelTerminal::Designate(bool& lines, char set) {
+  if (set != '0' && set != 'B') {
+    error_ = std::string("a character set the model does not know: ") + set;
+    return;
+  }
+  lines = set == '0';
+}
+
+void ModelTerminal::Csi(std::string_view parameters, char final_byte) {
+  if (parameters == "?25" && (final_byte == 'h' || final_byte == 'l')) {
+    cursor_visible_ = final_byte == 'h';
+    return;
+  }
+  const std::vector<int> p = Parameters(parameters);
+  const auto count = [&](std::size_t i) { return i < p.size() && p[i] > 0 ? p[i] : 1; };
+  switch (final_byte) {
+    case 'H': MoveTo(count(1), count(0)); return;
+    case 'C': MoveTo(col_ + count(0), row_); return;
+    case 'D': MoveTo(col_ - count(0), row_); return;
+    case 'J':
+      if (p[0] != 2) break;
+      for (TermCell& cell : cells_) cell = TermCell{U' ', fg_, bg_};
+      return;
+    case 'm': Sgr(p); return;
+    default: break;
+  }
+  error_ = "an unknown CSI " + std::string(parameters) + final_byte;
+}
+
+void ModelTerminal::MoveTo(int col, int row) {
+  if (col < 1 || col > columns_ || row < 1 || row > rows_) {
+    error_ = "a move off the terminal, to " + std::to_string(col) + "," + std::to_string(row);
+    return;
+  }
+  col_ = col;
+  row_ = row;
+  wrap_pending_ = false;
+}
+
+void ModelTerminal::Sgr(const std::vector<int>& p) {
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const int n = p[i];
+    if (n == 0) {
+      fg_ = bg_ = kDefaultColour;
+    } else if (n >= 30 && n <= 37) {
+      fg_ = PcOfAnsi(n - 30);
+    } else if (n >= 90 && n <= 97) {
+      fg_ = 8 + PcOfAnsi(n - 90);
+    } else if (n >= 40 && n <= 47) {
+      bg_ = PcOfAnsi(n - 40);
+    } else if (n >= 100 && n <= 107) {
+      bg_ = 8 + PcOfAnsi(n - 100);
+    } else if ((n == 38 || n == 48) && i + 4 < p.size() && p[i + 1] == 2) {
+      const auto colour = PaletteColour({p[i + 2], p[i + 3], p[i + 4]});
+      if (!colour) error_ = "a colour outside the PC palette";
+      (n == 38 ? fg_ : bg_) = colour.value_or(kDefaultColour);
+      i += 4;
+    } else {
+      error_ = "an SGR parameter the model does not know: " + std::to_string(n);
+    }
+  }
+}
+
+void ModelTerminal::Print(char32_t glyph) {
+  if (glyph == U'\x0e' || glyph == U'\x0f') {
+    shifted_out_ = glyph == U'\x0e';
+    return;
+  }
+  if (shifted_out_ ? g1_lines_ : g0_lines_) {
+    if (const char32_t line = LineDrawingGlyph(glyph)) glyph = line;
+  }
+  if (glyph < U' ' || glyph == U'\x7f') {
+    error_ = "a control character in the text";
+    return;
+  }
+  if (wrap_pending_) {
+    error_ = "a glyph after the last column, which wraps";
+    return;
+  }
+  cells_[static_cast<std::size_t>((row_ - 1) * columns_ + (col_ - 1))] = {glyph, fg_, bg_};
+  if (col_ < columns_) {
+    ++col_;
+  } else {
+    wrap_pending_ = true;
+  }
+}
+
+}  // namespace ostravander::testing

@@ -1,0 +1,124 @@
+#include "support/terminal_fixture.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace ostravander::testing {
+
+bool SameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
+         cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string ReadAvailable(int fd) {
+  std::string bytes;
+  pollfd watched{fd, POLLIN, 0};
+  char buffer[4096];
+  while (poll(&watched, 1, 50) > 0) {
+    const ssize_t count = read(fd, buffer, sizeof buffer);
+    if (count <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(count));
+  }
+  return bytes;
+}
+
+pid_t StartChild(const std::function<void()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    setpgid(0, 0);
+    alarm(10);
+    body();
+    _exit(0);
+  }
+  return child;
+}
+
+int WaitForChild(pid_t child) {
+  int status = 0;
+  waitpid(child, &status, WUNTRACED);
+  return status;
+}
+
+DefaultSignals::DefaultSignals() {
+  sigset_t handled;
+  sigemptyset(&handled);
+  struct sigaction by_default {};
+  by_default.sa_handler = SIG_DFL;
+  sigemptyset(&by_default.sa_mask);
+  for (std::size_t i = 0; i < kSignals.size(); ++i) {
+    sigaction(kSignals[i], &by_default, &saved_[i]);
+    sigaddset(&handled, kSignals[i]);
+  }
+  sigprocmask(SIG_UNBLOCK, &handled, &saved_mask_);
+}
+
+DefaultSignals::~DefaultSignals() {
+  for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &saved_[i], nullptr);
+  sigprocmask(SIG_SETMASK, &saved_mask_, nullptr);
+}
+
+void TerminalFixture::SetUp() {
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  ASSERT_EQ(openpty(&master_, &terminal_, nullptr, nullptr, &size), 0);
+  ASSERT_EQ(tcgetattr(terminal_, &before_), 0);
+  int console[2];
+  ASSERT_EQ(pipe2(console, O_NONBLOCK), 0);
+  console_read_ = console[0];
+  settings_.console_fd = console[1];
+}
+
+void TerminalFixture::TearDown() {
+  platform_.reset();
+  for (int fd : {master_, terminal_, console_read_, settings_.console_fd}) close(fd);
+}
+
+platform::TerminalPlatform& TerminalFixture::Open() {
+  platform_.reset();
+  std::string error;
+  platform_ = platform::TerminalPlatform::OpenOn(dup(terminal_), settings_, error);
+  EXPECT_TRUE(platform_) << error;
+  return *platform_;
+}
+
+void TerminalFixture::Resize(int columns, int rows) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ASSERT_EQ(ioctl(master_, TIOCSWINSZ, &size), 0);
+  raise(SIGWINCH);
+}
+
+void TerminalFixture::Type(const std::string& bytes) {
+  ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
+termios TerminalFixture::TerminalSettings() const {
+  termios now{};
+  tcgetattr(terminal_, &now);
+  return now;
+}
+
+platform::ScreenCells TerminalFixture::Frame(char ch) {
+  platform::ScreenCells cells;
+  cells.fill(platform::Cell{static_cast<std::uint8_t>(ch), 0x1F});
+  return cells;
+}
+
+}  // namespace ostravander::testing

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <signal.h>
+#include <sys/types.h>
+#include <termios.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "terminal/terminal_platform.h"
+
+// A pseudo-terminal for the tests of the terminal backend, in place of the
+// controlling terminal.
+namespace ostravander::testing {
+
+// The show and restore sequences of a terminal with a mouse.
+inline constexpr char kShowScreen[] = "\x1b[?1049h\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+inline constexpr char kRestoreScreen[] =
+    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
+
+bool SameSettings(const termios& a, const termios& b);
+bool Contains(const std::string& text, const std::string& part);
+bool EndsWith(const std::string& text, const std::string& end);
+// What the descriptor has to read, until it has been quiet for 50 ms.
+std::string ReadAvailable(int fd);
+
+// Runs body in a child process of its own process group (a stop signal to an
+// orphaned group would be discarded) and returns its process id.
+pid_t StartChild(const std::function<void()>& body);
+// The child's wait status once it has stopped or ended.
+int WaitForChild(pid_t child);
+
+// The signals the platform handles, as a program started from an interactive
+// shell gets them: at their default actions and not blocked. A run under
+// nohup, or as a background job of a script, inherits some of them ignored,
+// which the platform rightly leaves ignored. The faults stay as they are: a
+// sanitizer may have its handlers there.
+class DefaultSignals {
+ public:
+  static constexpr std::array<int, 7> kSignals = {SIGINT,  SIGWINCH, SIGCONT, SIGTSTP,
+                                                  SIGTERM, SIGHUP,   SIGQUIT};
+
+  DefaultSignals();
+  ~DefaultSignals();
+  DefaultSignals(const DefaultSignals&) = delete;
+  DefaultSignals& operator=(const DefaultSignals&) = delete;
+
+ private:
+  std::array<struct sigaction, kSignals.size()> saved_{};
+  sigset_t saved_mask_{};
+};
+
+// The platform gets its own descriptor of the terminal side, the test reads
+// what is drawn and types through the other side, and watches the settings
+// through a third. Standard output is a pipe unless a test says otherwise.
+class TerminalFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  platform::TerminalPlatform& Open();
+  void Resize(int columns, int rows);
+  void Type(const std::string& bytes);
+  std::string Drawn() { return ReadAvailable(master_); }
+  termios TerminalSettings() const;
+  // A whole screen of one character in white on blue.
+  static platform::ScreenCells Frame(char ch);
+
+  DefaultSignals default_signals_;
+  int master_ = -1;
+  int terminal_ = -1;
+  int console_read_ = -1;
+  termios before_{};
+  platform::TerminalPlatform::Settings settings_;
+  std::unique_ptr<platform::TerminalPlatform> platform_;
+};
+
+}  // namespace ostravander::testing

@@ -1,0 +1,209 @@
+#include "terminal/terminal_signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "support/terminal_fixture.h"
+#include "terminal/terminal_platform.h"
+
+namespace ostravander::platform {
+namespace {
+
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+using namespace testing;
+
+// Signals from outside while the platform holds the terminal: each leaves the
+// terminal as it was, and ends, stops or goes on as the signal means.
+class TerminalSignalsTest : public TerminalFixture {};
+
+TEST_F(TerminalSignalsTest, InterruptFromOutsideIsABreak) {
+  TerminalPlatform& platform = Open();
+  raise(SIGINT);
+  const auto start = Clock::now();
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Break());
+  EXPECT_LT(Clock::now() - start, milliseconds(500));
+}
+
+TEST_F(TerminalSignalsTest, AnInterruptIgnoredWhenTheProgramStartedStaysIgnored) {
+  signal(SIGINT, SIG_IGN);
+  TerminalPlatform& platform = Open();
+  raise(SIGINT);
+  EXPECT_EQ(platform.NextEvent(milliseconds(50)), std::nullopt);
+  platform_.reset();
+  struct sigaction after {};
+  sigaction(SIGINT, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, SIG_IGN);
+}
+
+TEST_F(TerminalSignalsTest, ContinuedAfterAStopSetsTheTerminalUpAgain) {
+  TerminalPlatform& platform = Open();
+  platform.Present(Frame('A'), {1, 1, false});
+  Drawn();
+  raise(SIGCONT);
+  EXPECT_EQ(platform.NextEvent(milliseconds(0)), std::nullopt);
+  const std::string redrawn = Drawn();
+  EXPECT_EQ(redrawn.rfind(kShowScreen, 0), 0u);
+  EXPECT_TRUE(Contains(redrawn, std::string(80, 'A')));
+}
+
+TEST_F(TerminalSignalsTest, ARestoreSequenceTooLongToKeepIsRefusedForWhatItIs) {
+  const auto refusal = terminal_signals::Arm(terminal_, before_, std::string(500, 'x'), -1);
+  ASSERT_TRUE(refusal);
+  EXPECT_NE(refusal->find("restore sequence is too long (500 bytes"), std::string::npos)
+      << *refusal;
+  Open();  // nothing was left armed
+  EXPECT_TRUE(platform_);
+}
+
+TEST_F(TerminalSignalsTest, StopFromOutsideRestoresAndContinueRedraws) {
+  const pid_t child = StartChild([this] {
+    TerminalPlatform& platform = Open();
+    platform.Present(Frame('A'), {1, 1, false});
+    raise(SIGTSTP);
+    platform.NextEvent(milliseconds(0));
+    platform.RestoreConsole();
+  });
+  ASSERT_TRUE(WIFSTOPPED(WaitForChild(child)));
+  const std::string before_stop = Drawn();
+  EXPECT_TRUE(EndsWith(before_stop, kRestoreScreen));
+  EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
+
+  kill(child, SIGCONT);
+  const int status = WaitForChild(child);
+  ASSERT_TRUE(WIFEXITED(status));
+  const std::string after = Drawn();
+  EXPECT_EQ(after.rfind(kShowScreen, 0), 0u);
+  EXPECT_TRUE(Contains(after, std::string(80, 'A')));
+  EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
+}
+
+TEST_F(TerminalSignalsTest, AStopTheKernelDropsTakesTheTerminalBackAtOnce) {
+  // The first process of a new session has an orphaned process group: the
+  // kernel drops a stop signal sent to it, and the program carries on.
+  const pid_t child = fork();
+  if (child == 0) {
+    alarm(10);
+    if (setsid() < 0) _exit(2);
+    TerminalPlatform& platform = Open();
+    platform.Present(Frame('A'), {1, 1, false});
+    raise(SIGTSTP);
+    platform.NextEvent(milliseconds(0));
+    termios now{};
+    tcgetattr(terminal_, &now);
+    const bool raw_again = (now.c_lflag & (ICANON | ECHO)) == 0;
+    platform.RestoreConsole();
+    _exit(raw_again ? 0 : 1);
+  }
+  const int status = WaitForChild(child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string drawn = Drawn();
+  const auto restored = drawn.find(kRestoreScreen);
+  ASSERT_NE(restored, std::string::npos);
+  EXPECT_NE(drawn.find(kShowScreen, restored), std::string::npos) << "the screen comes back";
+  EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
+}
+
+TEST_F(TerminalSignalsTest, CrashSignalRestoresAndReachesThePreviousHandler) {
+  const pid_t child = StartChild([this] {
+    TerminalPlatform& platform = Open();
+    platform.Present(Frame('A'), {1, 1, false});
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDERR_FILENO);  // a sanitizer's report is expected here
+    raise(SIGSEGV);
+  });
+  const int status = WaitForChild(child);
+  // Without a sanitizer the default action ends the process; with one, its
+  // handler reports and exits.
+  EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) ||
+              (WIFEXITED(status) && WEXITSTATUS(status) != 0));
+  const std::string drawn = Drawn();
+  EXPECT_NE(drawn.find(kRestoreScreen), std::string::npos);
+  EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
+}
+
+TEST_F(TerminalSignalsTest, TerminateFromOutsideRestoresAndEndsByTheSignal) {
+  const pid_t child = StartChild([this] {
+    TerminalPlatform& platform = Open();
+    platform.Present(Frame('A'), {1, 1, false});
+    raise(SIGTERM);
+  });
+  const int status = WaitForChild(child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  const std::string drawn = Drawn();
+  EXPECT_TRUE(EndsWith(drawn, kRestoreScreen));
+  EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
+}
+
+void NoteSignal(int) {}
+
+TEST_F(TerminalSignalsTest, ReleaseLeavesAHandlerInstalledSinceAndPutsBackTheRest) {
+  TerminalPlatform& platform = Open();
+  signal(SIGWINCH, NoteSignal);
+  platform.RestoreConsole();
+  struct sigaction winch {};
+  sigaction(SIGWINCH, nullptr, &winch);
+  EXPECT_EQ(winch.sa_handler, NoteSignal) << "someone else's handler is theirs to keep";
+  struct sigaction interrupt {};
+  sigaction(SIGINT, nullptr, &interrupt);
+  EXPECT_EQ(interrupt.sa_handler, SIG_DFL);
+}
+
+// A handler the program found, which returns instead of ending the process:
+// it runs, and the program still ends by the signal, the terminal given back.
+TEST_F(TerminalSignalsTest, TerminateEndsTheProgramEvenWhenThePreviousHandlerReturns) {
+  int ran[2];
+  ASSERT_EQ(pipe(ran), 0);
+  for (const int signal_number : {SIGTERM, SIGHUP}) {
+    const pid_t child = StartChild([&] {
+      static int report_fd;
+      report_fd = ran[1];
+      signal(signal_number, [](int) { (void)!write(report_fd, "r", 1); });
+      TerminalPlatform& platform = Open();
+      platform.Present(Frame('A'), {1, 1, false});
+      raise(signal_number);
+      platform.NextEvent(milliseconds(0));
+    });
+    const int status = WaitForChild(child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << strsignal(signal_number);
+    EXPECT_EQ(WTERMSIG(status), signal_number);
+    char report = 0;
+    EXPECT_EQ(read(ran[0], &report, 1), 1) << "the previous handler ran";
+    const std::string drawn = Drawn();
+    EXPECT_TRUE(EndsWith(drawn, kRestoreScreen));
+    EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
+  }
+  close(ran[0]);
+  close(ran[1]);
+}
+
+// A terminal that stops reading (a hung ssh session) fills up, and a frame
+// write waits on it: the program must still end on SIGTERM, within seconds.
+TEST_F(TerminalSignalsTest, TerminateEndsTheProgramWhenTheTerminalHasStoppedReading) {
+  const pid_t child = StartChild([this] {
+    TerminalPlatform& platform = Open();
+    for (char ch = 'A';; ch = ch == 'A' ? 'B' : 'A') platform.Present(Frame(ch), {1, 1, false});
+  });
+  std::this_thread::sleep_for(milliseconds(300));  // long enough to fill the terminal
+  const auto start = Clock::now();
+  kill(child, SIGTERM);
+  const int status = WaitForChild(child);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
+}
+
+}  // namespace
+}  // namespace ostravander::platform
