@@ -24,7 +24,8 @@ class LineDrawingSet {
 
   bool empty() const { return enter_.empty(); }
   // Whether the set has every line, corner, tee and cross: what boxes and
-  // letters made of lines need. Some sets (the VT52's) have a line or two.
+  // letters made of lines need. A set that has only some of them (the
+  // VT52's has a line or two) is given none.
   bool DrawsLines() const;
   // The character to send, in the set, for a VT100 letter; 0 when the set
   // has no such glyph.
@@ -35,14 +36,12 @@ class LineDrawingSet {
   const std::string& exit() const { return exit_; }
 
  private:
+  bool HasEveryLine() const;
+
   std::array<char, 128> characters_{};
   std::string enable_;
   std::string enter_;
   std::string exit_;
 };
-
-// The line-drawing set the terminfo entry of the terminal type describes;
-// no set for a type terminfo does not know or gives none (dumb).
-LineDrawingSet LineDrawingSetOfTerminal(const std::string& term);
 
 }  // namespace ostravander::platform

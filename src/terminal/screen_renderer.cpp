@@ -70,12 +70,56 @@ constexpr std::array<Rgb, 16> kPcPalette = {{
     {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
 }};
 
-constexpr int kForegroundRgb = 38;
-constexpr int kBackgroundRgb = 48;
+constexpr int kExtendedForeground = 38;
+constexpr int kExtendedBackground = 48;
 
 void AddRgb(SgrParameters& sgr, int selector, int pc_colour) {
   const Rgb& colour = kPcPalette[static_cast<std::size_t>(pc_colour)];
   for (int parameter : {selector, 2, colour.red, colour.green, colour.blue}) sgr.Add(parameter);
+}
+
+// The 256-colour palette as xterm defines it, which the other emulators
+// follow: a 6x6x6 cube from 16 on, then 24 greys from 232 on.
+constexpr int kFirstCubeColour = 16;
+constexpr int kFirstGrey = 232;
+constexpr int kPaletteSize = 256;
+
+constexpr Rgb PaletteColour(int index) {
+  if (index >= kFirstGrey) {
+    const int level = 8 + (index - kFirstGrey) * 10;
+    return {level, level, level};
+  }
+  const int cube = index - kFirstCubeColour;
+  const auto level = [](int step) { return step == 0 ? 0 : 55 + step * 40; };
+  return {level(cube / 36), level(cube / 6 % 6), level(cube % 6)};
+}
+
+constexpr int DistanceSquared(const Rgb& a, const Rgb& b) {
+  const int red = a.red - b.red;
+  const int green = a.green - b.green;
+  const int blue = a.blue - b.blue;
+  return red * red + green * green + blue * blue;
+}
+
+constexpr std::array<int, 16> kNearest256 = [] {
+  std::array<int, 16> nearest{};
+  for (std::size_t pc = 0; pc < nearest.size(); ++pc) {
+    int best = kFirstCubeColour;
+    for (int index = kFirstCubeColour; index < kPaletteSize; ++index) {
+      if (DistanceSquared(PaletteColour(index), kPcPalette[pc]) <
+          DistanceSquared(PaletteColour(best), kPcPalette[pc])) {
+        best = index;
+      }
+    }
+    nearest[pc] = best;
+  }
+  return nearest;
+}();
+
+void Add256(SgrParameters& sgr, int selector, int pc_colour) {
+  sgr.Add(selector);
+  sgr.Add(5);
+  sgr.Add(Nearest256Colour(pc_colour));
 }
 
 // How a monochrome terminal draws an attribute, in the bits of an attribute.
@@ -103,8 +147,12 @@ void AddLookChange(SgrParameters& sgr, ColourDepth depth, std::optional<std::uin
   const int bg = now >> 4;
   switch (depth) {
     case ColourDepth::kTrueColour:
-      if (changed & 0x0F) AddRgb(sgr, kForegroundRgb, fg);
-      if (changed & 0xF0) AddRgb(sgr, kBackgroundRgb, bg);
+      if (changed & 0x0F) AddRgb(sgr, kExtendedForeground, fg);
+      if (changed & 0xF0) AddRgb(sgr, kExtendedBackground, bg);
+      return;
+    case ColourDepth::k256:
+      if (changed & 0x0F) Add256(sgr, kExtendedForeground, fg);
+      if (changed & 0xF0) Add256(sgr, kExtendedBackground, bg);
       return;
     case ColourDepth::k16:
       if (changed & 0x0F) sgr.Add(((fg & 8) ? 90 : 30) + AnsiColour(fg));
@@ -133,6 +181,10 @@ bool CursorShown(const TextCursor& cursor) {
 
 }  // namespace
 
+int Nearest256Colour(int pc_colour) {
+  return kNearest256[static_cast<std::size_t>(pc_colour & 0x0F)];
+}
+
 std::string ForegroundSgr(int pc_colour, ColourDepth depth) {
   const bool bright = (pc_colour & 8) != 0;
   std::string out;
@@ -143,7 +195,8 @@ std::string ForegroundSgr(int pc_colour, ColourDepth depth) {
   {
     SgrParameters sgr(out);
     switch (depth) {
-      case ColourDepth::kTrueColour: AddRgb(sgr, kForegroundRgb, pc_colour); break;
+      case ColourDepth::kTrueColour: AddRgb(sgr, kExtendedForeground, pc_colour); break;
+      case ColourDepth::k256: Add256(sgr, kExtendedForeground, pc_colour); break;
       case ColourDepth::k16: sgr.Add((bright ? 90 : 30) + AnsiColour(pc_colour)); break;
       case ColourDepth::k8:
         if (bright) sgr.Add(1);
@@ -244,6 +297,7 @@ std::uint8_t ScreenRenderer::Drawable(std::uint8_t attr) const {
     case ColourDepth::k8: return static_cast<std::uint8_t>(attr & 0x7F);
     case ColourDepth::kMonochrome: return MonochromeLook(attr);
     case ColourDepth::kTrueColour:
+    case ColourDepth::k256:
     case ColourDepth::k16: break;
   }
   return attr;

@@ -10,6 +10,8 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "terminal/terminfo_entry.h"
+
 namespace ostravander::platform {
 
 namespace {
@@ -49,23 +51,40 @@ bool IsEightColourConsole(std::string_view term) {
 
 }  // namespace
 
-// Terminfo is no better guide here than the name: it gives xterm, screen and
-// tmux 8 colours, yet all of them show the 16 that the aixterm codes 90-97 and
-// 100-107 select, as does nearly every emulator in use. With 8 colours the
-// bright foregrounds come out through bold, which all of them draw bright.
-// COLORTERM is set by emulators that take 24-bit colours; a console that TERM
-// names as one of fewer colours is believed over it, since COLORTERM is
-// passed on to programs that run elsewhere (over ssh, under su) as well.
-ColourDepth ColourDepthFor(std::string_view term, std::string_view colorterm) {
+// Below 256 colours terminfo is no better guide than the name: it gives
+// xterm, screen and tmux 8 colours, yet all of them show the 16 that the
+// aixterm codes 90-97 and 100-107 select, as does nearly every emulator in
+// use. With 8 colours the bright foregrounds come out through bold, which all
+// of them draw bright. Those 16 are the terminal's own palette, though, often
+// far from the PC's; where it takes 256 colours or 24-bit ones the PC's own
+// are drawn. COLORTERM is set by emulators that take 24-bit colours; a
+// console that TERM names as one of fewer colours is believed over it, since
+// COLORTERM is passed on to programs that run elsewhere (over ssh, under su)
+// as well.
+ColourDepth ColourDepthFor(std::string_view term, std::string_view colorterm,
+                           TerminfoColours terminfo) {
   if (IsMonochromeTerm(term)) return ColourDepth::kMonochrome;
   if (IsEightColourConsole(term)) return ColourDepth::k8;
   // GNU screen passes the COLORTERM of the terminal outside on to the
   // programs inside, yet before version 5 draws no 24-bit colours itself.
-  if (StartsWith(term, "screen")) return ColourDepth::k16;
-  if (EqualsIgnoringCase(colorterm, "truecolor") || EqualsIgnoringCase(colorterm, "24bit")) {
-    return ColourDepth::kTrueColour;
-  }
+  const bool colorterm_says_24_bit =
+      !StartsWith(term, "screen") &&
+      (EqualsIgnoringCase(colorterm, "truecolor") || EqualsIgnoringCase(colorterm, "24bit"));
+  if (terminfo.direct || colorterm_says_24_bit) return ColourDepth::kTrueColour;
+  if (terminfo.count >= 256) return ColourDepth::k256;
   return ColourDepth::k16;
+}
+
+// Every frame is drawn with ANSI cursor moves. Driving a terminal of another
+// kind (a VT52, say) through terminfo's strings would take a second renderer
+// for terminals hardly anyone runs; a terminal that cannot move its cursor at
+// all (dumb: an editor's shell buffer, a serial log) would show the escape
+// sequences as text.
+std::optional<std::string> WhyNotDrivable(std::string_view term, bool known,
+                                          std::string_view cup) {
+  if (!known || IsAnsiCursorAddress(cup)) return std::nullopt;
+  return "needs a full-screen terminal; TERM=" + std::string(term) +
+         (cup.empty() ? " has no cursor moves" : " has no ANSI cursor moves");
 }
 
 // UTF-8 only where the locale says so: a terminal whose locale names ASCII

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,9 +9,22 @@
 
 namespace ostravander::platform {
 
-// How many colours a terminal shows, from its TERM name and the COLORTERM
-// value its emulator sets.
-ColourDepth ColourDepthFor(std::string_view term, std::string_view colorterm);
+// What the terminfo entry of a terminal says of its colours.
+struct TerminfoColours {
+  int count = 0;        // colors
+  bool direct = false;  // the RGB or Tc flag
+};
+
+// How many colours a terminal shows, from its TERM name, the COLORTERM value
+// its emulator sets and its terminfo entry.
+ColourDepth ColourDepthFor(std::string_view term, std::string_view colorterm,
+                           TerminfoColours terminfo = {});
+
+// Why the program cannot draw on a terminal of this type, in words fit for
+// the user; nothing where it can. The screen is drawn with ANSI cursor moves,
+// which a type terminfo does not know is taken to take.
+std::optional<std::string> WhyNotDrivable(std::string_view term, bool known,
+                                          std::string_view cup);
 
 // The terminal's encoding for a locale of this codeset name.
 TextEncoding EncodingOfCodeset(std::string_view codeset);

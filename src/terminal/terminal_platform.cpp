@@ -18,6 +18,7 @@
 #include "terminal/terminal_capabilities.h"
 #include "terminal/terminal_io.h"
 #include "terminal/terminal_signals.h"
+#include "terminal/terminfo_entry.h"
 
 namespace ostravander::platform {
 
@@ -79,21 +80,29 @@ bool IsCtrlC(const InputEvent& event) { return event.IsKey() && event.key == key
 
 }  // namespace
 
+// The terminal type is looked at before the terminal is opened: one that
+// cannot be drawn on is left exactly as it is.
 std::unique_ptr<TerminalPlatform> TerminalPlatform::Open(std::string& error) {
+  const char* term = std::getenv("TERM");
+  const char* colorterm = std::getenv("COLORTERM");
+  const std::string_view term_name = term ? term : "";
+  TerminfoEntry terminfo = ReadTerminfoEntry(std::string(term_name));
+  if (auto refusal = WhyNotDrivable(term_name, terminfo.known, terminfo.cup)) {
+    error = std::move(*refusal);
+    return nullptr;
+  }
   const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     error = "no controlling terminal to run in (/dev/tty: " + ErrorText(errno) + ")";
     return nullptr;
   }
-  const char* term = std::getenv("TERM");
-  const char* colorterm = std::getenv("COLORTERM");
-  const std::string_view term_name = term ? term : "";
   Settings settings;
-  settings.colour_depth = ColourDepthFor(term_name, colorterm ? colorterm : "");
+  settings.colour_depth = ColourDepthFor(term_name, colorterm ? colorterm : "",
+                                         {terminfo.colour_count, terminfo.direct_colour});
   settings.encoding =
       IsUtf8Console(fd) ? TextEncoding::kUtf8 : EncodingOfCodeset(EnvironmentCodeset());
   if (settings.encoding == TextEncoding::kSingleByte) {
-    settings.line_drawing = LineDrawingSetOfTerminal(std::string(term_name));
+    settings.line_drawing = std::move(terminfo.line_drawing);
   }
   settings.linux_console = IsLinuxConsole(term_name);
   return OpenOn(fd, settings, error);

@@ -55,15 +55,21 @@ int PcColourOf256(int index) {
   return NearestPcColour(grey, grey, grey);
 }
 
+// How an SGR colour was given: by its number among the terminal's own, as
+// a 24-bit value exactly one of the PC's (or another), as an entry 16 to 255
+// of the 256-colour palette.
+enum class ColourForm { kOther, kPcRgb, kPalette256 };
+
 // The SGR state that tmux writes into a capture with -e.
 struct Rendition {
   int foreground = -1;  // PC colour, -1 for the default
   int background = -1;
   bool bold = false;
   bool reverse = false;
-  // The colour came as a 24-bit value that is exactly its PC colour's.
-  bool foreground_pc_rgb = false;
-  bool background_pc_rgb = false;
+  ColourForm foreground_form = ColourForm::kOther;
+  ColourForm background_form = ColourForm::kOther;
+
+  bool Both(ColourForm form) const { return foreground_form == form && background_form == form; }
 
   std::uint8_t Attribute() const {
     int fg = foreground < 0 ? kDefaultForeground : foreground;
@@ -93,18 +99,19 @@ std::vector<int> SgrParameters(const std::string& text) {
 }
 
 // Reads an extended colour (5;n or 2;r;g;b) starting after 38 or 48, and
-// whether it was the exact 24-bit value of a PC colour.
-int ExtendedColour(const std::vector<int>& p, std::size_t& i, bool& pc_rgb) {
-  pc_rgb = false;
+// the form it came in.
+int ExtendedColour(const std::vector<int>& p, std::size_t& i, ColourForm& form) {
+  form = ColourForm::kOther;
   if (i + 1 < p.size() && p[i + 1] == 5 && i + 2 < p.size()) {
     i += 2;
+    if (p[i] >= 16) form = ColourForm::kPalette256;
     return PcColourOf256(p[i]);
   }
   if (i + 1 < p.size() && p[i + 1] == 2 && i + 4 < p.size()) {
     i += 4;
     const std::array<int, 3> rgb{p[i - 2], p[i - 1], p[i]};
     const int nearest = NearestPcColour(rgb[0], rgb[1], rgb[2]);
-    pc_rgb = kPalette[static_cast<std::size_t>(nearest)] == rgb;
+    if (kPalette[static_cast<std::size_t>(nearest)] == rgb) form = ColourForm::kPcRgb;
     return nearest;
   }
   return -1;
@@ -113,18 +120,18 @@ int ExtendedColour(const std::vector<int>& p, std::size_t& i, bool& pc_rgb) {
 void ApplySgr(const std::vector<int>& p, Rendition& r) {
   for (std::size_t i = 0; i < p.size(); ++i) {
     const int code = p[i];
-    if ((code >= 30 && code <= 39) || (code >= 90 && code <= 97)) r.foreground_pc_rgb = false;
-    if ((code >= 40 && code <= 49) || (code >= 100 && code <= 107)) r.background_pc_rgb = false;
+    if ((code >= 30 && code <= 39) || (code >= 90 && code <= 97)) r.foreground_form = ColourForm::kOther;
+    if ((code >= 40 && code <= 49) || (code >= 100 && code <= 107)) r.background_form = ColourForm::kOther;
     if (code == 0) r = Rendition{};
     else if (code == 1) r.bold = true;
     else if (code == 22) r.bold = false;
     else if (code == 7) r.reverse = true;
     else if (code == 27) r.reverse = false;
     else if (code >= 30 && code <= 37) r.foreground = PcColour(code - 30);
-    else if (code == 38) r.foreground = ExtendedColour(p, i, r.foreground_pc_rgb);
+    else if (code == 38) r.foreground = ExtendedColour(p, i, r.foreground_form);
     else if (code == 39) r.foreground = -1;
     else if (code >= 40 && code <= 47) r.background = PcColour(code - 40);
-    else if (code == 48) r.background = ExtendedColour(p, i, r.background_pc_rgb);
+    else if (code == 48) r.background = ExtendedColour(p, i, r.background_form);
     else if (code == 49) r.background = -1;
     else if (code >= 90 && code <= 97) r.foreground = PcColour(code - 90) + 8;
     else if (code >= 100 && code <= 107) r.background = PcColour(code - 100) + 8;
@@ -223,8 +230,8 @@ CapturedScreen CapturedScreen::Parse(const std::string& capture, int columns, in
     if (col <= columns) {
       screen.cells_[static_cast<std::size_t>((row - 1) * columns + (col - 1))] = {
           line_drawing ? LineDrawingGlyphOr(c) : c, rendition.Attribute(), rendition.bold,
-          rendition.reverse, rendition.foreground_pc_rgb && rendition.background_pc_rgb,
-          line_drawing};
+          rendition.reverse, rendition.Both(ColourForm::kPcRgb),
+          rendition.Both(ColourForm::kPalette256), line_drawing};
     }
     ++col;
   }

@@ -18,6 +18,9 @@ struct CapturedCell {
   bool reverse = false;
   // Both colours came as 24-bit values, each exactly one of the PC's.
   bool pc_rgb = false;
+  // Both colours came as entries 16 to 255 of the 256-colour palette: its
+  // cube and greys, not the terminal's own sixteen.
+  bool palette_256 = false;
   // Drawn from the terminal's line-drawing set; the glyph is the one the set
   // shows for the letter sent.
   bool line_drawing = false;

@@ -48,12 +48,15 @@ constexpr CellRun kStartScreen[] = {
 
 class StartupTest : public ProgramTest {};
 
-// What COLORTERM says, and whether the colours then are the PC's own 24-bit
-// values rather than the terminal's sixteen.
+// What TERM and COLORTERM say, and whether the colours then are the PC's own
+// 24-bit values or the nearest of the 256-colour palette rather than the
+// terminal's sixteen. The pane's own TERM is tmux-256color.
 struct ColourCase {
   const char* name;
   const char* colorterm;  // nothing: not set
+  const char* term;       // nothing: the pane's
   bool pc_rgb;
+  bool palette_256;
 
   friend void PrintTo(const ColourCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -63,8 +66,9 @@ class StartupColourTest : public ProgramTest, public ::testing::WithParamInterfa
 TEST_P(StartupColourTest, DrawsFrameMainMenuAndHintInTheirColours) {
   PaneOptions options;
   if (const char* colorterm = GetParam().colorterm) {
-    options.environment = {std::string("COLORTERM=") + colorterm};
+    options.environment.push_back(std::string("COLORTERM=") + colorterm);
   }
+  if (const char* term = GetParam().term) options.environment.push_back(std::string("TERM=") + term);
   ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(options));
   EXPECT_TRUE(pane().AlternateScreen());
   const CapturedScreen screen = pane().Capture(true);
@@ -76,15 +80,18 @@ TEST_P(StartupColourTest, DrawsFrameMainMenuAndHintInTheirColours) {
       const CapturedCell& cell = screen.At(col, run.row);
       EXPECT_EQ(cell.attr, run.attr) << "column " << col << ", row " << run.row;
       EXPECT_EQ(cell.pc_rgb, GetParam().pc_rgb) << "column " << col << ", row " << run.row;
+      EXPECT_EQ(cell.palette_256, GetParam().palette_256) << "column " << col << ", row " << run.row;
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Colorterm, StartupColourTest,
-                         ::testing::Values(ColourCase{"Unset", nullptr, false},
-                                           ColourCase{"Truecolor", "truecolor", true},
-                                           ColourCase{"24bit", "24bit", true},
-                                           ColourCase{"Other", "yes", false}),
+                         ::testing::Values(ColourCase{"Unset", nullptr, nullptr, false, true},
+                                           ColourCase{"Truecolor", "truecolor", nullptr, true, false},
+                                           ColourCase{"24bit", "24bit", nullptr, true, false},
+                                           ColourCase{"Other", "yes", nullptr, false, true},
+                                           // How a user asks for the terminal's own sixteen.
+                                           ColourCase{"Forced16", nullptr, "xterm", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, TitleBarClockShowsLocalTimeAndTicks) {

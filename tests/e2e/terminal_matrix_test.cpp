@@ -14,7 +14,8 @@ namespace {
 
 // How a terminal shows the PC's attributes.
 enum class Look {
-  kSixteenColours,
+  kSixteenColours,  // the terminal's own sixteen
+  k256Colours,      // the nearest of the 256-colour palette's cube and greys
   kEightColours,  // bright foregrounds through bold
   kMonochrome,    // reverse video for light backgrounds, bold for bright foregrounds
 };
@@ -176,7 +177,10 @@ class TerminalMatrixTest : public ProgramTest, public ::testing::WithParamInterf
   bool LooksLike(const CapturedCell& cell, std::uint8_t attr) const {
     const int fg = attr & 0x0F;
     switch (GetParam().look) {
-      case Look::kSixteenColours: return cell.attr == attr && !cell.bold && !cell.reverse;
+      case Look::kSixteenColours:
+        return cell.attr == attr && !cell.palette_256 && !cell.bold && !cell.reverse;
+      case Look::k256Colours:
+        return cell.attr == attr && cell.palette_256 && !cell.bold && !cell.reverse;
       case Look::kEightColours: return cell.attr == attr && cell.bold == (fg >= 8) && !cell.reverse;
       case Look::kMonochrome:
         return cell.attr == 0x07 && cell.reverse == ((attr >> 4) >= 7) && cell.bold == (fg > 8);
@@ -415,10 +419,12 @@ TEST_P(TerminalMatrixTest, DrawsAndTakesKeysAndClicks) {
   ExpectTerminalGivenBack();
   const CapturedScreen farewell = pane().Capture(true);
   EXPECT_EQ(farewell.Row(1), kFarewellFirst) << farewell.Dump();
-  EXPECT_EQ(farewell.At(1, 1).bold, GetParam().look != Look::kSixteenColours);
+  EXPECT_EQ(farewell.At(1, 1).bold,
+            GetParam().look == Look::kEightColours || GetParam().look == Look::kMonochrome);
 }
 
 constexpr Look k16 = Look::kSixteenColours;
+constexpr Look k256 = Look::k256Colours;
 constexpr Look k8 = Look::kEightColours;
 constexpr Look kMono = Look::kMonochrome;
 constexpr Locale kUtf8 = Locale::kUtf8;
@@ -429,15 +435,16 @@ constexpr const Glyphs* kLineSet = &kLineDrawingGlyphs;
 
 INSTANTIATE_TEST_SUITE_P(
     Terminals, TerminalMatrixTest,
-    ::testing::Values(TerminalCase{"Xterm256Utf8", "xterm-256color", kUtf8, k16, kUtf8Drawn},
-                      TerminalCase{"Xterm256NoLocale", "xterm-256color", kNone, k16, kLineSet},
-                      TerminalCase{"Xterm256LangC", "xterm-256color", kC, k16, kLineSet},
-                      TerminalCase{"Tmux256Utf8", "tmux-256color", kUtf8, k16, kUtf8Drawn},
-                      TerminalCase{"Tmux256NoLocale", "tmux-256color", kNone, k16, kLineSet},
-                      TerminalCase{"Tmux256LangC", "tmux-256color", kC, k16, kLineSet},
-                      TerminalCase{"Screen256Utf8", "screen-256color", kUtf8, k16, kUtf8Drawn},
-                      TerminalCase{"Screen256NoLocale", "screen-256color", kNone, k16, kLineSet},
-                      TerminalCase{"Screen256LangC", "screen-256color", kC, k16, kLineSet},
+    ::testing::Values(TerminalCase{"Xterm256Utf8", "xterm-256color", kUtf8, k256, kUtf8Drawn},
+                      TerminalCase{"Xterm256NoLocale", "xterm-256color", kNone, k256, kLineSet},
+                      TerminalCase{"Xterm256LangC", "xterm-256color", kC, k256, kLineSet},
+                      TerminalCase{"Tmux256Utf8", "tmux-256color", kUtf8, k256, kUtf8Drawn},
+                      TerminalCase{"Tmux256NoLocale", "tmux-256color", kNone, k256, kLineSet},
+                      TerminalCase{"Tmux256LangC", "tmux-256color", kC, k256, kLineSet},
+                      TerminalCase{"Screen256Utf8", "screen-256color", kUtf8, k256, kUtf8Drawn},
+                      TerminalCase{"Screen256NoLocale", "screen-256color", kNone, k256, kLineSet},
+                      TerminalCase{"Screen256LangC", "screen-256color", kC, k256, kLineSet},
+                      TerminalCase{"Rxvt256Utf8", "rxvt-unicode-256color", kUtf8, k256, kUtf8Drawn},
                       // Terminfo gives screen 8 colours; it shows the bright ones all the same.
                       TerminalCase{"ScreenUtf8", "screen", kUtf8, k16, kUtf8Drawn},
                       TerminalCase{"ScreenNoLocale", "screen", kNone, k16, kLineSet},

@@ -34,6 +34,30 @@ int NonBlankRows(const CapturedScreen& s) {
   return rows;
 }
 
+// A terminal type whose terminfo entry cannot move the cursor (dumb) or
+// moves it otherwise than ANSI's way (a VT52): one line on standard error,
+// naming the type, and the terminal as it was.
+class UndrivableTerminalTest : public ProgramTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UndrivableTerminalTest, EndsWithOneLineNamingTermAndLeavesTheTerminalAlone) {
+  PaneOptions options;
+  options.environment = {std::string("TERM=") + GetParam()};
+  ASSERT_NO_FATAL_FAILURE(Start(options));
+  EXPECT_EQ(pane().WaitForExit(), 1);
+  const CapturedScreen screen = pane().Capture(true);
+  const std::string line = screen.Row(1);
+  EXPECT_EQ(line.rfind("ostravander: needs a full-screen terminal", 0), 0u) << screen.Dump();
+  EXPECT_NE(line.find(std::string("TERM=") + GetParam()), std::string::npos) << screen.Dump();
+  EXPECT_EQ(NonBlankRows(screen), 1) << screen.Dump();
+  EXPECT_EQ(screen.At(1, 1).attr, 0x07) << screen.Dump();
+  ExpectTerminalGivenBack();
+}
+
+INSTANTIATE_TEST_SUITE_P(Term, UndrivableTerminalTest, ::testing::Values("dumb", "vt52"),
+                         [](const auto& info) { return std::string(info.param); });
+
+
+
 bool AsksForFullSize(const CapturedScreen& s) {
   for (int row = 1; row <= s.rows(); ++row) {
     const std::string text = s.Row(row);

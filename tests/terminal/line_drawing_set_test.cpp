@@ -4,18 +4,21 @@
 
 #include <string>
 
+#include "terminal/terminfo_entry.h"
+
 namespace ostravander::platform {
 namespace {
 
 TEST(LineDrawingSetTest, ReadsTheLettersAndTheSwitchesOfATerminfoEntry) {
-  const LineDrawingSet set = LineDrawingSet::FromTerminfo("qqx|a\x81l", "\x0e", "\x0f", "\x1b)0");
+  const LineDrawingSet set =
+      LineDrawingSet::FromTerminfo("jjkkllmmnnqqttuuvvwwx|a\x81o", "\x0e", "\x0f", "\x1b)0");
   EXPECT_FALSE(set.empty());
   EXPECT_EQ(set.CharacterFor('q'), 'q');
   EXPECT_EQ(set.CharacterFor('x'), '|');
   EXPECT_EQ(set.CharacterFor('a'), '\x81');
   // An odd letter at the end has no character; a letter not given has none.
-  EXPECT_EQ(set.CharacterFor('l'), '\0');
-  EXPECT_EQ(set.CharacterFor('k'), '\0');
+  EXPECT_EQ(set.CharacterFor('o'), '\0');
+  EXPECT_EQ(set.CharacterFor('f'), '\0');
   EXPECT_EQ(set.CharacterFor('\xf0'), '\0');
   EXPECT_EQ(set.enable(), "\x1b)0");
   EXPECT_EQ(set.enter(), "\x0e");
@@ -24,7 +27,12 @@ TEST(LineDrawingSetTest, ReadsTheLettersAndTheSwitchesOfATerminfoEntry) {
 
 TEST(LineDrawingSetTest, DrawsLinesOnlyWithEveryLineCornerTeeAndCross) {
   EXPECT_TRUE(LineDrawingSet::FromTerminfo("jjkkllmmnnqqttuuvvwwxx", "\x0e", "\x0f", "").DrawsLines());
-  EXPECT_FALSE(LineDrawingSet::FromTerminfo("jjkkllmmnnqqttuuvvww", "\x0e", "\x0f", "").DrawsLines());
+  // One without the vertical line has no lines at all, and keeps the rest.
+  const LineDrawingSet partial = LineDrawingSet::FromTerminfo("jjkkllmmnnqqttuuvvwwaa", "\x0e", "\x0f", "");
+  EXPECT_FALSE(partial.DrawsLines());
+  EXPECT_EQ(partial.CharacterFor('q'), '\0');
+  EXPECT_EQ(partial.CharacterFor('l'), '\0');
+  EXPECT_EQ(partial.CharacterFor('a'), 'a');
   EXPECT_FALSE(LineDrawingSet().DrawsLines());
 }
 
@@ -62,7 +70,7 @@ TEST(LineDrawingSetTest, OfTerminalsTheTerminfoDatabaseKnows) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.term);
-    const LineDrawingSet set = LineDrawingSetOfTerminal(c.term);
+    const LineDrawingSet set = ReadTerminfoEntry(c.term).line_drawing;
     ASSERT_FALSE(set.empty());
     EXPECT_EQ(set.enable(), c.enable);
     EXPECT_EQ(set.enter(), c.enter);
@@ -73,12 +81,13 @@ TEST(LineDrawingSetTest, OfTerminalsTheTerminfoDatabaseKnows) {
     EXPECT_TRUE(set.DrawsLines());
   }
   // The VT52's set has a line or two, but no corners: boxes cannot be drawn.
-  const LineDrawingSet vt52 = LineDrawingSetOfTerminal("vt52");
+  const LineDrawingSet vt52 = ReadTerminfoEntry("vt52").line_drawing;
   EXPECT_FALSE(vt52.empty());
   EXPECT_FALSE(vt52.DrawsLines());
-  EXPECT_TRUE(LineDrawingSetOfTerminal("dumb").empty());
-  EXPECT_TRUE(LineDrawingSetOfTerminal("no-such-terminal").empty());
-  EXPECT_TRUE(LineDrawingSetOfTerminal("").empty());
+  EXPECT_EQ(vt52.CharacterFor('q'), '\0');
+  for (const char* term : {"dumb", "no-such-terminal", ""}) {
+    EXPECT_TRUE(ReadTerminfoEntry(term).line_drawing.empty()) << term;
+  }
 }
 
 }  // namespace

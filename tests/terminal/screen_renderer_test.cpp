@@ -3,8 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include "terminal/terminfo_entry.h"
 
 namespace ostravander::platform {
 namespace {
@@ -196,6 +203,81 @@ TEST(ScreenRendererColourTest, TrueColourDrawsThePcPaletteExactly) {
   }
 }
 
+// The xterm 256-colour palette from 16 on, as a test of the renderer's own
+// reckoning: the cube's levels and the grey ramp.
+std::array<int, 3> Xterm256Rgb(int index) {
+  if (index >= 232) {
+    const int grey = 8 + (index - 232) * 10;
+    return {grey, grey, grey};
+  }
+  constexpr std::array<int, 6> kLevels = {0, 95, 135, 175, 215, 255};
+  const int cube = index - 16;
+  return {kLevels[static_cast<std::size_t>(cube / 36)], kLevels[static_cast<std::size_t>(cube / 6 % 6)],
+          kLevels[static_cast<std::size_t>(cube % 6)]};
+}
+
+// The colour an extended SGR colour (38 or 48, then 2;r;g;b or 5;n) starting
+// at parameter i stands for; nothing for another form, or 5;n below 16,
+// which are the terminal's own colours and not known.
+std::optional<std::array<int, 3>> ExtendedColour(const std::vector<int>& p, std::size_t i) {
+  if (i + 4 < p.size() && p[i + 1] == 2) return std::array<int, 3>{p[i + 2], p[i + 3], p[i + 4]};
+  if (i + 2 < p.size() && p[i + 1] == 5 && p[i + 2] >= 16) return Xterm256Rgb(p[i + 2]);
+  return std::nullopt;
+}
+
+// Every attribute, on the 24-bit and 256-colour paths, comes out close to
+// the PC's colours: within 15 of them (as RGB distance; a level of 85 is 95
+// in the 256-colour cube).
+TEST(ScreenRendererColourTest, TheExtendedPathsDrawEveryAttributeCloseToThePcColours) {
+  constexpr std::array<std::array<int, 3>, 16> kPc = {{
+      {0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+      {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+      {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+      {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
+  }};
+  const std::regex sgr("\x1b\\[([0-9;]*)m");
+  for (ColourDepth depth : {ColourDepth::kTrueColour, ColourDepth::k256}) {
+    for (int attr = 0; attr < 256; ++attr) {
+      SCOPED_TRACE("depth " + std::to_string(static_cast<int>(depth)) + ", attribute " +
+                   std::to_string(attr));
+      ScreenRenderer renderer(depth, TextEncoding::kUtf8);
+      const std::string bytes = renderer.Render(Blank(static_cast<std::uint8_t>(attr)), kHidden);
+      std::smatch colours;
+      const std::string after_home = bytes.substr(bytes.find("\x1b[H"));
+      ASSERT_TRUE(std::regex_search(after_home, colours, sgr)) << Visible(bytes);
+      std::vector<int> p;
+      std::stringstream parameters(colours[1].str());
+      for (std::string number; std::getline(parameters, number, ';');) p.push_back(std::stoi(number));
+      ASSERT_GE(p.size(), 6u) << Visible(colours[0].str());
+      const std::size_t background_at = p[1] == 2 ? 5 : 3;
+      ASSERT_EQ(p[0], 38);
+      ASSERT_EQ(p[background_at], 48);
+      const int pc_colours[2] = {attr & 0x0F, attr >> 4};
+      const std::optional<std::array<int, 3>> drawn[2] = {ExtendedColour(p, 0),
+                                                          ExtendedColour(p, background_at)};
+      for (int which = 0; which < 2; ++which) {
+        ASSERT_TRUE(drawn[which]) << Visible(colours[0].str());
+        const auto& want = kPc[static_cast<std::size_t>(pc_colours[which])];
+        double squares = 0;
+        for (std::size_t c = 0; c < 3; ++c) {
+          squares += ((*drawn[which])[c] - want[c]) * ((*drawn[which])[c] - want[c]);
+        }
+        EXPECT_LE(std::sqrt(squares), 15.0) << Visible(colours[0].str());
+      }
+    }
+  }
+}
+
+TEST(ScreenRendererColourTest, The256ColourPathTakesTheNearestOfTheCubeAndTheGreys) {
+  // Black and white from the cube; the PC's greys from the ramp, nearer than
+  // the cube's 95 and 175; its 170 and 85 as the cube's 175 and 95 elsewhere.
+  const int expected[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+  for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(Nearest256Colour(pc), expected[pc]) << "PC colour " << pc;
+  ScreenRenderer renderer(ColourDepth::k256, TextEncoding::kUtf8);
+  EXPECT_NE(renderer.Render(Blank(0x1F), kHidden).find("\x1b[38;5;231;48;5;19m"), std::string::npos);
+  EXPECT_EQ(ForegroundSgr(14, ColourDepth::k256), "\x1b[38;5;227m");
+}
+
 class TrueColourRendererTest : public ScreenRendererTest {
  protected:
   TrueColourRendererTest() : ScreenRendererTest(ColourDepth::kTrueColour) {}
@@ -374,6 +456,24 @@ TEST(ScreenRendererGlyphTest, AFullRedrawEnablesTheSetAndSelectsOneBeforeItsFirs
   const std::string start = "\x1b[0m\x1b[2J\x1b(B\x1b)0\x1b[?25l\x1b[H\x1b[37;40m\x0f ";
   EXPECT_BYTES(bytes.substr(0, start.size()), start);
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\x0f'), 1);
+}
+
+// The VT52's set has a horizontal line and no corners: a box is all ASCII,
+// and the set is never entered.
+TEST(ScreenRendererGlyphTest, WithASetThatLacksCornersEveryLineIsAStandIn) {
+  const LineDrawingSet vt52 = ReadTerminfoEntry("vt52").line_drawing;
+  ASSERT_FALSE(vt52.empty());
+  ScreenCells frame = Blank();
+  const char box[3][4] = {"\xda\xc4\xbf", "\xb3 \xb3", "\xc0\xc4\xd9"};
+  for (int row = 1; row <= 3; ++row) {
+    for (int col = 1; col <= 3; ++col) Put(frame, col, row, box[row - 1][col - 1]);
+  }
+  ScreenRenderer renderer(ColourDepth::kMonochrome, TextEncoding::kSingleByte, vt52);
+  const std::string& bytes = renderer.Render(frame, kHidden);
+  EXPECT_NE(bytes.find("+-+"), std::string::npos) << Visible(bytes);
+  EXPECT_NE(bytes.find("| |"), std::string::npos) << Visible(bytes);
+  EXPECT_EQ(bytes.find(vt52.enter()), std::string::npos) << Visible(bytes);
+  EXPECT_FALSE(renderer.DrawsLines());
 }
 
 TEST(ScreenRendererGlyphTest, InUtf8TheSetIsNeverUsed) {

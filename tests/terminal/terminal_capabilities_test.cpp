@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "terminal/terminfo_entry.h"
+
 namespace ostravander::platform {
 namespace {
 
@@ -50,6 +52,72 @@ TEST(TerminalCapabilitiesTest, ColourDepthByTermNameAndColorterm) {
   for (const auto& c : cases) {
     EXPECT_EQ(ColourDepthFor(c.term, c.colorterm), c.depth)
         << "TERM=" << c.term << " COLORTERM=" << c.colorterm;
+  }
+}
+
+// The palette of 16 is the terminal's own; 256 colours or 24-bit ones, where
+// terminfo gives them, draw the PC's.
+TEST(TerminalCapabilitiesTest, ColourDepthByTerminfoColours) {
+  const TerminfoColours k256Colours{256, false};
+  const struct {
+    std::string term;
+    std::string colorterm;
+    TerminfoColours terminfo;
+    ColourDepth depth;
+  } cases[] = {
+      {"xterm-256color", "", k256Colours, ColourDepth::k256},
+      {"rxvt-unicode-256color", "", k256Colours, ColourDepth::k256},
+      {"screen-256color", "", k256Colours, ColourDepth::k256},
+      {"screen-256color", "truecolor", k256Colours, ColourDepth::k256},
+      {"xterm-88color", "", {88, false}, ColourDepth::k16},
+      {"xterm", "", {8, false}, ColourDepth::k16},
+      {"xterm-256color", "truecolor", k256Colours, ColourDepth::kTrueColour},
+      {"xterm-direct", "", {0x1000000, true}, ColourDepth::kTrueColour},
+      {"tmux-256color", "", {256, true}, ColourDepth::kTrueColour},  // Tc
+      {"screen-direct", "", {0x1000000, true}, ColourDepth::kTrueColour},
+      // The consoles and monochrome terminals named stay as they are.
+      {"linux", "", k256Colours, ColourDepth::k8},
+      {"linux", "", {8, true}, ColourDepth::k8},
+      {"vt220", "", k256Colours, ColourDepth::kMonochrome},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ColourDepthFor(c.term, c.colorterm, c.terminfo), c.depth)
+        << "TERM=" << c.term << " COLORTERM=" << c.colorterm << " colors#" << c.terminfo.count
+        << (c.terminfo.direct ? " RGB" : "");
+  }
+}
+
+// The system's terminfo database: what each entry gives, and whether the
+// program draws on that terminal.
+TEST(TerminalCapabilitiesTest, DrivesTerminalsWithAnsiCursorMovesAndThoseTerminfoDoesNotKnow) {
+  const struct {
+    std::string term;
+    bool known;
+    int colours;
+    bool drivable;
+  } cases[] = {
+      {"xterm-256color", true, 256, true},
+      {"screen-256color", true, 256, true},
+      {"xterm", true, 8, true},
+      {"linux", true, 8, true},
+      {"vt100", true, 0, true},  // its cup has padding
+      {"vt52", true, 0, false},  // ESC Y and the position in two bytes
+      {"dumb", true, 0, false},  // no cup at all
+      {"no-such-terminal", false, 0, true},
+      {"", false, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("TERM=" + c.term);
+    const TerminfoEntry entry = ReadTerminfoEntry(c.term);
+    EXPECT_EQ(entry.known, c.known);
+    EXPECT_EQ(entry.colour_count, c.colours);
+    EXPECT_FALSE(entry.direct_colour);
+    const auto refusal = WhyNotDrivable(c.term, entry.known, entry.cup);
+    EXPECT_EQ(!refusal, c.drivable) << refusal.value_or("");
+    if (refusal) {
+      EXPECT_NE(refusal->find("full-screen terminal"), std::string::npos) << *refusal;
+      EXPECT_NE(refusal->find("TERM=" + c.term), std::string::npos) << *refusal;
+    }
   }
 }
 

@@ -67,7 +67,8 @@ TEST_F(TerminalPlatformTest, LinuxConsoleIsClearedOnRestore) {
 // alternate screen, is left in the normal one.
 TEST_F(TerminalPlatformTest, TheLineDrawingSetIsLeftBeforeTheScreenAndUnderTheTooSmallNotice) {
   settings_.encoding = TextEncoding::kSingleByte;
-  settings_.line_drawing = LineDrawingSet::FromTerminfo("qq", "\x0e", "\x0f", "\x1b)0");
+  settings_.line_drawing =
+      LineDrawingSet::FromTerminfo("jjkkllmmnnqqttuuvvwwxx", "\x0e", "\x0f", "\x1b)0");
   TerminalPlatform& platform = Open();
   platform.Present(Frame(static_cast<char>(196)), {1, 1, false});
   EXPECT_TRUE(Contains(Drawn(), "\x1b)0\x1b[?25l\x1b[H\x1b[97;44m\x0e" + std::string(80, 'q')));
