@@ -14,6 +14,10 @@ namespace ostravander::platform::terminal_signals {
 
 namespace {
 
+// What happens to the bytes still queued for the terminal when the restore
+// is written.
+enum class Queued { kKept, kDiscarded };
+
 void OnInterrupt(int signal_number);
 void OnResize(int signal_number);
 void OnContinue(int signal_number);
@@ -71,6 +75,30 @@ class ErrnoKept {
  private:
   int saved_;
 };
+
+// A terminal that has stopped reading (a hung ssh session, a stopped
+// emulator) holds the restore behind the frames queued for it until the
+// write gives up, and none of it gets out. Those frames are of a screen
+// being left: thrown away, they let the restore through at once. A program
+// asked to end does so first; elsewhere the queue goes only once the write
+// has run out of patience, so that a terminal that is merely slow misses
+// nothing.
+void WriteRestore(Queued queued) noexcept {
+  const bool discarded = queued == Queued::kDiscarded;
+  if (discarded) ::tcflush(state.tty_fd, TCOFLUSH);
+  if (WriteAll(state.tty_fd, state.restore.data(), state.restore_size) || discarded) return;
+  ::tcflush(state.tty_fd, TCOFLUSH);
+  WriteAll(state.tty_fd, state.restore.data(), state.restore_size);
+}
+
+void RestoreTerminal(Queued queued) noexcept {
+  if (!state.armed) return;
+  if (state.screen_shown.exchange(false)) WriteRestore(queued);
+  // At once, not after the output drains, which a terminal that has stopped
+  // reading never lets happen. The raw settings leave output processing as
+  // it was, so the bytes still queued come out the same either way.
+  ::tcsetattr(state.tty_fd, TCSANOW, &state.saved);
+}
 
 void Wake() noexcept {
   const char byte = 0;
@@ -187,7 +215,7 @@ void EndAfterPrevious(int signal_number, const struct sigaction& previous, sigin
 // is not raised again: returning runs the faulting instruction once more, and
 // the fault then reaches the previous handler with its own address and cause.
 void OnEnd(int signal_number, siginfo_t* info, void* context) {
-  Restore();
+  RestoreTerminal(Queued::kDiscarded);
   struct sigaction previous {};
   for (std::size_t i = 0; i < kHandlers.size(); ++i) {
     if (kHandlers[i].signal_number == signal_number) previous = state.previous[i];
@@ -258,16 +286,7 @@ void Release() {
   }
 }
 
-void Restore() noexcept {
-  if (!state.armed) return;
-  if (state.screen_shown.exchange(false)) {
-    WriteAll(state.tty_fd, state.restore.data(), state.restore_size);
-  }
-  // At once, not after the output drains, which a terminal that has stopped
-  // reading never lets happen. The raw settings leave output processing as
-  // it was, so the bytes still queued come out the same either way.
-  ::tcsetattr(state.tty_fd, TCSANOW, &state.saved);
-}
+void Restore() noexcept { RestoreTerminal(Queued::kKept); }
 
 void SetScreenShown(bool shown) { state.screen_shown = shown; }
 

@@ -31,7 +31,10 @@ std::optional<std::string> Arm(int tty_fd, const termios& saved, std::string_vie
 void Release();
 
 // The one restore routine, for every path: the restore bytes if the screen is
-// shown, then the saved settings. Async-signal-safe.
+// shown, then the saved settings. Where the terminal takes no bytes for the
+// write's whole patience, what is still queued for it is thrown away and the
+// restore bytes written again; a program asked to end from outside, or
+// faulting, throws it away first. Async-signal-safe.
 void Restore() noexcept;
 
 // Whether the restore bytes are due: set just before showing the screen.

@@ -87,6 +87,25 @@ TEST_F(TerminalSignalsTest, StopFromOutsideRestoresAndContinueRedraws) {
   EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
 }
 
+// A terminal that reads nothing more: frames pile up until one runs out of
+// the write's patience. The restore at the end waits as long once, then
+// throws the frames away and gets through.
+TEST_F(TerminalSignalsTest, ARestoreBehindFramesTheTerminalDoesNotReadGetsThroughAfterATimeout) {
+  TerminalPlatform& platform = Open();
+  bool stalled = false;
+  for (int frame = 0; frame < 200 && !stalled; ++frame) {
+    const auto start = Clock::now();
+    platform.Present(Frame(frame % 2 == 0 ? 'A' : 'B'), {1, 1, false});
+    stalled = Clock::now() - start > milliseconds(500);
+  }
+  ASSERT_TRUE(stalled) << "the terminal took every frame";
+  const auto start = Clock::now();
+  platform.RestoreConsole();
+  EXPECT_LT(Clock::now() - start, milliseconds(2500));
+  EXPECT_TRUE(EndsWith(Drawn(), kRestoreScreen));
+  EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
+}
+
 TEST_F(TerminalSignalsTest, AStopTheKernelDropsTakesTheTerminalBackAtOnce) {
   // The first process of a new session has an orphaned process group: the
   // kernel drops a stop signal sent to it, and the program carries on.
