@@ -19,6 +19,7 @@
 #include "terminal/terminal_io.h"
 #include "terminal/terminal_signals.h"
 #include "terminal/terminfo_entry.h"
+#include "terminal/too_small_notice.h"
 
 namespace ostravander::platform {
 
@@ -284,11 +285,14 @@ void TerminalPlatform::Redraw() {
 }
 
 void TerminalPlatform::DrawTooSmallNotice() {
-  std::string notice = "Ostravander needs a terminal of at least 80x25; this one is " +
-                       std::to_string(columns_) + "x" + std::to_string(rows_) + ".";
-  notice.resize(std::min(notice.size(), static_cast<std::size_t>(columns_)));
-  WriteToTerminal(std::string(kResetColours) + renderer_.LeaveLineSet() +
-                  "\x1b[2J\x1b[H\x1b[?25l" + notice);
+  std::string bytes =
+      std::string(kResetColours) + renderer_.LeaveLineSet() + "\x1b[2J\x1b[H\x1b[?25l";
+  const std::vector<std::string> lines = TooSmallNotice(columns_, rows_);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) bytes += "\x1b[" + std::to_string(i + 1) + "H";
+    bytes += lines[i];
+  }
+  WriteToTerminal(bytes);
   // Whatever the notice did to the terminal, the next frame is drawn in full.
   renderer_.Invalidate();
 }

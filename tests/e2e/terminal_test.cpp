@@ -73,7 +73,11 @@ TEST_F(TerminalSizeTest, SmallTerminalShowsNoticeUntilResized) {
   ASSERT_NO_FATAL_FAILURE(Start(small));
   const ScreenWait notice = pane().WaitFor(AsksForFullSize);
   ASSERT_TRUE(notice) << notice.screen.Dump();
-  EXPECT_EQ(NonBlankRows(notice.screen), 1) << notice.screen.Dump();
+  // Wrapped at a blank, with the size it has.
+  EXPECT_EQ(notice.screen.Row(1), "Ostravander needs a terminal of at least 80x25; this one is")
+      << notice.screen.Dump();
+  EXPECT_EQ(notice.screen.Row(2), "60x20.") << notice.screen.Dump();
+  EXPECT_EQ(NonBlankRows(notice.screen), 2) << notice.screen.Dump();
   EXPECT_FALSE(notice.screen.Contains("OSTRAV")) << notice.screen.Dump();
 
   pane().Resize(80, 25);

@@ -193,6 +193,18 @@ TEST_F(TerminalPlatformTest, ResizeRedrawsAtOnceOrAsksForAtLeast80x25) {
 
 // The screen cannot be seen under the notice: a key or a click would act on
 // it blind. Ctrl+C and Ctrl-Break still reach the program.
+// At 60 columns the notice takes two rows, the size it names on the second.
+TEST_F(TerminalPlatformTest, TheTooSmallNoticeWrapsToTheTerminalsWidth) {
+  TerminalPlatform& platform = Open();
+  platform.Present(Frame('A'), {1, 1, false});
+  Drawn();
+  Resize(60, 20);
+  platform.NextEvent(milliseconds(0));
+  EXPECT_EQ(Drawn(),
+            "\x1b[0m\x1b[2J\x1b[H\x1b[?25lOstravander needs a terminal of at least 80x25; this one "
+            "is\x1b[2H60x20.");
+}
+
 TEST_F(TerminalPlatformTest, UnderTheTooSmallNoticeOnlyCtrlCAndCtrlBreakGetThroughAsBreaks) {
   TerminalPlatform& platform = Open();
   platform.Present(Frame('A'), {1, 1, false});
