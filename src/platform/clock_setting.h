@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace ostravander::platform {
 
@@ -21,21 +20,14 @@ enum class ClockSetOutcome {
   kFailed,             // anything else, with its own message
 };
 
-// What came of a request to set the clock, with a line for the user that
-// says why it failed.
+// What came of a request to set the clock: its outcome and, for kFailed,
+// the message the system gave, as it gave it (UTF-8 of any length; empty
+// where there was none). What the user reads of it is the dialogs' to say.
 struct ClockSetResult {
   ClockSetOutcome outcome = ClockSetOutcome::kSet;
-  std::string reason;
+  std::string message;
   bool ok() const { return outcome == ClockSetOutcome::kSet; }
   friend bool operator==(const ClockSetResult&, const ClockSetResult&) = default;
 };
-
-// The widest reason line: the time-control dialogs are 50 columns wide.
-inline constexpr std::size_t kClockReasonWidth = 50;
-
-// The result of an outcome, its reason line included. detail is the message
-// of a kFailed outcome, made fit to show: control characters become blanks
-// and it is cut to the dialogs' width.
-ClockSetResult ClockSetResultOf(ClockSetOutcome outcome, std::string_view detail = {});
 
 }  // namespace ostravander::platform

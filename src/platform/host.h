@@ -15,6 +15,7 @@ struct Host {
   Display& display;
   Input& input;
   Clock& clock;
+  ClockSetter& clock_setter;
   Machine& machine;
   Sound& sound;
   Console& console;
@@ -23,7 +24,7 @@ struct Host {
 // The roles of a backend that plays them all.
 template <typename Backend>
 Host HostOf(Backend& backend) {
-  return {backend, backend, backend, backend, backend, backend};
+  return {backend, backend, backend, backend, backend, backend, backend};
 }
 
 }  // namespace ostravander::platform

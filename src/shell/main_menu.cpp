@@ -38,7 +38,7 @@ void Dispatch(std::uint16_t code, toolkit::Toolkit& toolkit, const platform::Hos
     case kAbout: screens::AboutBox(toolkit, host.machine); break;
     case kStory: screens::StoryViewer(toolkit); break;
     case kCatalog: screens::CatalogWindow(toolkit, host.input); break;
-    case kMasterOfTime: timectl::MasterOfTimePrompt(toolkit, host.clock); break;
+    case kMasterOfTime: timectl::MasterOfTimePrompt(toolkit, host.clock, host.clock_setter); break;
     case kQuit: ExitConfirmation(toolkit, flags); break;
     default: break;
   }

@@ -3,11 +3,9 @@
 #include <cstdint>
 #include <string>
 
-namespace ostravander::platform {
+#include "platform/code_page_437.h"
 
-// The Unicode code point of the glyph a PC shows for a code page 437 byte.
-// Bytes 0 and 255 show as blanks.
-char32_t Cp437Glyph(std::uint8_t byte);
+namespace ostravander::platform {
 
 // A printable ASCII character that stands in for the byte's glyph on a
 // terminal that cannot show it: line drawing as + - = |, shades as : and #,

@@ -58,15 +58,14 @@ std::optional<std::time_t> TodayAt(const TimeOfDay& time, std::time_t now) {
 }
 
 ClockSetResult ClockRefusal(int error_number) {
-  if (error_number == EPERM) return ClockSetResultOf(ClockSetOutcome::kNeedsAdministrator);
-  return ClockSetResultOf(ClockSetOutcome::kFailed,
-                          std::string("The clock could not be set: ") +
-                              std::strerror(error_number) + ".");
+  if (error_number == EPERM) return {ClockSetOutcome::kNeedsAdministrator, ""};
+  return {ClockSetOutcome::kFailed,
+          std::string("The clock could not be set: ") + std::strerror(error_number) + "."};
 }
 
 ClockSetResult SetClockDirectly(std::time_t target) {
   if (KernelSaysSynchronised() && TimeDaemonRunning()) {
-    return ClockSetResultOf(ClockSetOutcome::kTimeDaemonRuns);
+    return {ClockSetOutcome::kTimeDaemonRuns, ""};
   }
   const timespec setting{target, 0};
   if (::clock_settime(CLOCK_REALTIME, &setting) != 0) return ClockRefusal(errno);

@@ -2,9 +2,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,49 +23,93 @@ constexpr const char* kAgent = "pkttyagent";
 // The descriptor the agent closes once it is registered and ready to ask.
 constexpr int kNotifyFd = 3;
 // An agent that neither gets ready nor ends is not waited for longer.
-constexpr int kReadyTimeoutMs = 30'000;
+constexpr auto kReadyTimeout = std::chrono::seconds(30);
+// An agent that has closed its descriptor and is gone by then did not start.
+constexpr int kStartedCheckMs = 20;
+// How long an agent asked to end is given before it is made to.
+constexpr int kEndPatienceMs = 1000;
+
+using WaitClock = ProgramWait::Clock;
 
 // Waits until the agent closes its end of the pipe: ready, or gone.
-void WaitUntilReady(int notify_read_fd) {
-  pollfd watched{notify_read_fd, POLLIN, 0};
-  for (;;) {
-    const int ready = ::poll(&watched, 1, kReadyTimeoutMs);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return;
+void WaitUntilReady(int notify_read_fd, ProgramWait& wait) {
+  const auto give_up = WaitClock::now() + kReadyTimeout;
+  while (WaitClock::now() < give_up) {
     char byte;
     const ssize_t count = ::read(notify_read_fd, &byte, 1);
     if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN)) return;
+    if (count < 0 && errno == EAGAIN) wait.WaitForFd(notify_read_fd, POLLIN, give_up);
   }
 }
 
-// In the child, before it becomes the agent: only async-signal-safe calls.
-// The agent goes when the program does, however the program ends. Both
-// descriptors are first moved out of the way of 0 to 3.
-[[noreturn]] void BecomeAgent(const char* path, char* const argv[], int tty_fd, int notify_fd) {
+// Whether the process behind a pidfd ends within the time given.
+bool EndsWithin(int pidfd, int milliseconds) {
+  const auto give_up = WaitClock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(give_up - WaitClock::now());
+    pollfd watched{pidfd, POLLIN, 0};
+    const int ready = ::poll(&watched, 1, static_cast<int>(std::max<long>(left.count(), 0)));
+    if (ready > 0) return true;
+    if (ready == 0 || errno != EINTR) return false;
+  }
+}
+
+void SetAllSignalsToDefault() {
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    ::sigaction(signal_number, &fallback, nullptr);
+  }
+}
+
+// In the child, before it becomes the agent: only async-signal-safe calls,
+// with every signal held back (so no handler of the program's runs here).
+// The agent goes when the program does, however the program ends; should
+// the program have gone before that was set, the child's parent is no
+// longer the program (a subreaper or init adopted it) and it ends at once.
+// Both descriptors are first moved out of the way of 0 to 3; nothing else
+// of the program's stays open in the agent.
+[[noreturn]] void BecomeAgent(const char* path, char* const argv[], int tty_fd, int notify_fd,
+                              pid_t program, const sigset_t& inherited_mask) {
   ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (::getppid() != program) ::_exit(127);
   const int tty = ::fcntl(tty_fd, F_DUPFD_CLOEXEC, 10);
   const int notify = ::fcntl(notify_fd, F_DUPFD_CLOEXEC, 10);
-  if (tty < 0 || notify < 0 || ::getppid() == 1) ::_exit(127);
+  if (tty < 0 || notify < 0) ::_exit(127);
   for (int standard_fd : {0, 1, 2}) ::dup2(tty, standard_fd);
   ::dup2(notify, kNotifyFd);
-  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
-    ::signal(signal_number, SIG_DFL);
-  }
-  sigset_t none;
-  sigemptyset(&none);
-  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  ::close_range(kNotifyFd + 1, ~0U, 0);
+  SetAllSignalsToDefault();
+  ::sigprocmask(SIG_SETMASK, &inherited_mask, nullptr);
   ::execve(path, argv, environ);
   ::_exit(127);
 }
 
-bool Spawn(const std::string& path, int tty_fd, int notify_write_fd, pid_t& pid) {
+// Without --process the agent registers for its parent, the program, and
+// polkit uses it for the program's requests whether or not there is a login
+// session; one registered as a fallback is used only through a session.
+pid_t Spawn(const std::string& path, int tty_fd, int notify_write_fd,
+            const sigset_t& inherited_mask) {
   const std::string notify = std::to_string(kNotifyFd);
-  std::array<char*, 5> argv = {const_cast<char*>(kAgent), const_cast<char*>("--notify-fd"),
-                               const_cast<char*>(notify.c_str()),
-                               const_cast<char*>("--fallback"), nullptr};
-  pid = ::fork();
-  if (pid == 0) BecomeAgent(path.c_str(), argv.data(), tty_fd, notify_write_fd);
-  return pid > 0;
+  std::array<char*, 4> argv = {const_cast<char*>(kAgent), const_cast<char*>("--notify-fd"),
+                               const_cast<char*>(notify.c_str()), nullptr};
+  const pid_t program = ::getpid();
+  sigset_t all;
+  sigset_t previous;
+  sigfillset(&all);
+  ::sigprocmask(SIG_BLOCK, &all, &previous);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    BecomeAgent(path.c_str(), argv.data(), tty_fd, notify_write_fd, program, inherited_mask);
+  }
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return pid;
+}
+
+void Reap(pid_t pid) {
+  while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
 }
 
 }  // namespace
@@ -91,22 +135,30 @@ std::string FindOnPath(const std::string& program) {
 
 std::string PasswordAgent::Find() { return FindOnPath(kAgent); }
 
-std::unique_ptr<PasswordAgent> PasswordAgent::Start(const std::string& path, int tty_fd) {
+std::unique_ptr<PasswordAgent> PasswordAgent::Start(const std::string& path, int tty_fd,
+                                                    const sigset_t& inherited_mask,
+                                                    ProgramWait& wait) {
   int notify[2];
-  if (path.empty() || ::pipe2(notify, O_CLOEXEC) != 0) return nullptr;
-  pid_t pid = 0;
-  const bool started = Spawn(path, tty_fd, notify[1], pid);
+  if (path.empty() || ::pipe2(notify, O_CLOEXEC | O_NONBLOCK) != 0) return nullptr;
+  const pid_t pid = Spawn(path, tty_fd, notify[1], inherited_mask);
   ::close(notify[1]);
-  if (started) WaitUntilReady(notify[0]);
+  if (pid < 0) {
+    ::close(notify[0]);
+    return nullptr;
+  }
+  const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  WaitUntilReady(notify[0], wait);
   ::close(notify[0]);
-  if (!started) return nullptr;
-  return std::unique_ptr<PasswordAgent>(new PasswordAgent(pid));
+  auto agent = std::unique_ptr<PasswordAgent>(new PasswordAgent(pid, pidfd));
+  if (pidfd >= 0 && EndsWithin(pidfd, kStartedCheckMs)) return nullptr;
+  return agent;
 }
 
 PasswordAgent::~PasswordAgent() {
   ::kill(pid_, SIGTERM);
-  while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-  }
+  if (pidfd_ < 0 || !EndsWithin(pidfd_, kEndPatienceMs)) ::kill(pid_, SIGKILL);
+  Reap(pid_);
+  if (pidfd_ >= 0) ::close(pidfd_);
 }
 
 }  // namespace ostravander::platform

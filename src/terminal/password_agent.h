@@ -1,31 +1,40 @@
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <memory>
 #include <string>
 
+#include "terminal/program_wait.h"
+
 namespace ostravander::platform {
 
 // The system's text password agent (pkttyagent) on the program's terminal,
-// for as long as the object lives: it asks for the password when the time
-// service wants one. A desktop's own agent, where one is registered, asks
-// instead.
+// for as long as the object lives: registered for the program's own process,
+// it asks for the password when the time service wants one, with or without
+// a login session. A desktop's own agent, where one is registered for the
+// session, asks instead.
 class PasswordAgent {
  public:
   // Where the agent is: pkttyagent on PATH, or empty when there is none.
   static std::string Find();
-  // Starts the agent found there on the terminal and waits until it is
-  // ready; nothing if it could not start.
-  static std::unique_ptr<PasswordAgent> Start(const std::string& path, int tty_fd);
-  // Ends the agent and waits for it.
+  // Starts the agent found there on the terminal, with the signal mask the
+  // program had inherited, and waits in the program's wait until it is
+  // ready; nothing if it could not start or ended at once.
+  static std::unique_ptr<PasswordAgent> Start(const std::string& path, int tty_fd,
+                                              const sigset_t& inherited_mask, ProgramWait& wait);
+  // Ends the agent: asked to, then, after about a second, made to.
   ~PasswordAgent();
   PasswordAgent(const PasswordAgent&) = delete;
   PasswordAgent& operator=(const PasswordAgent&) = delete;
 
+  pid_t pid() const { return pid_; }
+
  private:
-  explicit PasswordAgent(pid_t pid) : pid_(pid) {}
+  PasswordAgent(pid_t pid, int pidfd) : pid_(pid), pidfd_(pidfd) {}
   pid_t pid_;
+  int pidfd_;  // -1 where the kernel has none
 };
 
 // The full path of a program found in the directories of PATH, or empty.

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "terminal/clock_setting_policy.h"
 #include "terminal/host_clock.h"
 #include "terminal/password_agent.h"
 
@@ -20,52 +21,56 @@ microseconds DifferenceFromNow(std::time_t target, const timespec& now) {
          std::chrono::duration_cast<microseconds>(std::chrono::nanoseconds(now.tv_nsec));
 }
 
-// The call again, now that an agent on the terminal can ask for the
-// password; nothing when no agent would start.
-std::optional<TimeService::Answer> MoveWithPassword(TimeService& service, microseconds difference,
-                                                    const std::string& agent_path,
-                                                    TerminalLoan& terminal) {
-  terminal.LendTerminal();
-  std::optional<TimeService::Answer> answer;
-  if (const auto agent = PasswordAgent::Start(agent_path, terminal.TerminalFd())) {
-    answer = service.MoveClockBy(difference, true);
-  }
-  terminal.TakeTerminalBack();
-  return answer;
-}
+// pkttyagent on the lent terminal; the terminal comes back after the agent
+// has gone.
+class AgentOnTerminal : public PasswordPrompt {
+ public:
+  AgentOnTerminal(std::unique_ptr<LentTerminal> lent, std::unique_ptr<PasswordAgent> agent)
+      : lent_(std::move(lent)), agent_(std::move(agent)) {}
 
-// Nothing when the service is not there to ask.
-std::optional<ClockSetResult> SetThroughService(TimeService& service, microseconds difference,
-                                                TerminalLoan& terminal) {
-  bool automatic_sync = false;
-  const TimeService::Answer read = service.ReadAutomaticSync(automatic_sync);
-  if (MeansNoService(read.error_name) || MeansNoBus(read.error_name)) return std::nullopt;
-  if (!read.done()) return ResultOfServiceError(read.error_name, read.message);
-  if (automatic_sync) return ClockSetResultOf(ClockSetOutcome::kAutomaticSync);
-  TimeService::Answer answer = service.MoveClockBy(difference, false);
-  if (MeansPasswordWanted(answer.error_name) && ::geteuid() != 0) {
-    const std::string agent_path = PasswordAgent::Find();
-    if (!agent_path.empty()) {
-      if (auto asked = MoveWithPassword(service, difference, agent_path, terminal)) answer = *asked;
-    }
+ private:
+  std::unique_ptr<LentTerminal> lent_;
+  std::unique_ptr<PasswordAgent> agent_;
+};
+
+class TerminalAgentStarter : public PasswordAgentStarter {
+ public:
+  TerminalAgentStarter(TerminalLoan& terminal, ProgramWait& wait)
+      : terminal_(terminal), wait_(wait) {}
+
+  std::unique_ptr<PasswordPrompt> Start() override {
+    const std::string path = PasswordAgent::Find();
+    if (path.empty()) return nullptr;
+    auto lent = std::make_unique<LentTerminal>(terminal_);
+    auto agent = PasswordAgent::Start(path, terminal_.TerminalFd(),
+                                      terminal_.InheritedSignalMask(), wait_);
+    if (!agent) return nullptr;
+    return std::make_unique<AgentOnTerminal>(std::move(lent), std::move(agent));
   }
-  if (answer.done()) return ClockSetResult{};
-  if (MeansNoService(answer.error_name)) return std::nullopt;
-  return ResultOfServiceError(answer.error_name, answer.message);
-}
+
+ private:
+  TerminalLoan& terminal_;
+  ProgramWait& wait_;
+};
+
+class ClockItself : public DirectClockSetter {
+ public:
+  ClockSetResult SetDirectly(std::time_t target) override { return SetClockDirectly(target); }
+};
 
 }  // namespace
 
 ClockSetResult SetSystemClockToday(const TimeOfDay& time, TerminalLoan& terminal,
+                                   ProgramWait& wait,
                                    const TimeService::Options& service_options) {
   const timespec now = WallClockNow();
   const std::optional<std::time_t> target = TodayAt(time, now.tv_sec);
   if (!target) return ClockRefusal(EINVAL);
-  if (const auto service = TimeService::Connect(service_options)) {
-    const microseconds difference = DifferenceFromNow(*target, now);
-    if (auto result = SetThroughService(*service, difference, terminal)) return *result;
-  }
-  return SetClockDirectly(*target);
+  const std::unique_ptr<TimeService> service = TimeService::Connect(service_options, &wait);
+  TerminalAgentStarter agents(terminal, wait);
+  ClockItself direct;
+  return DecideClockSetting({service.get(), agents, direct, ::geteuid() == 0},
+                            {*target, DifferenceFromNow(*target, now)});
 }
 
 }  // namespace ostravander::platform

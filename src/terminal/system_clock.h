@@ -1,7 +1,10 @@
 #pragma once
 
-#include "platform/clock_setting.h"
+#include <signal.h>
+
 #include "platform/clock.h"
+#include "platform/clock_setting.h"
+#include "terminal/program_wait.h"
 #include "terminal/time_service.h"
 
 namespace ostravander::platform {
@@ -12,6 +15,9 @@ class TerminalLoan {
  public:
   virtual ~TerminalLoan() = default;
   virtual int TerminalFd() const = 0;
+  // The signal mask the program was started with, which a program started
+  // from it gets.
+  virtual const sigset_t& InheritedSignalMask() const = 0;
   // The terminal as the user had it: normal screen, cooked mode, a cursor.
   virtual void LendTerminal() = 0;
   // Raw mode and the program's screen again, with what was typed meanwhile
@@ -19,11 +25,25 @@ class TerminalLoan {
   virtual void TakeTerminalBack() = 0;
 };
 
+// The terminal lent for as long as the object lives: however the scope is
+// left, the terminal comes back.
+class LentTerminal {
+ public:
+  explicit LentTerminal(TerminalLoan& loan) : loan_(loan) { loan_.LendTerminal(); }
+  ~LentTerminal() { loan_.TakeTerminalBack(); }
+  LentTerminal(const LentTerminal&) = delete;
+  LentTerminal& operator=(const LentTerminal&) = delete;
+
+ private:
+  TerminalLoan& loan_;
+};
+
 // Sets the clock to today's date at the given time of day the way the
 // system does: through its time service where there is one, with a password
 // asked on the terminal where the service wants one, and directly where
-// there is no service.
+// there is no service. Every wait is the program's own.
 ClockSetResult SetSystemClockToday(const TimeOfDay& time, TerminalLoan& terminal,
+                                   ProgramWait& wait,
                                    const TimeService::Options& service_options = {});
 
 }  // namespace ostravander::platform

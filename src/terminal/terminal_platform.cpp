@@ -40,6 +40,8 @@ constexpr std::string_view kClearConsole = "\x1b[H\x1b[2J";
 constexpr std::string_view kResetColours = "\x1b[0m";
 constexpr std::chrono::hours kLongestWait{24};
 constexpr std::size_t kReadSize = 4096;
+// Woken a little after the second turns, so that the clock reads the new one.
+constexpr std::chrono::milliseconds kSecondMargin{2};
 
 std::string RestoreSequence(std::string_view leave_line_set, bool linux_console) {
   std::string sequence(kRestoreModes);
@@ -129,6 +131,7 @@ TerminalPlatform::TerminalPlatform(int tty_fd, const termios& saved, const Setti
       settings_(settings),
       console_is_terminal_(::isatty(settings.console_fd) == 1),
       renderer_(settings.colour_depth, settings.encoding, settings.line_drawing) {
+  ::sigprocmask(SIG_BLOCK, nullptr, &inherited_mask_);
   int wake[2];
   if (::pipe2(wake, O_NONBLOCK | O_CLOEXEC) == 0) {
     wake_read_fd_ = wake[0];
@@ -188,6 +191,8 @@ void TerminalPlatform::Present(const ScreenCells& cells, const TextCursor& curso
   HandleSignals();
   frame_ = cells;
   frame_cursor_ = cursor;
+  // Drawn whole when the terminal comes back.
+  if (lent_) return;
   if (!has_frame_) {
     has_frame_ = true;
     ShowScreen();
@@ -211,7 +216,10 @@ void TerminalPlatform::ShowScreen() {
 // SIGCONT: whoever had the terminal meanwhile may have changed its settings
 // and screen, so both are set up again. SIGWINCH: the screen moves to the
 // centre of the new size.
+// While the terminal is lent, the signals wait: its settings and screen are
+// the borrower's until it comes back, and is then set up again anyway.
 void TerminalPlatform::HandleSignals() {
+  if (lent_) return;
   const terminal_signals::Pending pending = terminal_signals::TakePending();
   if (pending.interrupted) break_pending_ = true;
   if (released_ || !(pending.continued || pending.resized)) return;
@@ -240,10 +248,12 @@ void TerminalPlatform::LendTerminal() {
   terminal_signals::HeldSignals held;
   terminal_signals::Restore();
   terminal_signals::SetTerminalLent(true);
+  lent_ = true;
   ::fcntl(tty_fd_, F_SETFL, saved_file_flags_);
 }
 
 void TerminalPlatform::TakeTerminalBack() {
+  lent_ = false;
   terminal_signals::SetTerminalLent(false);
   terminal_signals::ForgetInterrupt();
   ::fcntl(tty_fd_, F_SETFL, saved_file_flags_ | O_NONBLOCK);
@@ -329,12 +339,15 @@ void TerminalPlatform::WaitForInput(SteadyClock::time_point until) {
   ReadInput(MillisecondsUntil(until));
 }
 
-bool TerminalPlatform::ReadInput(int timeout_ms) {
-  std::array<pollfd, 2> watched = {{
-      {input_lost_ ? -1 : tty_fd_, POLLIN, 0},
+bool TerminalPlatform::ReadInput(int timeout_ms, pollfd* extra) {
+  std::array<pollfd, 3> watched = {{
+      {input_lost_ || lent_ ? -1 : tty_fd_, POLLIN, 0},
       {wake_read_fd_, POLLIN, 0},
+      {extra != nullptr ? extra->fd : -1, extra != nullptr ? extra->events : short{0}, 0},
   }};
-  if (::poll(watched.data(), watched.size(), timeout_ms) <= 0) return false;
+  const int ready = ::poll(watched.data(), watched.size(), timeout_ms);
+  if (extra != nullptr) extra->revents = watched[2].revents;
+  if (ready <= 0) return false;
   if (watched[1].revents != 0) {
     std::array<char, 64> drained;
     while (::read(wake_read_fd_, drained.data(), drained.size()) > 0) {
@@ -409,8 +422,39 @@ std::optional<InputEvent> TerminalPlatform::TakeEvent() {
 
 TimeOfDay TerminalPlatform::LocalTime() { return ReadLocalTime(); }
 
-ClockSetResult TerminalPlatform::SetLocalTime(const TimeOfDay& time) {
-  return SetSystemClockToday(time, *this);
+ClockSetResult TerminalPlatform::SetLocalTime(const TimeOfDay& time,
+                                              const WhileWaiting& while_waiting) {
+  while_waiting_ = &while_waiting;
+  ClockSetResult result;
+  try {
+    result = SetSystemClockToday(time, *this, *this);
+  } catch (...) {
+    while_waiting_ = nullptr;
+    throw;
+  }
+  while_waiting_ = nullptr;
+  // Typed before the answer came: not an answer to it.
+  DrainInput();
+  return result;
+}
+
+// The one wait, with the descriptor given beside the terminal and the
+// signals: a resize or a continue is redrawn, keys and clicks are thrown
+// away, and while_waiting runs as the wall clock's second turns. An
+// interrupt is kept for the next key wait; none ends this one early.
+void TerminalPlatform::WaitForFd(int fd, short events, ProgramWait::Clock::time_point until) {
+  const timespec now = WallClockNow();
+  const auto next_second = SteadyClock::now() +
+                           std::chrono::nanoseconds(1'000'000'000 - now.tv_nsec) +
+                           kSecondMargin;
+  pollfd extra{fd, events, 0};
+  ReadInput(MillisecondsUntil(std::min<SteadyClock::time_point>(until, next_second)), &extra);
+  HandleSignals();
+  Queue(decoder_.Expire(SteadyClock::now()));
+  events_.clear();
+  if (SteadyClock::now() >= next_second && while_waiting_ != nullptr && *while_waiting_) {
+    (*while_waiting_)();
+  }
 }
 
 std::uint32_t TerminalPlatform::TickCount() { return ReadTickCount(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 
@@ -32,10 +33,12 @@ namespace ostravander::platform {
 class TerminalPlatform : public Display,
                          public Input,
                          public Clock,
+                         public ClockSetter,
                          public Machine,
                          public Sound,
                          public Console,
-                         private TerminalLoan {
+                         private TerminalLoan,
+                         private ProgramWait {
  public:
   struct Settings {
     ColourDepth colour_depth = ColourDepth::k16;
@@ -64,7 +67,10 @@ class TerminalPlatform : public Display,
   // Whether an event is ready, without waiting.
   bool InputReady();
   TimeOfDay LocalTime() override;
-  ClockSetResult SetLocalTime(const TimeOfDay& time) override;
+  // While the system is waited on, the screen stays up (redrawn after a
+  // resize or a stop), while_waiting runs as each second turns, and keys and
+  // clicks are thrown away: what answers the result is typed after it.
+  ClockSetResult SetLocalTime(const TimeOfDay& time, const WhileWaiting& while_waiting) override;
   std::uint8_t DisketteMotorStatus() override { return 0; }
   std::uint32_t TickCount() override;
   void DrainInput() override;
@@ -87,8 +93,11 @@ class TerminalPlatform : public Display,
 
   // TerminalLoan: a password agent borrows the terminal while the clock is set.
   int TerminalFd() const override { return tty_fd_; }
+  const sigset_t& InheritedSignalMask() const override { return inherited_mask_; }
   void LendTerminal() override;
   void TakeTerminalBack() override;
+  // ProgramWait: the wait for the time service and the password agent.
+  void WaitForFd(int fd, short events, ProgramWait::Clock::time_point until) override;
 
   void ShowScreen();
   void RetakeTerminal();
@@ -99,8 +108,8 @@ class TerminalPlatform : public Display,
   void WriteToTerminal(std::string_view bytes);
 
   void WaitForInput(SteadyClock::time_point until);
-  // Whether any bytes came.
-  bool ReadInput(int timeout_ms);
+  // Whether any bytes came. Also waits on extra, where given.
+  bool ReadInput(int timeout_ms, pollfd* extra = nullptr);
   void LoseInput();
   void Queue(const std::vector<InputEvent>& events);
   std::optional<InputEvent> TakeEvent();
@@ -116,6 +125,11 @@ class TerminalPlatform : public Display,
   int saved_file_flags_ = -1;
   bool armed_ = false;
   bool released_ = false;
+  sigset_t inherited_mask_{};
+  // Another program has the terminal: nothing is drawn or read meanwhile.
+  bool lent_ = false;
+  // Set while the clock is set: what runs as each second turns.
+  const WhileWaiting* while_waiting_ = nullptr;
 
   ScreenRenderer renderer_;
   // The last frame presented; the screen is up from the first.

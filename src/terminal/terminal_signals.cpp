@@ -215,6 +215,8 @@ void EndAfterPrevious(int signal_number, const struct sigaction& previous, sigin
 // is not raised again: returning runs the faulting instruction once more, and
 // the fault then reaches the previous handler with its own address and cause.
 void OnEnd(int signal_number, siginfo_t* info, void* context) {
+  // Ctrl-\ at a borrower's prompt is the borrower's, as Ctrl-C is.
+  if (signal_number == SIGQUIT && state.lent) return;
   RestoreTerminal(Queued::kDiscarded);
   struct sigaction previous {};
   for (std::size_t i = 0; i < kHandlers.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "terminal/time_service.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -12,64 +13,19 @@
 
 namespace ostravander::platform {
 
+#ifdef OSTRAVANDER_HAS_SD_BUS
+
 namespace {
 
 constexpr const char* kDestination = "org.freedesktop.timedate1";
 constexpr const char* kObject = "/org/freedesktop/timedate1";
 constexpr const char* kInterface = "org.freedesktop.timedate1";
-
-constexpr std::string_view kAutomaticSyncEnabled =
-    "org.freedesktop.timedate1.AutomaticTimeSyncEnabled";
-constexpr std::string_view kServiceBusyMessage = "Previous request is not finished, refusing.";
-constexpr std::string_view kInteractiveAuthorizationRequired =
-    "org.freedesktop.DBus.Error.InteractiveAuthorizationRequired";
-constexpr std::string_view kAccessDenied = "org.freedesktop.DBus.Error.AccessDenied";
-constexpr std::string_view kSystemForbidsPrefix = "Failed to set local time:";
-constexpr std::string_view kNoReply = "org.freedesktop.DBus.Error.NoReply";
-constexpr std::string_view kTimeout = "org.freedesktop.DBus.Error.Timeout";
-constexpr std::string_view kDisconnected = "org.freedesktop.DBus.Error.Disconnected";
+constexpr const char* kProperties = "org.freedesktop.DBus.Properties";
+constexpr const char* kDisconnected = "org.freedesktop.DBus.Error.Disconnected";
+// sd-bus's own wait for a reply is not used: the program keeps its own.
+constexpr std::uint64_t kNoBusTimeout = UINT64_MAX;
 
 }  // namespace
-
-bool MeansNoService(std::string_view error_name) {
-  return error_name == "org.freedesktop.DBus.Error.ServiceUnknown" ||
-         error_name == "org.freedesktop.DBus.Error.NameHasNoOwner";
-}
-
-bool MeansNoBus(std::string_view error_name) {
-  return error_name == "org.freedesktop.DBus.Error.NoServer" ||
-         error_name == kDisconnected ||
-         error_name == "org.freedesktop.DBus.Error.FileNotFound" ||
-         // sd-bus names other local failures after their errno.
-         error_name.starts_with("System.Error.");
-}
-
-bool MeansPasswordWanted(std::string_view error_name) {
-  return error_name == kInteractiveAuthorizationRequired;
-}
-
-ClockSetResult ResultOfServiceError(std::string_view error_name, std::string_view message) {
-  const auto result = [](ClockSetOutcome outcome) { return ClockSetResultOf(outcome); };
-  if (error_name == kAutomaticSyncEnabled) {
-    return result(message == kServiceBusyMessage ? ClockSetOutcome::kServiceBusy
-                                                 : ClockSetOutcome::kAutomaticSync);
-  }
-  if (error_name == kInteractiveAuthorizationRequired) {
-    return result(ClockSetOutcome::kPasswordNotAsked);
-  }
-  if (error_name == kAccessDenied) {
-    return result(message.starts_with(kSystemForbidsPrefix) ? ClockSetOutcome::kSystemForbids
-                                                            : ClockSetOutcome::kNotAllowed);
-  }
-  if (error_name == kNoReply) return result(ClockSetOutcome::kPasswordTimedOut);
-  if (error_name == kTimeout || error_name == "System.Error.ETIMEDOUT" ||
-      error_name == kDisconnected) {
-    return result(ClockSetOutcome::kNoAnswer);
-  }
-  return ClockSetResultOf(ClockSetOutcome::kFailed, message.empty() ? error_name : message);
-}
-
-#ifdef OSTRAVANDER_HAS_SD_BUS
 
 // The few sd-bus calls the service needs, looked up in the library loaded at
 // run time; the header gives their types.
@@ -77,13 +33,19 @@ struct TimeService::Library {
   void* handle = nullptr;
   decltype(&sd_bus_open_system) open_system = nullptr;
   decltype(&sd_bus_flush_close_unref) close = nullptr;
-  decltype(&sd_bus_get_property_trivial) get_property = nullptr;
+  decltype(&sd_bus_is_open) is_open = nullptr;
   decltype(&sd_bus_message_new_method_call) new_method_call = nullptr;
   decltype(&sd_bus_message_append) append = nullptr;
   decltype(&sd_bus_message_set_allow_interactive_authorization) allow_interaction = nullptr;
-  decltype(&sd_bus_call) call = nullptr;
+  decltype(&sd_bus_call_async) call_async = nullptr;
+  decltype(&sd_bus_process) process = nullptr;
+  decltype(&sd_bus_get_fd) get_fd = nullptr;
+  decltype(&sd_bus_get_events) get_events = nullptr;
+  decltype(&sd_bus_get_timeout) get_timeout = nullptr;
+  decltype(&sd_bus_slot_unref) unref_slot = nullptr;
+  decltype(&sd_bus_message_get_error) get_error = nullptr;
+  decltype(&sd_bus_message_read) read = nullptr;
   decltype(&sd_bus_message_unref) unref_message = nullptr;
-  decltype(&sd_bus_error_free) free_error = nullptr;
 
   ~Library() {
     if (handle != nullptr) ::dlclose(handle);
@@ -92,13 +54,15 @@ struct TimeService::Library {
   bool Load(const std::string& name) {
     handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
     return handle != nullptr && Find(open_system, "sd_bus_open_system") &&
-           Find(close, "sd_bus_flush_close_unref") &&
-           Find(get_property, "sd_bus_get_property_trivial") &&
+           Find(close, "sd_bus_flush_close_unref") && Find(is_open, "sd_bus_is_open") &&
            Find(new_method_call, "sd_bus_message_new_method_call") &&
            Find(append, "sd_bus_message_append") &&
            Find(allow_interaction, "sd_bus_message_set_allow_interactive_authorization") &&
-           Find(call, "sd_bus_call") && Find(unref_message, "sd_bus_message_unref") &&
-           Find(free_error, "sd_bus_error_free");
+           Find(call_async, "sd_bus_call_async") && Find(process, "sd_bus_process") &&
+           Find(get_fd, "sd_bus_get_fd") && Find(get_events, "sd_bus_get_events") &&
+           Find(get_timeout, "sd_bus_get_timeout") && Find(unref_slot, "sd_bus_slot_unref") &&
+           Find(get_error, "sd_bus_message_get_error") && Find(read, "sd_bus_message_read") &&
+           Find(unref_message, "sd_bus_message_unref");
   }
 
   template <typename Function>
@@ -108,80 +72,144 @@ struct TimeService::Library {
   }
 };
 
+// What came back for one request: its answer and, for a property read, the
+// value.
+struct TimeService::Reply {
+  Library* library = nullptr;
+  bool finished = false;
+  bool wants_flag = false;
+  int flag = 0;
+  Answer answer;
+};
+
 namespace {
 
 sd_bus* Bus(void* bus) { return static_cast<sd_bus*>(bus); }
 
-// The answer a call left in its error, or in its negative errno when sd-bus
-// set no error.
-TimeService::Answer AnswerOf(int status, sd_bus_error& error, decltype(&sd_bus_error_free) free) {
-  TimeService::Answer answer;
-  if (status < 0) {
-    if (error.name != nullptr) {
-      answer.error_name = error.name;
-    } else if (status == -ETIMEDOUT) {
-      answer.error_name = kTimeout;
-    } else {
-      const char* errno_name = ::strerrorname_np(-status);
-      answer.error_name = std::string("System.Error.") + (errno_name ? errno_name : "EIO");
-    }
-    if (error.message != nullptr) answer.message = error.message;
+// sd-bus names a local failure after its errno.
+TimeService::Answer AnswerOfErrno(int status) {
+  if (status == -ETIMEDOUT) return {std::string(kNoAnswerInTime), "Connection timed out"};
+  const char* errno_name = ::strerrorname_np(-status);
+  return {std::string("System.Error.") + (errno_name ? errno_name : "EIO"), std::strerror(-status)};
+}
+
+int OnReply(sd_bus_message* message, void* userdata, sd_bus_error*) {
+  auto& reply = *static_cast<TimeService::Reply*>(userdata);
+  reply.finished = true;
+  if (const sd_bus_error* error = reply.library->get_error(message)) {
+    reply.answer.error_name = error->name != nullptr ? error->name : "System.Error.EIO";
+    reply.answer.message = error->message != nullptr ? error->message : "";
+    return 0;
   }
-  free(&error);
-  return answer;
+  if (reply.wants_flag) {
+    const int status = reply.library->read(message, "v", "b", &reply.flag);
+    if (status < 0) reply.answer = AnswerOfErrno(status);
+  }
+  return 0;
+}
+
+ProgramWait::Clock::time_point MonotonicTime(std::uint64_t usec) {
+  return ProgramWait::Clock::time_point(
+      std::chrono::duration_cast<ProgramWait::Clock::duration>(std::chrono::microseconds(usec)));
 }
 
 }  // namespace
 
-std::unique_ptr<TimeService> TimeService::Connect(const Options& options) {
+std::unique_ptr<TimeService> TimeService::Connect(const Options& options, ProgramWait* wait) {
   auto library = std::make_unique<Library>();
   if (!library->Load(options.library)) return nullptr;
   sd_bus* bus = nullptr;
   if (library->open_system(&bus) < 0) return nullptr;
-  return std::unique_ptr<TimeService>(new TimeService(std::move(library), bus, options.timeout));
+  return std::unique_ptr<TimeService>(new TimeService(std::move(library), bus, options, wait));
 }
 
-TimeService::TimeService(std::unique_ptr<Library> library, void* bus,
-                         std::chrono::microseconds timeout)
-    : library_(std::move(library)), bus_(bus), timeout_(timeout) {}
+TimeService::TimeService(std::unique_ptr<Library> library, void* bus, const Options& options,
+                         ProgramWait* wait)
+    : library_(std::move(library)),
+      bus_(bus),
+      timeout_(options.timeout),
+      own_wait_(wait == nullptr ? std::make_unique<PlainWait>() : nullptr),
+      wait_(wait == nullptr ? own_wait_.get() : wait) {}
 
 TimeService::~TimeService() { library_->close(Bus(bus_)); }
 
+void TimeService::Await(void* request, Reply& reply) {
+  reply.library = library_.get();
+  sd_bus_slot* slot = nullptr;
+  const auto message = static_cast<sd_bus_message*>(request);
+  int status = library_->call_async(Bus(bus_), &slot, message, OnReply, &reply, kNoBusTimeout);
+  library_->unref_message(message);
+  const auto give_up = ProgramWait::Clock::now() + timeout_;
+  while (status >= 0 && !reply.finished) {
+    status = library_->process(Bus(bus_), nullptr);
+    if (status != 0 || reply.finished) continue;
+    const auto now = ProgramWait::Clock::now();
+    if (now >= give_up) {
+      reply.answer = {std::string(kNoAnswerInTime), "No reply in time"};
+      break;
+    }
+    std::uint64_t bus_timeout = UINT64_MAX;
+    auto until = give_up;
+    if (library_->get_timeout(Bus(bus_), &bus_timeout) >= 0 && bus_timeout != UINT64_MAX) {
+      until = std::min(until, MonotonicTime(bus_timeout));
+    }
+    const int events = library_->get_events(Bus(bus_));
+    wait_->WaitForFd(library_->get_fd(Bus(bus_)), static_cast<short>(std::max(events, 0)), until);
+  }
+  if (status < 0 && !reply.finished) reply.answer = AnswerOfErrno(status);
+  // A connection that closed meanwhile answers every pending call for itself.
+  if (reply.finished && !reply.answer.done() && library_->is_open(Bus(bus_)) <= 0) {
+    reply.answer.error_name = kDisconnected;
+  }
+  library_->unref_slot(slot);
+}
+
 TimeService::Answer TimeService::ReadAutomaticSync(bool& on) {
-  sd_bus_error error = SD_BUS_ERROR_NULL;
-  int value = 0;
-  const int status = library_->get_property(Bus(bus_), kDestination, kObject, kInterface, "NTP",
-                                            &error, 'b', &value);
-  on = status >= 0 && value != 0;
-  return AnswerOf(status, error, library_->free_error);
+  sd_bus_message* request = nullptr;
+  Reply reply;
+  reply.wants_flag = true;
+  int status = library_->new_method_call(Bus(bus_), &request, kDestination, kObject, kProperties,
+                                         "Get");
+  if (status >= 0) status = library_->append(request, "ss", kInterface, "NTP");
+  if (status >= 0) {
+    Await(request, reply);
+  } else {
+    library_->unref_message(request);
+    reply.answer = AnswerOfErrno(status);
+  }
+  on = reply.answer.done() && reply.flag != 0;
+  return reply.answer;
 }
 
 TimeService::Answer TimeService::MoveClockBy(std::chrono::microseconds difference,
                                              bool interactive) {
   sd_bus_message* request = nullptr;
+  Reply reply;
   int status = library_->new_method_call(Bus(bus_), &request, kDestination, kObject, kInterface,
                                          "SetTime");
   const int64_t usec = difference.count();
   if (status >= 0) status = library_->append(request, "xbb", usec, 1, interactive ? 1 : 0);
   if (status >= 0) status = library_->allow_interaction(request, interactive ? 1 : 0);
-  sd_bus_error error = SD_BUS_ERROR_NULL;
   if (status >= 0) {
-    status = library_->call(Bus(bus_), request, static_cast<uint64_t>(timeout_.count()), &error,
-                            nullptr);
+    Await(request, reply);
+  } else {
+    library_->unref_message(request);
+    reply.answer = AnswerOfErrno(status);
   }
-  library_->unref_message(request);
-  return AnswerOf(status, error, library_->free_error);
+  return reply.answer;
 }
 
 #else
 
 struct TimeService::Library {};
+struct TimeService::Reply {};
 
-std::unique_ptr<TimeService> TimeService::Connect(const Options&) { return nullptr; }
-TimeService::TimeService(std::unique_ptr<Library> library, void* bus,
-                         std::chrono::microseconds timeout)
-    : library_(std::move(library)), bus_(bus), timeout_(timeout) {}
+std::unique_ptr<TimeService> TimeService::Connect(const Options&, ProgramWait*) { return nullptr; }
+TimeService::TimeService(std::unique_ptr<Library> library, void* bus, const Options& options,
+                         ProgramWait* wait)
+    : library_(std::move(library)), bus_(bus), timeout_(options.timeout), wait_(wait) {}
 TimeService::~TimeService() = default;
+void TimeService::Await(void*, Reply&) {}
 TimeService::Answer TimeService::ReadAutomaticSync(bool& on) {
   on = false;
   return {};

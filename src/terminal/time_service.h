@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 
-#include "platform/clock_setting.h"
+#include "terminal/clock_setting_policy.h"
+#include "terminal/program_wait.h"
+#include "terminal/time_service_answer.h"
 
 namespace ostravander::platform {
 
@@ -14,8 +15,9 @@ namespace ostravander::platform {
 // which lets an administrator's group set the clock after a password. It is
 // reached through libsystemd's sd-bus, loaded only when the clock is set: a
 // program that never sets the time pays nothing for it, and one on a host
-// without libsystemd sets the clock directly.
-class TimeService {
+// without libsystemd sets the clock directly. Each call is sent on its own
+// and its answer awaited in the wait given, never in one of sd-bus's.
+class TimeService : public TimeServiceCalls {
  public:
   struct Options {
     std::string library = "libsystemd.so.0";
@@ -23,46 +25,32 @@ class TimeService {
     // what happened.
     std::chrono::microseconds timeout = std::chrono::seconds(30);
   };
+  using Answer = ServiceAnswer;
+  // What came back for one request (the reply handler's own).
+  struct Reply;
 
-  // How a request went: done, or the D-Bus error the bus or service gave.
-  struct Answer {
-    std::string error_name;  // empty when done
-    std::string message;
-    bool done() const { return error_name.empty(); }
-  };
-
-  // The service on the system bus (DBUS_SYSTEM_BUS_ADDRESS where set);
+  // The service on the system bus (DBUS_SYSTEM_BUS_ADDRESS where set),
+  // whose answers are awaited in wait (a plain poll when none is given);
   // nothing when libsystemd cannot be loaded or there is no bus.
-  static std::unique_ptr<TimeService> Connect(const Options& options);
-  ~TimeService();
+  static std::unique_ptr<TimeService> Connect(const Options& options, ProgramWait* wait = nullptr);
+  ~TimeService() override;
   TimeService(const TimeService&) = delete;
   TimeService& operator=(const TimeService&) = delete;
 
-  // The NTP property: whether automatic time synchronisation is on.
-  Answer ReadAutomaticSync(bool& on);
-  // SetTime, relative: moves the clock by the given difference. An
-  // interactive request lets the service ask for a password.
-  Answer MoveClockBy(std::chrono::microseconds difference, bool interactive);
+  Answer ReadAutomaticSync(bool& on) override;
+  Answer MoveClockBy(std::chrono::microseconds difference, bool interactive) override;
 
  private:
   struct Library;
-  TimeService(std::unique_ptr<Library> library, void* bus, std::chrono::microseconds timeout);
+  TimeService(std::unique_ptr<Library> library, void* bus, const Options& options, ProgramWait* wait);
+  // Sends the request and waits for its reply, the request given up.
+  void Await(void* request, Reply& reply);
 
   std::unique_ptr<Library> library_;
   void* bus_;
   std::chrono::microseconds timeout_;
+  std::unique_ptr<ProgramWait> own_wait_;
+  ProgramWait* wait_;
 };
-
-// Whether an error says the service is not there to ask (no owner, cannot be
-// started): it has done nothing, and the clock is then set directly.
-bool MeansNoService(std::string_view error_name);
-// Whether an error says the bus itself failed or went away. Before a request
-// is sent, that too sends the program to the clock itself; after, nothing is
-// known of what the service did.
-bool MeansNoBus(std::string_view error_name);
-// Whether an error says the service wants to ask for a password.
-bool MeansPasswordWanted(std::string_view error_name);
-// What an error of the service means for the user.
-ClockSetResult ResultOfServiceError(std::string_view error_name, std::string_view message);
 
 }  // namespace ostravander::platform

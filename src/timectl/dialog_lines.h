@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -7,9 +8,12 @@
 
 namespace ostravander::timectl {
 
-// Every line of the time-control dialogs is centred in 50 columns.
+// The width of every line of the time-control dialogs.
+inline constexpr std::size_t kDialogWidth = 50;
+
+// A line of the time-control dialogs, centred in their width.
 inline std::string DialogLine(std::string_view text) {
-  return toolkit::CentreText(text, 50, ' ');
+  return toolkit::CentreText(text, kDialogWidth, ' ');
 }
 
 }  // namespace ostravander::timectl

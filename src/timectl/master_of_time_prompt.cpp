@@ -7,7 +7,8 @@
 
 namespace ostravander::timectl {
 
-void MasterOfTimePrompt(toolkit::Toolkit& toolkit, platform::Clock& clock) {
+void MasterOfTimePrompt(toolkit::Toolkit& toolkit, platform::Clock& clock,
+                        platform::ClockSetter& clock_setter) {
   toolkit::PromptBox box(toolkit, toolkit::FrameStyle::kSingle, " Master of Time ");
   box.AppendLine(DialogLine("The Current Time, Oh Father, Is"));
   box.AppendLine("");
@@ -20,7 +21,7 @@ void MasterOfTimePrompt(toolkit::Toolkit& toolkit, platform::Clock& clock) {
   box.DefineButton(2, " Refuse  ", 0, toolkit::kEndSecondButton);
   box.window().SetCloseIcon(false);
   // The box is off the screen once ShowModal returns.
-  if (box.ShowModal() == toolkit::kEndSecondButton) TimeEntryForm(toolkit, clock);
+  if (box.ShowModal() == toolkit::kEndSecondButton) TimeEntryForm(toolkit, clock_setter);
 }
 
 }  // namespace ostravander::timectl

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "timectl/clock_refusal.h"
 #include "timectl/dialog_lines.h"
 #include "timectl/error_box.h"
 #include "toolkit/end_codes.h"
@@ -67,20 +68,22 @@ void ConfirmationBox(toolkit::Toolkit& toolkit) {
 }
 
 // The host may refuse: the confirmation is shown only when the clock moved.
-void SetTheClock(toolkit::Toolkit& toolkit, platform::Clock& clock, const EnteredTime& time,
-                 int am_pm_choice) {
-  const platform::ClockSetResult result =
-      clock.SetLocalTime({To24Hour(time.hour, am_pm_choice), time.minute, time.second, 0});
+// While the host waits on the system, the title-bar clock goes on.
+void SetTheClock(toolkit::Toolkit& toolkit, platform::ClockSetter& clock_setter,
+                 const EnteredTime& time, int am_pm_choice) {
+  const platform::ClockSetResult result = clock_setter.SetLocalTime(
+      {To24Hour(time.hour, am_pm_choice), time.minute, time.second, 0},
+      [&toolkit] { toolkit.KeepScreenAlive(); });
   if (result.ok()) {
     ConfirmationBox(toolkit);
   } else {
-    ErrorBox(toolkit, "Time itself resists you, my Lord.", result.reason);
+    ErrorBox(toolkit, "Time itself resists you, my Lord.", RefusalLines(result));
   }
 }
 
 }  // namespace
 
-void TimeEntryForm(toolkit::Toolkit& toolkit, platform::Clock& clock) {
+void TimeEntryForm(toolkit::Toolkit& toolkit, platform::ClockSetter& clock_setter) {
   constexpr toolkit::Attr kWhiteOnBlue =
       Attribute(toolkit::PcColour::kWhite, toolkit::PcColour::kBlue);
   toolkit.Colours().label = {.text = kWhiteOnBlue,
@@ -116,7 +119,7 @@ void TimeEntryForm(toolkit::Toolkit& toolkit, platform::Clock& clock) {
       valid = CheckEntry(toolkit, entered);
     }
   } while (code != toolkit::kEndCancel && !valid);
-  if (valid) SetTheClock(toolkit, clock, entered, am_pm.ReadChoice());
+  if (valid) SetTheClock(toolkit, clock_setter, entered, am_pm.ReadChoice());
 }
 
 }  // namespace ostravander::timectl

@@ -21,10 +21,14 @@ InputEvent Toolkit::Accept(const InputEvent& event) {
   return event;
 }
 
+void Toolkit::KeepScreenAlive() {
+  if (idle_hook_) idle_hook_();
+  Present();
+}
+
 InputEvent Toolkit::WaitForEvent() {
   for (;;) {
-    if (idle_hook_) idle_hook_();
-    Present();
+    KeepScreenAlive();
     if (auto event = input_.NextEvent(TimeToNextSecond())) return Accept(*event);
   }
 }

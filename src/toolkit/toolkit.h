@@ -40,6 +40,9 @@ class Toolkit {
 
   // Shows the screen as it stands now.
   void Present();
+  // What the key wait does while no key comes: the idle hook, then the
+  // screen shown. For waits of the host's own that take no keys.
+  void KeepScreenAlive();
   // The key wait: calls the idle hook, shows the screen and sleeps until an
   // event arrives or the clock's second turns, then calls the hook again.
   // Ctrl-Break raises BreakRequested.

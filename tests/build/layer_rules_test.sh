@@ -62,11 +62,11 @@ expect_refused "an angle-bracket include of a project header" "the project's hea
 fresh_copy
 mkdir -p "$work_dir/tree/src/platform/terminal"
 cp "$work_dir/tree/src/terminal/cp437.h" "$work_dir/tree/src/platform/terminal/"
-prepend src/platform/clock_setting.cpp '#include "terminal/cp437.h"'
+prepend src/platform/code_page_437.cpp '#include "terminal/cp437.h"'
 expect_refused "a directory inside a layer's directory" "a layer's directory holds no directories" configure
 
 fresh_copy
-prepend src/platform/clock_setting.cpp '#include "terminal/cp437.h"'
+prepend src/platform/code_page_437.cpp '#include "terminal/cp437.h"'
 expect_refused "an include of a layer above" "terminal/cp437.h: No such file" build
 
 fresh_copy

@@ -109,7 +109,7 @@ TEST_F(TimeServiceTest, EachErrorOfTheServiceComesBackWithItsOutcome) {
     EXPECT_EQ(platform::ResultOfServiceError(answer.error_name, answer.message).outcome, c.outcome)
         << c.set_time << " came back as " << answer.error_name << ": " << answer.message;
   }
-  EXPECT_EQ(platform::ResultOfServiceError("org.freedesktop.DBus.Error.InvalidArgs", "Time value overflow").reason,
+  EXPECT_EQ(platform::ResultOfServiceError("org.freedesktop.DBus.Error.InvalidArgs", "Time value overflow").message,
             "Time value overflow");
 }
 

@@ -394,33 +394,10 @@ TEST_F(TimeSettingTest, EachRefusalOfTheServiceHasItsReasonAndClosesTheForm) {
   }
 }
 
-// A stand-in for the password agent, first on PATH: it records how it was
-// started and the terminal it found, asks, and waits for the test's word
-// before it says it is ready, with an interrupt such as a Ctrl-C at the
-// prompt would send.
-void WriteStandInAgent(const fs::path& bin, const fs::path& record) {
-  const fs::path agent = bin / "pkttyagent";
-  std::ofstream(agent) << "#!/bin/sh\n"
-                       << "record=" << ShellQuote(record.string()) << "\n"
-                       << "printf '%s\\n' \"$*\" > \"$record/args\"\n"
-                       << "stty -a > \"$record/stty\" 2>&1\n"
-                       << "sed -n 's/^flags:[[:space:]]*//p' /proc/$$/fdinfo/0 > \"$record/flags\"\n"
-                       // Told to: turns echo off as a prompt does, is stopped and
-                       // continued with the program, and looks again.
-                       << "if [ -n \"$OSTRAV_AGENT_STOPS\" ]; then\n"
-                       << "  stty -echo; kill -TSTP $PPID; sleep 0.3; kill -CONT $PPID; sleep 0.2\n"
-                       << "  stty -a > \"$record/stty_after_stop\" 2>&1\n"
-                       << "fi\n"
-                       << "printf 'Password: '\n"
-                       << ": > \"$record/asked\"\n"
-                       << "i=0\n"
-                       << "while [ ! -e \"$record/go\" ] && [ $i -lt 500 ]; do sleep 0.02; i=$((i+1)); done\n"
-                       // What a Ctrl-C at the prompt sends the program too.
-                       << "kill -INT $PPID\n"
-                       << "trap 'echo ended > \"$record/ended\"; exit 0' TERM\n"
-                       << "eval \"exec $2>&-\"\n"
-                       << "while :; do sleep 0.05; done\n";
-  fs::permissions(agent, fs::perms::all);
+// The stand-in for the password agent (stand_in_agent.sh), first on PATH
+// under the agent's name, recording into record.
+void PutStandInAgent(const fs::path& bin) {
+  fs::create_symlink(OSTRAVANDER_STAND_IN_AGENT, bin / "pkttyagent");
 }
 
 bool FileAppears(const fs::path& path) {
@@ -435,8 +412,12 @@ bool FileAppears(const fs::path& path) {
 class PasswordTest : public TimeSettingTest {
  protected:
   void AskWithPassword(std::vector<std::string> settings = {}) {
-    WriteStandInAgent(bin_, record_);
+    PutStandInAgent(bin_);
     PaneOptions options = WithClockShim();
+    // The program holds a descriptor it inherited open, which the agent
+    // must not get.
+    options.command = {"/bin/sh", "-c", "exec \"$0\" 7</dev/null", staged().program()};
+    options.environment.push_back("OSTRAV_AGENT_RECORD=" + record_.string());
     ASSERT_NO_FATAL_FAILURE(UseBus(options, bus_));
     const char* path = std::getenv("PATH");
     options.environment.push_back("PATH=" + bin_.string() + ":" + (path ? path : "/usr/bin:/bin"));
@@ -465,7 +446,12 @@ TEST_F(PasswordTest, APasswordIsAskedOnTheTerminalAndTheScreenComesBack) {
   const std::string stty = ReadFile((record / "stty").string()).value_or("");
   EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
   EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
-  EXPECT_EQ(ReadFile((record / "args").string()), "--notify-fd 3 --fallback\n");
+  // Registered for the program's own process, not as a fallback.
+  EXPECT_EQ(ReadFile((record / "args").string()), "--notify-fd 3\n");
+  // Nothing of the program's but the terminal and the notify descriptor.
+  EXPECT_EQ(ReadFile((record / "fds").string()), "0\n1\n2\n3\n");
+  // The signal mask the program was started with: none held back.
+  EXPECT_EQ(ReadFile((record / "sigblk").string()), "SigBlk:\t0000000000000000\n");
   // A password is read with waits that block, as on any terminal.
   const long flags = std::stol(ReadFile((record / "flags").string()).value_or("0"), nullptr, 8);
   EXPECT_EQ(flags & O_NONBLOCK, 0) << "the agent's terminal does not block";

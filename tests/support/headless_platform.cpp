@@ -137,7 +137,12 @@ TimeOfDay HeadlessPlatform::LocalTime() {
           static_cast<int>(ms / 1000 % 60), static_cast<int>(ms / 10 % 100)};
 }
 
-ClockSetResult HeadlessPlatform::SetLocalTime(const TimeOfDay& time) {
+ClockSetResult HeadlessPlatform::SetLocalTime(const TimeOfDay& time,
+                                              const WhileWaiting& while_waiting) {
+  for (int second = 0; second < setting_seconds_; ++second) {
+    Advance(std::chrono::seconds(1));
+    if (while_waiting) while_waiting();
+  }
   if (refusal_) return *refusal_;
   clock_settings_.push_back(time);
   SetTime(time);

@@ -27,6 +27,7 @@ class ScriptEnded : public std::exception {
 class HeadlessPlatform : public Display,
                          public Input,
                          public Clock,
+                         public ClockSetter,
                          public Machine,
                          public Sound,
                          public Console {
@@ -85,11 +86,13 @@ class HeadlessPlatform : public Display,
   // The clock.
   void SetTime(const TimeOfDay& time);
   void Advance(std::chrono::milliseconds duration);
-  // Every SetLocalTime ends with this outcome, the clock unchanged; detail
-  // is the message of a kFailed one.
-  void RefuseClockSetting(ClockSetOutcome outcome, std::string_view detail = {}) {
-    refusal_ = ClockSetResultOf(outcome, detail);
+  // Every SetLocalTime ends with this outcome, the clock unchanged; message
+  // is the system's own, of a kFailed one.
+  void RefuseClockSetting(ClockSetOutcome outcome, std::string_view message = {}) {
+    refusal_ = ClockSetResult{outcome, std::string(message)};
   }
+  // Every SetLocalTime takes this many seconds of the clock to answer.
+  void AnswerClockSettingAfter(int seconds) { setting_seconds_ = seconds; }
   const std::vector<TimeOfDay>& ClockSettings() const { return clock_settings_; }
 
   // Diskette motor bits until the given time since midnight has come.
@@ -119,7 +122,7 @@ class HeadlessPlatform : public Display,
   bool ShowsLineDrawing() const override { return shows_line_drawing_; }
   std::optional<InputEvent> NextEvent(std::chrono::milliseconds timeout) override;
   TimeOfDay LocalTime() override;
-  ClockSetResult SetLocalTime(const TimeOfDay& time) override;
+  ClockSetResult SetLocalTime(const TimeOfDay& time, const WhileWaiting& while_waiting) override;
   std::uint8_t DisketteMotorStatus() override;
   std::uint32_t TickCount() override;
   void DrainInput() override;
@@ -154,6 +157,7 @@ class HeadlessPlatform : public Display,
   bool shows_line_drawing_ = true;
   std::chrono::milliseconds now_{0};  // since local midnight
   std::optional<ClockSetResult> refusal_;
+  int setting_seconds_ = 0;
   std::vector<TimeOfDay> clock_settings_;
   std::optional<std::chrono::milliseconds> motor_stops_at_;
   std::uint8_t motor_bits_ = 0;

@@ -35,10 +35,10 @@ TEST(TimeServiceErrorTest, EachAnswerOfTheServiceHasItsOwnOutcome) {
   for (const auto& c : cases) {
     const ClockSetResult result = ResultOfServiceError(c.name, c.message);
     EXPECT_EQ(result.outcome, c.outcome) << c.name << ": " << c.message;
-    EXPECT_EQ(result.reason, ClockSetResultOf(c.outcome, c.message).reason) << c.name;
-    EXPECT_LE(result.reason.size(), kClockReasonWidth) << result.reason;
+    // Only an error outside the known ones brings its message along.
+    EXPECT_EQ(result.message, c.outcome == ClockSetOutcome::kFailed ? c.message : "") << c.name;
   }
-  EXPECT_EQ(ResultOfServiceError("org.example.Odd", "").reason, "org.example.Odd");
+  EXPECT_EQ(ResultOfServiceError("org.example.Odd", "").message, "org.example.Odd");
 }
 
 TEST(TimeServiceErrorTest, OnlyAnAbsentServiceOrBusSendsTheProgramToTheClockItself) {

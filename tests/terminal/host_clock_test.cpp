@@ -51,9 +51,8 @@ TEST(HostClockTest, TodayAtKeepsTheDateAndSetsTheTimeOfDay) {
   EXPECT_EQ(set.tm_sec, 9);
 }
 
-TEST(HostClockTest, RefusalsSpeakToTheUser) {
-  EXPECT_EQ(ClockRefusal(EPERM), (ClockSetResult{ClockSetOutcome::kNeedsAdministrator,
-                                                 "Setting the clock needs root (try sudo)."}));
+TEST(HostClockTest, RefusalsNameTheirOutcomeOrTheSystemsMessage) {
+  EXPECT_EQ(ClockRefusal(EPERM), (ClockSetResult{ClockSetOutcome::kNeedsAdministrator, ""}));
   EXPECT_EQ(ClockRefusal(EINVAL), (ClockSetResult{ClockSetOutcome::kFailed,
                                                   "The clock could not be set: Invalid argument."}));
 }

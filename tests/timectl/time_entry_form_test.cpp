@@ -230,43 +230,65 @@ TEST(TimeEntryFormRefusalTest, EachRefusalShowsItsOwnReasonAndChangesNothing) {
   using platform::ClockSetOutcome;
   const struct {
     ClockSetOutcome outcome;
-    const char* detail;
-    const char* reason;
+    const char* message;
+    std::vector<std::string> reason;
   } cases[] = {
-      {ClockSetOutcome::kAutomaticSync, "", "Automatic time sync is on: timedatectl set-ntp no"},
-      {ClockSetOutcome::kTimeDaemonRuns, "", "Automatic time sync is on: stop its daemon first."},
-      {ClockSetOutcome::kServiceBusy, "", "The time service is busy; try again shortly."},
-      {ClockSetOutcome::kPasswordNotAsked, "", "A password is needed, but none could be asked."},
-      {ClockSetOutcome::kNotAllowed, "", "Refused: not allowed, or a wrong or no password."},
-      {ClockSetOutcome::kSystemForbids, "", "This system does not let its clock be set."},
-      {ClockSetOutcome::kPasswordTimedOut, "", "No password came in time; the clock is unchanged."},
-      {ClockSetOutcome::kNoAnswer, "", "No answer came; nothing is known to have changed."},
-      {ClockSetOutcome::kNeedsAdministrator, "", "Setting the clock needs root (try sudo)."},
-      {ClockSetOutcome::kFailed, "Clock is held by the moon", "Clock is held by the moon"},
-      // Another program's message is shown as one plain line of the box's width.
-      {ClockSetOutcome::kFailed, "Two\nlines \xE2\x80\x94 and a great deal more text than fits the box",
-       "Two lines ??? and a great deal more text than fits"},
-      {ClockSetOutcome::kFailed, "", "The clock could not be set."},
+      {ClockSetOutcome::kAutomaticSync, "", {"Automatic time sync is on: timedatectl set-ntp no"}},
+      {ClockSetOutcome::kTimeDaemonRuns, "", {"Automatic time sync is on: stop its daemon first."}},
+      {ClockSetOutcome::kServiceBusy, "", {"The time service is busy; try again shortly."}},
+      {ClockSetOutcome::kPasswordNotAsked, "", {"A password is needed, but none could be asked."}},
+      {ClockSetOutcome::kNotAllowed, "", {"Refused: not allowed, or a wrong or no password."}},
+      {ClockSetOutcome::kSystemForbids, "", {"This system does not let its clock be set."}},
+      {ClockSetOutcome::kPasswordTimedOut, "", {"No password came in time; the clock is unchanged."}},
+      {ClockSetOutcome::kNoAnswer, "", {"No answer came; nothing is known to have changed."}},
+      {ClockSetOutcome::kNeedsAdministrator, "", {"Setting the clock needs root (try sudo)."}},
+      {ClockSetOutcome::kFailed, "Clock is held by the moon", {"Clock is held by the moon"}},
+      // The system's own message keeps its letters where the screen has them
+      // and is wrapped at blanks, each line centred by its characters.
+      {ClockSetOutcome::kFailed,
+       "Die Uhr l\xC3\xA4sst sich nicht stellen \xE2\x80\x94 \xC2\xA3 and a great deal more text",
+       {"Die Uhr l\x84sst sich nicht stellen ? \x9C and a great", "deal more text"}},
+      {ClockSetOutcome::kFailed, "", {"The clock could not be set."}},
   };
   for (const auto& c : cases) {
     testing::Harness h;
     testing::DrawBackdrop(h.toolkit);
     h.host.SetTime({8, 30, 0, 0});
-    h.host.RefuseClockSetting(c.outcome, c.detail);
+    h.host.RefuseClockSetting(c.outcome, c.message);
     h.host.Type("11").Key(keys::kF10);
     bool checked = false;
     h.host.Then([&] {
       checked = true;
-      EXPECT_TRUE(RunIs(h.Shown(), 36, 8, " Error ", 75)) << c.reason;
-      EXPECT_TRUE(RunIs(h.Shown(), 15, 10, Centred("Time itself resists you, my Lord."), 79));
-      EXPECT_TRUE(RunIs(h.Shown(), 15, 11, Centred(c.reason), 79)) << h.host.RowText(11);
+      const int top = 8 - static_cast<int>(c.reason.size() - 1) / 2;
+      EXPECT_TRUE(RunIs(h.Shown(), 36, top, " Error ", 75)) << c.reason[0];
+      EXPECT_TRUE(RunIs(h.Shown(), 15, top + 2, Centred("Time itself resists you, my Lord."), 79));
+      for (std::size_t i = 0; i < c.reason.size(); ++i) {
+        const int row = top + 3 + static_cast<int>(i);
+        EXPECT_TRUE(RunIs(h.Shown(), 15, row, Centred(c.reason[i].c_str()), 79)) << h.host.RowText(row);
+      }
     });
     h.host.Key(keys::kEnter);
     TimeEntryForm(h.toolkit, h.host);  // the form has closed
-    EXPECT_TRUE(checked && h.host.ScriptDone()) << c.reason;
+    EXPECT_TRUE(checked && h.host.ScriptDone()) << c.reason[0];
     EXPECT_TRUE(h.host.ClockSettings().empty());
     EXPECT_EQ(h.host.LocalTime(), (TimeOfDay{8, 30, 0, 0}));
   }
+}
+
+// While the host waits on a slow service, the idle hook (the title-bar
+// clock) runs as each second turns; the confirmation then shows the time set.
+TEST_F(TimeEntryFormTest, TheIdleHookRunsWhileTheClockIsBeingSet) {
+  std::vector<TimeOfDay> seen;
+  h.toolkit.SetIdleHook([this, &seen] {
+    const TimeOfDay now = h.host.LocalTime();
+    if (seen.empty() || !(seen.back() == now)) seen.push_back(now);
+  });
+  h.host.AnswerClockSettingAfter(3);
+  h.host.Type("9").Key(keys::kF10);
+  ExpectConfirmation();
+  Run();
+  EXPECT_EQ(seen, (std::vector<TimeOfDay>{
+                      {8, 30, 0, 0}, {8, 30, 1, 0}, {8, 30, 2, 0}, {8, 30, 3, 0}, {9, 0, 0, 0}}));
 }
 
 TEST_F(TimeEntryFormTest, MovingTheFormCarriesItsItems) {

@@ -1,0 +1,72 @@
+#include "timectl/clock_refusal.h"
+
+#include "platform/code_page_437.h"
+#include "timectl/dialog_lines.h"
+
+namespace ostravander::timectl {
+
+namespace {
+
+using platform::ClockSetOutcome;
+
+constexpr std::size_t kMessageLines = 4;
+
+const char* ReasonFor(ClockSetOutcome outcome) {
+  switch (outcome) {
+    case ClockSetOutcome::kSet: return "";
+    case ClockSetOutcome::kAutomaticSync: return "Automatic time sync is on: timedatectl set-ntp no";
+    case ClockSetOutcome::kTimeDaemonRuns: return "Automatic time sync is on: stop its daemon first.";
+    case ClockSetOutcome::kServiceBusy: return "The time service is busy; try again shortly.";
+    case ClockSetOutcome::kPasswordNotAsked: return "A password is needed, but none could be asked.";
+    case ClockSetOutcome::kNotAllowed: return "Refused: not allowed, or a wrong or no password.";
+    case ClockSetOutcome::kSystemForbids: return "This system does not let its clock be set.";
+    case ClockSetOutcome::kPasswordTimedOut: return "No password came in time; the clock is unchanged.";
+    case ClockSetOutcome::kNoAnswer: return "No answer came; nothing is known to have changed.";
+    case ClockSetOutcome::kNeedsAdministrator: return "Setting the clock needs root (try sudo).";
+    case ClockSetOutcome::kFailed: break;
+  }
+  return "The clock could not be set.";
+}
+
+}  // namespace
+
+std::vector<std::string> WrapAtBlanks(std::string_view text, std::size_t width,
+                                      std::size_t max_lines) {
+  std::vector<std::string> lines;
+  std::string line;
+  const auto full = [&] { return lines.size() == max_lines; };
+  const auto finish_line = [&] {
+    if (!full()) lines.push_back(line);
+    line.clear();
+  };
+  while (!text.empty() && !full()) {
+    const std::size_t blanks = text.find_first_not_of(' ');
+    if (blanks == std::string_view::npos) break;
+    text.remove_prefix(blanks);
+    std::string_view word = text.substr(0, text.find(' '));
+    text.remove_prefix(word.size());
+    const std::size_t room = line.empty() ? width : width - std::min(width, line.size() + 1);
+    if (word.size() > room && !line.empty()) finish_line();
+    while (word.size() > width && !full()) {
+      line = word.substr(0, width);
+      word.remove_prefix(width);
+      finish_line();
+    }
+    if (full()) break;
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty()) finish_line();
+  return lines;
+}
+
+std::vector<std::string> RefusalLines(const platform::ClockSetResult& result) {
+  if (result.outcome == ClockSetOutcome::kFailed && !result.message.empty()) {
+    std::vector<std::string> lines =
+        WrapAtBlanks(platform::Cp437FromUtf8(result.message), kDialogWidth, kMessageLines);
+    if (!lines.empty()) return lines;
+  }
+  return {ReasonFor(result.outcome)};
+}
+
+}  // namespace ostravander::timectl

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock_setting.h"
+
+namespace ostravander::timectl {
+
+// Why the clock was not set, for the error box: the reason of a known
+// outcome in one line, or the system's own message in code page 437, wrapped
+// at blanks into lines no wider than the dialogs, four at most. Not centred.
+std::vector<std::string> RefusalLines(const platform::ClockSetResult& result);
+
+// A text wrapped at blanks into lines of at most width characters, a word
+// longer than a line cut where the line ends; at most max_lines of them, the
+// last cut short where the text runs on.
+std::vector<std::string> WrapAtBlanks(std::string_view text, std::size_t width,
+                                      std::size_t max_lines);
+
+}  // namespace ostravander::timectl
