@@ -43,6 +43,7 @@
 namespace {
 
 using ostravander::fuzz::ByteReader;
+using ostravander::platform::Attr;
 using ostravander::platform::HeadlessPlatform;
 using ostravander::platform::InputEvent;
 using ostravander::platform::kScreenColumns;
@@ -123,7 +124,8 @@ void PrintDifference(const ScreenCells& before, const ScreenCells& after) {
     std::fprintf(stderr, "%s row %2d:", name, row);
     for (int col = 1; col <= kScreenColumns; ++col) {
       const auto& cell = CellAt(cells, col, row);
-      std::fprintf(stderr, " %c%02x", cell.ch >= 32 && cell.ch < 127 ? cell.ch : '?', cell.attr);
+      std::fprintf(stderr, " %c%02x", cell.ch >= 32 && cell.ch < 127 ? cell.ch : '?',
+                   cell.attr.Byte());
     }
     std::fprintf(stderr, "\n");
   };
@@ -150,8 +152,8 @@ struct ExitBox {
   }
 };
 
-std::optional<ExitBox> FindExitBox(const ScreenCells& cells, std::uint8_t button_attr,
-                                   std::uint8_t focused_attr) {
+std::optional<ExitBox> FindExitBox(const ScreenCells& cells, Attr button_attr,
+                                   Attr focused_attr) {
   ExitBox box;
   for (int row = 1; row <= kScreenRows && box.top_row == 0; ++row) {
     const std::string text = RowText(cells, row);

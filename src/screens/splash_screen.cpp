@@ -1,8 +1,9 @@
 #include "screens/splash_screen.h"
 
+#include "platform/glyphs.h"
+#include "product/product_facts.h"
 #include "screens/drain_keyboard.h"
 #include "screens/product_banner.h"
-#include "product/product_facts.h"
 #include "toolkit/window.h"
 
 namespace ostravander::screens {
@@ -17,7 +18,6 @@ constexpr toolkit::Attr kLightCyan = Attribute(toolkit::PcColour::kLightCyan);
 constexpr toolkit::Attr kCyan = Attribute(toolkit::PcColour::kCyan);
 constexpr toolkit::Attr kLightBlue = Attribute(toolkit::PcColour::kLightBlue);
 constexpr toolkit::Attr kLightGreen = Attribute(toolkit::PcColour::kLightGreen);
-constexpr std::string_view kLeftTriangle = "\x11";
 constexpr int kCentreLeft = 1;
 constexpr int kCentreRight = 40;
 
@@ -31,9 +31,9 @@ void WriteContents(toolkit::Surface interior, bool shows_line_drawing) {
   interior.WriteCentred(kCentreLeft, kCentreRight, 7, kLightGrey, product::kCopyrightLine);
   // Three triangles shading from light cyan to light blue point at the
   // board's name, which reads down the rows beside them.
-  interior.WriteAt(3, 9, kLightCyan, kLeftTriangle);
-  interior.WriteAt(3, 10, kCyan, kLeftTriangle);
-  interior.WriteAt(3, 11, kLightBlue, kLeftTriangle);
+  interior.Put(3, 9, {platform::glyphs::kLeftTriangle, kLightCyan});
+  interior.Put(3, 10, {platform::glyphs::kLeftTriangle, kCyan});
+  interior.Put(3, 11, {platform::glyphs::kLeftTriangle, kLightBlue});
   interior.WriteAt(5, 9, kWhite, "The");
   interior.WriteAt(5, 10, kWhite, "Kelpstone");
   interior.WriteAt(5, 11, kWhite, "BBS");

@@ -264,7 +264,7 @@ void ScreenRenderer::DrawChangedCells(const ScreenCells& cells) {
 
 void ScreenRenderer::DrawCell(Position at, const Cell& cell) {
   MoveTo(at);
-  AppendSgr(cell.attr);
+  AppendSgr(cell.attr.Byte());
   AppendGlyph(cell.ch);
   // After the last column the terminal may hold the cursor in its pending
   // wrap state, where a relative move or the next character lands elsewhere.

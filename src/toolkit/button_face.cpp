@@ -2,14 +2,10 @@
 
 #include <cctype>
 
+#include "platform/glyphs.h"
 #include "toolkit/caption.h"
 
 namespace ostravander::toolkit {
-
-namespace {
-constexpr std::uint8_t kLowerHalfBlock = 220;
-constexpr std::uint8_t kUpperHalfBlock = 223;
-}  // namespace
 
 int ButtonFace::Width() const { return CaptionWidth(caption_); }
 
@@ -21,14 +17,14 @@ char ButtonFace::HotkeyLetter() const {
 
 void ButtonFace::Draw(Surface& surface, bool focused, const CaptionColours& colours) const {
   // The shadow keeps the background found beneath it, as if cast on it.
-  const Attr shadow = platform::BackgroundOnly(surface.At(col_ + 1, row_ + 1).attr);
+  const Attr shadow = surface.At(col_ + 1, row_ + 1).attr.BackgroundOnly();
   const Attr text = focused ? colours.focus_text : colours.text;
   const Attr hotkey = focused ? colours.focus_hotkey : colours.hotkey;
   const int col = DrawCaption(surface, col_, row_, caption_, text, hotkey);
-  surface.Put(col, row_, {kLowerHalfBlock, shadow});
+  surface.Put(col, row_, {platform::glyphs::kLowerHalfBlock, shadow});
   const auto shadow_width = static_cast<std::size_t>(col - col_);
   surface.WriteAt(col_ + 1, row_ + 1, shadow,
-                  std::string(shadow_width, static_cast<char>(kUpperHalfBlock)));
+                  std::string(shadow_width, static_cast<char>(platform::glyphs::kUpperHalfBlock)));
 }
 
 bool IsLetterKey(keys::KeyCode key, char letter) {

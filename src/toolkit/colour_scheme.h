@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/pc_colour.h"
 
@@ -14,37 +15,46 @@ using platform::PcColour;
 // WindowColours{.border = ..., .body = ..., .title = ..., .close_icon = ...}.
 
 struct WindowColours {
-  Attr border = 0;
-  Attr body = 0;
-  Attr title = 0;
-  Attr close_icon = 0;
+  Attr border = {};
+  Attr body = {};
+  Attr title = {};
+  Attr close_icon = {};
+};
+
+// A change to a window's colours: a role left empty keeps the colour the
+// window has.
+struct WindowColourChanges {
+  std::optional<Attr> border = {};
+  std::optional<Attr> body = {};
+  std::optional<Attr> title = {};
+  std::optional<Attr> close_icon = {};
 };
 
 struct MenuColours {
-  Attr frame = 0;
-  Attr title = 0;
-  Attr close_icon = 0;
-  Attr highlighted_hotkey = 0;
-  Attr highlighted_text = 0;
-  Attr hotkey = 0;
-  Attr text = 0;  // also the menu's blank interior
-  Attr unselectable = 0;
+  Attr frame = {};
+  Attr title = {};
+  Attr close_icon = {};
+  Attr highlighted_hotkey = {};
+  Attr highlighted_text = {};
+  Attr hotkey = {};
+  Attr text = {};  // also the menu's blank interior
+  Attr unselectable = {};
 };
 
 // Four attributes for the parts of a captioned item: its text and its marked
 // hotkey letters, without and with the focus (or the cursor bar).
 struct CaptionColours {
-  Attr text = 0;
-  Attr hotkey = 0;
-  Attr focus_text = 0;
-  Attr focus_hotkey = 0;
+  Attr text = {};
+  Attr hotkey = {};
+  Attr focus_text = {};
+  Attr focus_hotkey = {};
 };
 
 struct EntryFieldColours {
-  Attr unfocused = 0;
-  Attr focused = 0;
-  Attr mask = 0;
-  Attr inactive = 0;  // form items that cannot take the focus
+  Attr unfocused = {};
+  Attr focused = {};
+  Attr mask = {};
+  Attr inactive = {};  // form items that cannot take the focus
 };
 
 // Where a window's shadow falls: bit 0 to the right, bit 1 below.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/glyphs.h"
 #include "toolkit/follow_drag.h"
 
 namespace ostravander::toolkit {
@@ -10,7 +11,6 @@ namespace ostravander::toolkit {
 namespace {
 constexpr Rect kDefaultArea{10, 5, 70, 20};
 constexpr FrameStyle kDefaultFrameStyle = FrameStyle::kSingle;
-constexpr std::uint8_t kZoomMark = 18;
 }  // namespace
 
 ListWindow::ListWindow(Toolkit& toolkit) : toolkit_(toolkit), window_(toolkit) {
@@ -70,7 +70,7 @@ void ListWindow::DrawZoomIcon() {
   Surface window = window_.AreaSurface();
   const int icon = window.Width() - 4;
   window.WriteAt(icon, 1, window_.Colours().border, "[ ]");
-  window.Put(icon + 1, 1, {kZoomMark, window_.Colours().close_icon});
+  window.Put(icon + 1, 1, {platform::glyphs::kUpDownArrow, window_.Colours().close_icon});
 }
 
 ScrollBar ListWindow::Bar(Axis axis) const {

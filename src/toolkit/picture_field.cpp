@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/glyphs.h"
+
 namespace ostravander::toolkit {
 
 namespace {
 constexpr char kTypingPosition = '#';
-constexpr std::uint8_t kUntyped = 250;
 }  // namespace
 
 PictureField::PictureField(int col, int row, std::string mask)
@@ -35,7 +36,8 @@ void PictureField::Draw(FormSurface& surface, bool focused) const {
   surface.WriteAt(col_, row_, colours.entry_field.mask, mask_);
   const Attr field = focused ? colours.entry_field.focused : colours.entry_field.unfocused;
   for (std::size_t i = 0; i < slots_.size(); ++i) {
-    const std::uint8_t shown = i < value_.size() ? static_cast<std::uint8_t>(value_[i]) : kUntyped;
+    const std::uint8_t shown =
+        i < value_.size() ? static_cast<std::uint8_t>(value_[i]) : platform::glyphs::kMiddleDot;
     surface.Put(col_ + slots_[i], row_, {shown, field});
   }
 }

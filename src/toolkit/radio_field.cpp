@@ -1,12 +1,9 @@
 #include "toolkit/radio_field.h"
 
+#include "platform/glyphs.h"
 #include "toolkit/caption.h"
 
 namespace ostravander::toolkit {
-
-namespace {
-constexpr std::uint8_t kSelectedMark = 249;
-}  // namespace
 
 RadioField::RadioField(int col, int row, int width, int height, std::string title)
     : col_(col), row_(row), width_(width), height_(height), title_(std::move(title)) {}
@@ -24,7 +21,8 @@ void RadioField::Draw(FormSurface& surface, bool focused) const {
     const Attr text = under_bar ? colours.focus_text : colours.text;
     const Attr hotkey = under_bar ? colours.focus_hotkey : colours.hotkey;
     const int row = FirstChoiceRow() + i - 1;
-    const std::string mark{'(', static_cast<char>(i == selected_ ? kSelectedMark : ' '), ')', ' '};
+    const std::string mark{'(', static_cast<char>(i == selected_ ? platform::glyphs::kBullet : ' '),
+                           ')', ' '};
     int col = DrawCaption(surface, col_, row, mark, text, hotkey);
     const std::string& choice = choices_[static_cast<std::size_t>(i - 1)].text;
     col = DrawCaption(surface, col, row, choice, text, hotkey);

@@ -2,16 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/glyphs.h"
+
 namespace ostravander::toolkit {
 
-namespace {
-constexpr std::uint8_t kUpArrow = 30;
-constexpr std::uint8_t kDownArrow = 31;
-constexpr std::uint8_t kLeftArrow = 17;
-constexpr std::uint8_t kRightArrow = 16;
-constexpr std::uint8_t kTrack = 176;
-constexpr std::uint8_t kMarker = 254;
-}  // namespace
+namespace glyphs = platform::glyphs;
 
 // The marker's cell counted from the track's start: the first cell only for
 // the first position and the last cell only for the last.
@@ -23,12 +18,13 @@ int ScrollBar::MarkerOffset(int position, int last_position) const {
 
 std::string ScrollBar::Cells(int position, int last_position) const {
   const bool vertical = axis_ == Axis::kVertical;
-  std::string cells(static_cast<std::size_t>(last_ - first_ + 1), static_cast<char>(kTrack));
-  cells.front() = static_cast<char>(vertical ? kUpArrow : kLeftArrow);
-  cells.back() = static_cast<char>(vertical ? kDownArrow : kRightArrow);
+  std::string cells(static_cast<std::size_t>(last_ - first_ + 1),
+                    static_cast<char>(glyphs::kLightShade));
+  cells.front() = static_cast<char>(vertical ? glyphs::kUpTriangle : glyphs::kLeftTriangle);
+  cells.back() = static_cast<char>(vertical ? glyphs::kDownTriangle : glyphs::kRightTriangle);
   if (TrackLength() > 0) {
     cells[static_cast<std::size_t>(1 + MarkerOffset(position, last_position))] =
-        static_cast<char>(kMarker);
+        static_cast<char>(glyphs::kBlackSquare);
   }
   return cells;
 }

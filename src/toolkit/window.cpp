@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/glyphs.h"
 #include "toolkit/follow_drag.h"
 
 namespace ostravander::toolkit {
 
 namespace {
-constexpr std::uint8_t kCloseMark = 254;
 constexpr int kGrowStepMs = 10;
 
 // A shift of the span first..last that keeps it within low..high, or at
@@ -29,14 +29,11 @@ void Window::SetWindowArea(int x1, int y1, int x2, int y2, FrameStyle frame_styl
   frame_style_ = frame_style;
 }
 
-void Window::SetWindowColours(const WindowColours& colours) {
-  const auto set = [](Attr& role, Attr colour) {
-    if (colour != 0) role = colour;
-  };
-  set(colours_.border, colours.border);
-  set(colours_.body, colours.body);
-  set(colours_.title, colours.title);
-  set(colours_.close_icon, colours.close_icon);
+void Window::SetWindowColours(const WindowColourChanges& changes) {
+  colours_.border = changes.border.value_or(colours_.border);
+  colours_.body = changes.body.value_or(colours_.body);
+  colours_.title = changes.title.value_or(colours_.title);
+  colours_.close_icon = changes.close_icon.value_or(colours_.close_icon);
 }
 
 std::vector<Rect> Window::ShadowRects() const {
@@ -100,7 +97,7 @@ void Window::DrawCloseIconAndTitle() {
   int room = window.Width() - 4;
   if (close_icon_) {
     window.WriteAt(3, 1, colours_.border, "[ ]");
-    window.Put(4, 1, {kCloseMark, colours_.close_icon});
+    window.Put(4, 1, {platform::glyphs::kBlackSquare, colours_.close_icon});
     left = 6;
     right = window.Width() - 5;
     room = right - left + 1;

@@ -24,8 +24,7 @@ class Window {
 
   void SetWindowArea(int x1, int y1, int x2, int y2, FrameStyle frame_style);
   void SetWindowTitle(std::string title) { title_ = std::move(title); }
-  // A role left at 0 keeps the colour the window has.
-  void SetWindowColours(const WindowColours& colours);
+  void SetWindowColours(const WindowColourChanges& changes);
   void SetCloseIcon(bool on) { close_icon_ = on; }
 
   void DrawWindow();

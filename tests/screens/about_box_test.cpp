@@ -9,6 +9,9 @@
 namespace ostravander::screens {
 namespace {
 
+using enum platform::PcColour;
+using platform::Attribute;
+
 using testing::Golden;
 using testing::SameScreen;
 using toolkit::CentreText;
@@ -17,7 +20,10 @@ namespace keys = ostravander::keys;
 // The box with its lines from the given row on, the OK button below them.
 Golden ExpectedBox(const toolkit::Rect& box, const std::vector<std::string>& memory_lines) {
   Golden g = testing::ExpectedBackdrop();
-  g.Shadow(box).Frame(box, 57, 63).CloseIcon(box, 57, 59).Text(30, box.y1, " About This Program ", 59);
+  g.Shadow(box)
+      .Frame(box, Attribute(kLightBlue, kCyan), Attribute(kWhite, kCyan))
+      .CloseIcon(box, Attribute(kLightBlue, kCyan), Attribute(kLightCyan, kCyan))
+      .Text(30, box.y1, " About This Program ", Attribute(kLightCyan, kCyan));
   const std::vector<std::string> lines = {
       "Ostravander", " Ombrevaldo's Master of Time Program ", "Version 1.1", "",
       "Copyright (C) 1994 by Ombrevaldo", "All Rights Reserved", ""};
@@ -28,8 +34,8 @@ Golden ExpectedBox(const toolkit::Rect& box, const std::vector<std::string>& mem
   }
   for (const std::string& line : memory_lines) g.Text(20, row++, CentreText(line, 40, ' '));
   const int button_row = row + 1;
-  g.Text(36, button_row, "  ", 47).Text(38, button_row, "O", 46).Text(39, button_row, "K  ", 47);
-  g.Text(42, button_row, "\xDC", 48).Text(37, button_row + 1, std::string(6, '\xDF'), 48);
+  g.Button(36, button_row, "  OK  ", Attribute(kWhite, kGreen), Attribute(kBlack, kCyan))
+      .Text(38, button_row, "O", Attribute(kYellow, kGreen));
   return g;
 }
 
@@ -79,7 +85,9 @@ TEST(AboutBoxFiguresTest, FreeMemoryIsShownInThousandsWith500CountingUp) {
     testing::Harness h;
     h.host.SetMemory({.free_bytes = c.bytes});
     h.host.Then([&h, &c] {
-      EXPECT_TRUE(testing::RunIs(h.Shown(), 20, 14, CentreText(c.line, 40, ' '), 63)) << c.bytes;
+      EXPECT_TRUE(
+          testing::RunIs(h.Shown(), 20, 14, CentreText(c.line, 40, ' '), Attribute(kWhite, kCyan)))
+          << c.bytes;
     });
     h.host.Key(keys::kEsc);
     AboutBox(h.toolkit, h.host);

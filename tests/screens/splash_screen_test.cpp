@@ -10,6 +10,9 @@
 namespace ostravander::screens {
 namespace {
 
+using enum platform::PcColour;
+using platform::Attribute;
+
 using platform::InputEvent;
 using testing::SameScreen;
 namespace keys = ostravander::keys;
@@ -41,8 +44,9 @@ TEST_F(SplashScreenTest, WithoutLineDrawingTheBannerIsTheNameInPlainCapitals) {
   h.host.Then([this] {
     const std::string blank(31, ' ');
     testing::Golden expected = testing::ExpectedSplashOver(testing::ExpectedBackdrop());
-    expected.Text(25, 5, blank, 14).Text(25, 6, "     O S T R A V A N D E R     ", 14);
-    expected.Text(25, 7, blank, 14);
+    expected.Text(25, 5, blank, Attribute(kYellow))
+        .Text(25, 6, "     O S T R A V A N D E R     ", Attribute(kYellow));
+    expected.Text(25, 7, blank, Attribute(kYellow));
     EXPECT_TRUE(SameScreen(expected, h.Shown()));
   });
   h.host.Key(keys::kEnter);
@@ -53,7 +57,8 @@ TEST_F(SplashScreenTest, WithoutLineDrawingTheBannerIsTheNameInPlainCapitals) {
 // How much of the window's body a frame shows.
 int BodyCellsShown(const platform::ScreenCells& cells) {
   int count = 0;
-  for (const platform::Cell& cell : cells) count += cell == platform::Cell{' ', 9};
+  for (const platform::Cell& cell : cells)
+    count += cell == platform::Cell{' ', Attribute(kLightBlue)};
   return count;
 }
 
@@ -69,10 +74,11 @@ TEST_F(SplashScreenTest, GrowsOutOfItsCentreForAFifthOfASecondThenShowsEveryLine
 
   // First a small box of body at the centre, with no frame yet.
   const platform::ScreenCells& first = frames.front();
-  EXPECT_EQ(first[platform::CellIndex(40, 11)], (platform::Cell{' ', 9}));
+  EXPECT_EQ(first[platform::CellIndex(40, 11)], (platform::Cell{' ', Attribute(kLightBlue)}));
   EXPECT_LE(BodyCellsShown(first), 12);
-  EXPECT_EQ(first[platform::CellIndex(20, 4)], (platform::Cell{176, 31}));
-  EXPECT_EQ(first[platform::CellIndex(61, 5)], (platform::Cell{176, 31})) << "no shadow yet";
+  EXPECT_EQ(first[platform::CellIndex(20, 4)], (platform::Cell{176, Attribute(kWhite, kBlue)}));
+  EXPECT_EQ(first[platform::CellIndex(61, 5)], (platform::Cell{176, Attribute(kWhite, kBlue)}))
+      << "no shadow yet";
   // Then each step shows more of it, until the whole window is drawn.
   for (std::size_t i = 1; i + 1 < frames.size(); ++i) {
     EXPECT_GT(BodyCellsShown(frames[i]), BodyCellsShown(frames[i - 1])) << "step " << i;

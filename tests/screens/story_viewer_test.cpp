@@ -11,6 +11,9 @@
 namespace ostravander::screens {
 namespace {
 
+using enum platform::PcColour;
+using platform::Attribute;
+
 using platform::InputEvent;
 using testing::RunIs;
 using testing::SameScreen;
@@ -49,7 +52,8 @@ void ExpectLinesFrom(const platform::ScreenCells& shown, int first) {
   for (int row = 0; row < 14; ++row) {
     std::string text = StoryLine(first + row);
     text.resize(59, ' ');
-    EXPECT_TRUE(RunIs(shown, 11, 6 + row, text, 31)) << "line " << first + row;
+    EXPECT_TRUE(RunIs(shown, 11, 6 + row, text, Attribute(kWhite, kBlue)))
+        << "line " << first + row;
   }
 }
 
@@ -74,12 +78,13 @@ TEST_F(StoryViewerTest, WithoutLineDrawingTheBannerLinesSpellTheNameInPlainCapit
   h.host.LoseLineDrawing();
   h.host.Then([this] {
     const std::string blank(59, ' ');
-    EXPECT_TRUE(RunIs(h.Shown(), 11, 7, blank, 31));
+    EXPECT_TRUE(RunIs(h.Shown(), 11, 7, blank, Attribute(kWhite, kBlue)));
     std::string name = std::string(15, ' ') + "O S T R A V A N D E R";
     name.resize(59, ' ');
-    EXPECT_TRUE(RunIs(h.Shown(), 11, 8, name, 31));
-    EXPECT_TRUE(RunIs(h.Shown(), 11, 9, blank, 31));
-    EXPECT_TRUE(RunIs(h.Shown(), 11, 10, StoryLine(5) + std::string(58, ' '), 31));
+    EXPECT_TRUE(RunIs(h.Shown(), 11, 8, name, Attribute(kWhite, kBlue)));
+    EXPECT_TRUE(RunIs(h.Shown(), 11, 9, blank, Attribute(kWhite, kBlue)));
+    EXPECT_TRUE(
+        RunIs(h.Shown(), 11, 10, StoryLine(5) + std::string(58, ' '), Attribute(kWhite, kBlue)));
   });
   h.host.Key(keys::kEsc);
   RunAndExpectFrameRestored();
@@ -87,11 +92,12 @@ TEST_F(StoryViewerTest, WithoutLineDrawingTheBannerLinesSpellTheNameInPlainCapit
 
 TEST_F(StoryViewerTest, OpensOnLinesOneToFourteenUnderItsTitle) {
   h.host.Then([this] {
-    EXPECT_TRUE(RunIs(h.Shown(), 28, 5, " More About Ostravander ", 26));
-    EXPECT_TRUE(RunIs(h.Shown(), 10, 5, "\xDA\xC4[\xFE]", 0));
-    EXPECT_EQ(h.host.At(13, 5).attr, 26) << "the close mark";
-    EXPECT_TRUE(RunIs(h.Shown(), 71, 6, "\xB0\xB0", 8)) << "the shadow";
-    EXPECT_TRUE(RunIs(h.Shown(), 12, 21, std::string(61, '\xB0'), 8)) << "the shadow";
+    EXPECT_TRUE(RunIs(h.Shown(), 28, 5, " More About Ostravander ", Attribute(kLightGreen, kBlue)));
+    EXPECT_TRUE(RunIs(h.Shown(), 10, 5, "\xDA\xC4[\xFE]", std::nullopt));
+    EXPECT_EQ(h.host.At(13, 5).attr, Attribute(kLightGreen, kBlue)) << "the close mark";
+    EXPECT_TRUE(RunIs(h.Shown(), 71, 6, "\xB0\xB0", Attribute(kDarkGrey))) << "the shadow";
+    EXPECT_TRUE(RunIs(h.Shown(), 12, 21, std::string(61, '\xB0'), Attribute(kDarkGrey)))
+        << "the shadow";
   });
   ExpectLinesFrom(1);
   h.host.Key(keys::kEsc);

@@ -10,6 +10,9 @@
 namespace ostravander::shell {
 namespace {
 
+using enum platform::PcColour;
+using platform::Attribute;
+
 using platform::InputEvent;
 using testing::Golden;
 using testing::SameScreen;
@@ -23,11 +26,14 @@ class ExitConfirmationTest : public ::testing::Test {
 
   Golden BoxWithFocusOn(bool exit_focused) const {
     Golden g = testing::ExpectedFrame();
-    g.Shadow(kBox).Frame(kBox, 25, 31).Text(31, 9, " Exit Ostravander ", 26);
+    g.Shadow(kBox)
+        .Frame(kBox, Attribute(kLightBlue, kBlue), Attribute(kWhite, kBlue))
+        .Text(31, 9, " Exit Ostravander ", Attribute(kLightGreen, kBlue));
     g.Text(20, 11, "     Are you sure you want to exit?     ");
-    g.Text(30, 13, "  Exit  ", exit_focused ? 47 : 32).Text(40, 13, " Cancel ", exit_focused ? 32 : 47);
-    g.Text(38, 13, "\xDC", 16).Text(31, 14, std::string(8, '\xDF'), 16);
-    g.Text(48, 13, "\xDC", 16).Text(41, 14, std::string(8, '\xDF'), 16);
+    const platform::Attr focused = Attribute(kWhite, kGreen);
+    const platform::Attr unfocused = Attribute(kBlack, kGreen);
+    g.Button(30, 13, "  Exit  ", exit_focused ? focused : unfocused, Attribute(kBlack, kBlue));
+    g.Button(40, 13, " Cancel ", exit_focused ? unfocused : focused, Attribute(kBlack, kBlue));
     return g;
   }
 

@@ -10,6 +10,9 @@
 namespace ostravander::shell {
 namespace {
 
+using enum platform::PcColour;
+using platform::Attribute;
+
 using platform::InputEvent;
 using testing::Golden;
 using testing::RunIs;
@@ -83,7 +86,8 @@ TEST_F(MainMenuTest, ArrowsHomeAndEndSkipSeparatorsAndWrap) {
 TEST_F(MainMenuTest, LongerHintLeavesNoTraceWhenAShorterOneReplacesIt) {
   h.host.Keys({keys::kEnd, keys::kHome});
   h.host.Then([this] {
-    EXPECT_TRUE(RunIs(h.Shown(), 13, 25, std::string(kAbout.hint) + std::string(68 - 19, ' '), 112));
+    EXPECT_TRUE(RunIs(h.Shown(), 13, 25, std::string(kAbout.hint) + std::string(68 - 19, ' '),
+                      Attribute(kBlack, kLightGrey)));
   });
   Quit();
   Run();
@@ -103,7 +107,7 @@ TEST_F(MainMenuTest, KeysThatMeanNothingChangeNothingAndF1OnlySounds) {
 
 TEST_F(MainMenuTest, ChoosingAnItemErasesTheHintAndItComesBackAfterTheScreen) {
   const auto expect_no_hint = [this] {
-    EXPECT_TRUE(RunIs(h.Shown(), 13, 25, std::string(42, ' '), 112));
+    EXPECT_TRUE(RunIs(h.Shown(), 13, 25, std::string(42, ' '), Attribute(kBlack, kLightGrey)));
   };
   h.host.Key(keys::kEnter).Then(expect_no_hint);  // the about box is up
   h.host.Key(keys::kEsc);
@@ -130,16 +134,22 @@ TEST_F(MainMenuTest, ExitRemovesTheMenuAndStopsTheClock) {
 
 TEST_F(MainMenuTest, ClockTicksWhileTheMenuWaits) {
   h.host.SetTime({9, 59, 59, 0});
-  h.host.Then([this] { EXPECT_TRUE(RunIs(h.Shown(), 67, 1, "9:59:59 a.m.", 112)); });
+  h.host.Then([this] {
+    EXPECT_TRUE(RunIs(h.Shown(), 67, 1, "9:59:59 a.m.", Attribute(kBlack, kLightGrey)));
+  });
   h.host.Wait(std::chrono::milliseconds(1000));
-  h.host.Then([this] { EXPECT_TRUE(RunIs(h.Shown(), 67, 1, "10:00:00 a.m", 112)); });
+  h.host.Then([this] {
+    EXPECT_TRUE(RunIs(h.Shown(), 67, 1, "10:00:00 a.m", Attribute(kBlack, kLightGrey)));
+  });
   Quit();
   Run();
 }
 
 TEST_F(MainMenuTest, MouseHighlightFollowsTheDragAndReleaseChooses) {
   h.host.Event(InputEvent::Press(35, kStory.row));
-  h.host.Then([this] { EXPECT_TRUE(RunIs(h.Shown(), 34, kStory.row, "Story", 112)); });
+  h.host.Then([this] {
+    EXPECT_TRUE(RunIs(h.Shown(), 34, kStory.row, "Story", Attribute(kBlack, kLightGrey)));
+  });
   h.host.Event(InputEvent::Motion(35, 9));  // over a separator: stays on Story
   h.host.Event(InputEvent::Motion(36, kQuit.row));
   ExpectMenuWith(kQuit);
@@ -164,11 +174,15 @@ TEST_F(MainMenuTest, CtrlF5MovesTheWholeMenuWithinTheScreen) {
   h.host.Then([this] {
     const toolkit::Rect moved{64, 2, 80, 11};
     Golden g = testing::ExpectedFrame();
-    g.Shadow(moved).Frame(moved, 27, 26).Text(67, 2, " Main Menu ", 31);
-    g.Text(64, 7, kSeparator, 27).Text(64, 9, kSeparator, 27);
+    g.Shadow(moved)
+        .Frame(moved, Attribute(kLightCyan, kBlue), Attribute(kLightGreen, kBlue))
+        .Text(67, 2, " Main Menu ", Attribute(kWhite, kBlue));
+    g.Text(64, 7, kSeparator, Attribute(kLightCyan, kBlue))
+        .Text(64, 9, kSeparator, Attribute(kLightCyan, kBlue));
     const int row_shift = -2;
-    for (const Item& item : testing::kMenuItems) g.Text(67, item.row + row_shift, item.text, 26);
-    g.Text(67, kStory.row + row_shift, kStory.text, 112);
+    for (const Item& item : testing::kMenuItems)
+      g.Text(67, item.row + row_shift, item.text, Attribute(kLightGreen, kBlue));
+    g.Text(67, kStory.row + row_shift, kStory.text, Attribute(kBlack, kLightGrey));
     g.Text(13, 25, kStory.hint).Text(67, 1, "10:15:00 a.m");
     EXPECT_TRUE(SameScreen(g, h.Shown()));
   });
@@ -182,9 +196,10 @@ TEST_F(MainMenuTest, DraggingTheTopBorderMovesTheMenu) {
   h.host.Event(InputEvent::Release(30, 6));
   h.host.Then([this] {
     // Moved 10 left and 2 down: the title and first item follow.
-    EXPECT_TRUE(RunIs(h.Shown(), 24, 6, " Main Menu ", 31));
-    EXPECT_TRUE(RunIs(h.Shown(), 24, 8, "About", 112));
-    EXPECT_EQ(h.Shown()[platform::CellIndex(31, 4)], (platform::Cell{176, 31}));
+    EXPECT_TRUE(RunIs(h.Shown(), 24, 6, " Main Menu ", Attribute(kWhite, kBlue)));
+    EXPECT_TRUE(RunIs(h.Shown(), 24, 8, "About", Attribute(kBlack, kLightGrey)));
+    EXPECT_EQ(h.Shown()[platform::CellIndex(31, 4)],
+              (platform::Cell{176, Attribute(kWhite, kBlue)}));
   });
   Quit();
   Run();

@@ -17,6 +17,9 @@
 namespace ostravander::shell {
 namespace {
 
+using enum platform::PcColour;
+using platform::Attribute;
+
 using platform::InputEvent;
 using platform::TimeOfDay;
 using testing::Golden;
@@ -54,7 +57,7 @@ TEST(CatalogWindowTest, KeysTypedAheadAndAfterTheClosingKeyDoNotReachTheMenu) {
   DrawScreenFrame(h.toolkit, flags);
   Golden menu = testing::ExpectedMenu(testing::kCatalogItem).Text(67, 1, "10:15:02 a.m");
   Golden no_hint = menu;
-  no_hint.Text(13, 25, std::string(68, ' '), 112);
+  no_hint.Text(13, 25, std::string(68, ' '), Attribute(kBlack, kLightGrey));
   h.host.Keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter});  // Enter pressed twice
   h.host.Wait(std::chrono::seconds(2));  // the title-bar clock runs on above the catalog
   h.host.Then([&] { EXPECT_TRUE(SameScreen(testing::ExpectedCatalogOver(no_hint), h.Shown())); });
@@ -76,32 +79,38 @@ TEST(TypicalRequestTest, MenuPromptFormConfirmationAndBackToTheMenu) {
     const toolkit::Rect prompt{14, 7, 65, 17};
     Golden g = testing::ExpectedMenu(testing::kOstravanderItem);
     g.Text(13, 25, std::string(35, ' ')).Text(67, 1, "8:30:15 a.m.");
-    g.Shadow(prompt).Frame(prompt, 25, 31).Text(32, 7, " Master of Time ", 26);
+    g.Shadow(prompt)
+        .Frame(prompt, Attribute(kLightBlue, kBlue), Attribute(kWhite, kBlue))
+        .Text(32, 7, " Master of Time ", Attribute(kLightGreen, kBlue));
     g.Text(15, 8, Centred("The Current Time, Oh Father, Is"));
     g.Text(15, 10, Centred("8:30:15 a.m."));
     g.Text(15, 12, Centred("Master, what is your decree?"));
-    g.Text(30, 15, " Accept ", 47).Text(38, 15, "\xDC", 16).Text(31, 16, std::string(8, '\xDF'), 16);
-    g.Text(40, 15, " Refuse  ", 32).Text(49, 15, "\xDC", 16).Text(41, 16, std::string(9, '\xDF'), 16);
+    g.Button(30, 15, " Accept ", Attribute(kWhite, kGreen), Attribute(kBlack, kBlue));
+    g.Button(40, 15, " Refuse  ", Attribute(kBlack, kGreen), Attribute(kBlack, kBlue));
     EXPECT_TRUE(SameScreen(g, h.Shown()));
   });
   h.host.Wait(std::chrono::milliseconds(2000));
   h.host.Then([&h] {
     // The live clock runs on; the prompt's time does not.
-    EXPECT_TRUE(RunIs(h.Shown(), 67, 1, "8:30:17 a.m.", 112));
-    EXPECT_TRUE(RunIs(h.Shown(), 15, 10, Centred("8:30:15 a.m."), 31));
+    EXPECT_TRUE(RunIs(h.Shown(), 67, 1, "8:30:17 a.m.", Attribute(kBlack, kLightGrey)));
+    EXPECT_TRUE(RunIs(h.Shown(), 15, 10, Centred("8:30:15 a.m."), Attribute(kWhite, kBlue)));
   });
   h.host.Keys({keys::kTab, keys::kEnter});
-  h.host.Then([&h] { EXPECT_TRUE(RunIs(h.Shown(), 30, 7, " Time Control Window ", 26)); });
+  h.host.Then([&h] {
+    EXPECT_TRUE(RunIs(h.Shown(), 30, 7, " Time Control Window ", Attribute(kLightGreen, kBlue)));
+  });
   h.host.Type("11").Keys({keys::kTab, keys::kDown, keys::kSpace, keys::kF10});
   h.host.Then([&h] {
-    EXPECT_TRUE(RunIs(h.Shown(), 33, 8, " Confirmation ", 90));
-    EXPECT_TRUE(RunIs(h.Shown(), 67, 1, "11:00:00 p.m", 112));
+    EXPECT_TRUE(RunIs(h.Shown(), 33, 8, " Confirmation ", Attribute(kLightGreen, kMagenta)));
+    EXPECT_TRUE(RunIs(h.Shown(), 67, 1, "11:00:00 p.m", Attribute(kBlack, kLightGrey)));
   });
   h.host.Key(keys::kEnter);
   h.host.Then([&h] {
-    EXPECT_TRUE(RunIs(h.Shown(), 34, 10, "Ostravander", 112));
-    EXPECT_TRUE(RunIs(h.Shown(), 13, 25, "Play with Time as if it were a toy.", 112));
-    EXPECT_TRUE(RunIs(h.Shown(), 14, 7, std::string(6, '\xB0'), 31)) << "the prompt is gone";
+    EXPECT_TRUE(RunIs(h.Shown(), 34, 10, "Ostravander", Attribute(kBlack, kLightGrey)));
+    EXPECT_TRUE(RunIs(h.Shown(), 13, 25, "Play with Time as if it were a toy.",
+                      Attribute(kBlack, kLightGrey)));
+    EXPECT_TRUE(RunIs(h.Shown(), 14, 7, std::string(6, '\xB0'), Attribute(kWhite, kBlue)))
+        << "the prompt is gone";
   });
   h.host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
   MainMenu(h.toolkit, platform::HostOf(h.host), flags);
@@ -115,7 +124,9 @@ TEST(TypicalRequestTest, AcceptEscAndF10InThePromptLeaveTheTimeAlone) {
     ProgramFlags flags;
     DrawScreenFrame(h.toolkit, flags);
     h.host.Keys({keys::kDown, keys::kDown, keys::kDown, keys::kEnter, key});
-    h.host.Then([&h] { EXPECT_TRUE(RunIs(h.Shown(), 34, 10, "Ostravander", 112)); });
+    h.host.Then([&h] {
+      EXPECT_TRUE(RunIs(h.Shown(), 34, 10, "Ostravander", Attribute(kBlack, kLightGrey)));
+    });
     h.host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
     MainMenu(h.toolkit, platform::HostOf(h.host), flags);
     EXPECT_TRUE(h.host.ScriptDone());
@@ -146,7 +157,8 @@ TEST(StoryViewerClockTest, TheTitleBarClockRunsWhileTheStoryIsShown) {
   h.host.SetTime({9, 0, 0, 0});
   h.toolkit.SetIdleHook([&h] { timectl::TitleBarClock(h.toolkit, h.host); });
   h.host.Wait(std::chrono::seconds(7));
-  h.host.Then([&h] { EXPECT_TRUE(RunIs(h.Shown(), 67, 1, "9:00:07 a.m", 112)); });
+  h.host.Then(
+      [&h] { EXPECT_TRUE(RunIs(h.Shown(), 67, 1, "9:00:07 a.m", Attribute(kBlack, kLightGrey))); });
   h.host.Key(keys::kEsc);
   screens::StoryViewer(h.toolkit);
 }

@@ -6,11 +6,15 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/glyphs.h"
 #include "support/cp437_text.h"
+#include "support/printers.h"
 
 namespace ostravander::testing {
 
 namespace {
+
+namespace glyphs = platform::glyphs;
 
 platform::Cell& CellAt(platform::ScreenCells& cells, int col, int row) {
   return cells[static_cast<std::size_t>(platform::CellIndex(col, row))];
@@ -24,23 +28,10 @@ platform::Cell CellAt(const platform::ScreenCells& cells, int col, int row) {
   return cells[static_cast<std::size_t>(platform::CellIndex(col, row))];
 }
 
-constexpr std::array<const char*, 16> kColourNames = {
-    "black",     "blue",       "green",       "cyan",      "red",         "magenta",
-    "brown",     "light grey", "dark grey",   "light blue", "light green", "light cyan",
-    "light red", "light magenta", "yellow",   "white",
-};
-
-std::string Hex(std::uint8_t byte) {
-  std::ostringstream out;
-  out << std::hex << std::uppercase << std::setw(2) << std::setfill('0') << static_cast<int>(byte);
-  return out.str();
-}
-
-// "'A' (byte 41) yellow on blue (1E)"
+// "'A' (byte 65) yellow on blue"
 std::string Describe(platform::Cell cell) {
   return "'" + GlyphText(std::string(1, static_cast<char>(cell.ch))) + "' (byte " +
-         std::to_string(cell.ch) + ") " + kColourNames[cell.attr & 0x0F] + " on " +
-         kColourNames[cell.attr >> 4] + " (" + Hex(cell.attr) + ")";
+         std::to_string(cell.ch) + ") " + ColoursOf(cell.attr);
 }
 
 bool SameRow(const platform::ScreenCells& a, const platform::ScreenCells& b, int row) {
@@ -68,15 +59,17 @@ void PrintRows(std::ostream& out, const char* name, const platform::ScreenCells&
   }
 }
 
-// The attributes of a row as runs: "1-34 70, 35-45 74, 46-80 70".
+// The attributes of a row as runs: "1-34 black on light grey, 35-45 red on
+// light grey, 46-80 black on light grey".
 std::string AttributeRuns(const platform::ScreenCells& cells, int row) {
   std::string runs;
   for (int first = 1; first <= platform::kScreenColumns;) {
-    const std::uint8_t attr = CellAt(cells, first, row).attr;
+    const platform::Attr attr = CellAt(cells, first, row).attr;
     int last = first;
     while (last < platform::kScreenColumns && CellAt(cells, last + 1, row).attr == attr) ++last;
     if (!runs.empty()) runs += ", ";
-    runs += std::to_string(first) + (last > first ? "-" + std::to_string(last) : "") + " " + Hex(attr);
+    runs += std::to_string(first) + (last > first ? "-" + std::to_string(last) : "") + " " +
+            ColoursOf(attr);
     first = last + 1;
   }
   return runs;
@@ -84,25 +77,25 @@ std::string AttributeRuns(const platform::ScreenCells& cells, int row) {
 
 }  // namespace
 
-Golden& Golden::Text(int col, int row, std::string_view text, std::uint8_t attr) {
+Golden& Golden::Text(int col, int row, std::string_view text, std::optional<platform::Attr> attr) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int at = col + static_cast<int>(i);
     if (!OnScreen(at, row)) continue;
     platform::Cell& cell = CellAt(cells_, at, row);
     cell.ch = static_cast<std::uint8_t>(text[i]);
-    if (attr != 0) cell.attr = attr;
+    cell.attr = attr.value_or(cell.attr);
   }
   return *this;
 }
 
 Golden& Golden::Rows(int col, int row, std::initializer_list<std::string_view> rows,
-                     std::uint8_t attr) {
+                     std::optional<platform::Attr> attr) {
   for (std::string_view text : rows) Text(col, row++, Cp437Text(text), attr);
   return *this;
 }
 
 Golden& Golden::AttrRows(int col, int row, std::initializer_list<std::string_view> rows,
-                         const std::map<char, std::uint8_t>& legend) {
+                         const std::map<char, platform::Attr>& legend) {
   for (std::string_view map : rows) {
     for (std::size_t i = 0; i < map.size(); ++i) {
       const int at = col + static_cast<int>(i);
@@ -116,7 +109,7 @@ Golden& Golden::AttrRows(int col, int row, std::initializer_list<std::string_vie
   return *this;
 }
 
-Golden& Golden::Fill(const toolkit::Rect& rect, std::uint8_t ch, std::uint8_t attr) {
+Golden& Golden::Fill(const toolkit::Rect& rect, std::uint8_t ch, platform::Attr attr) {
   for (int row = rect.y1; row <= rect.y2; ++row) {
     for (int col = rect.x1; col <= rect.x2; ++col) {
       if (OnScreen(col, row)) CellAt(cells_, col, row) = {ch, attr};
@@ -125,7 +118,7 @@ Golden& Golden::Fill(const toolkit::Rect& rect, std::uint8_t ch, std::uint8_t at
   return *this;
 }
 
-Golden& Golden::Colour(const toolkit::Rect& rect, std::uint8_t attr) {
+Golden& Golden::Colour(const toolkit::Rect& rect, platform::Attr attr) {
   for (int row = rect.y1; row <= rect.y2; ++row) {
     for (int col = rect.x1; col <= rect.x2; ++col) {
       if (OnScreen(col, row)) CellAt(cells_, col, row).attr = attr;
@@ -134,23 +127,32 @@ Golden& Golden::Colour(const toolkit::Rect& rect, std::uint8_t attr) {
   return *this;
 }
 
-Golden& Golden::Frame(const toolkit::Rect& r, std::uint8_t border, std::uint8_t body) {
+Golden& Golden::Frame(const toolkit::Rect& r, platform::Attr border, platform::Attr body) {
   Fill(r, ' ', body);
-  Fill({r.x1, r.y1, r.x2, r.y1}, 196, border);
-  Fill({r.x1, r.y2, r.x2, r.y2}, 196, border);
-  Fill({r.x1, r.y1, r.x1, r.y2}, 179, border);
-  Fill({r.x2, r.y1, r.x2, r.y2}, 179, border);
-  Fill({r.x1, r.y1, r.x1, r.y1}, 218, border);
-  Fill({r.x2, r.y1, r.x2, r.y1}, 191, border);
-  Fill({r.x1, r.y2, r.x1, r.y2}, 192, border);
-  return Fill({r.x2, r.y2, r.x2, r.y2}, 217, border);
+  Fill({r.x1, r.y1, r.x2, r.y1}, glyphs::kHorizontalLine, border);
+  Fill({r.x1, r.y2, r.x2, r.y2}, glyphs::kHorizontalLine, border);
+  Fill({r.x1, r.y1, r.x1, r.y2}, glyphs::kVerticalLine, border);
+  Fill({r.x2, r.y1, r.x2, r.y2}, glyphs::kVerticalLine, border);
+  Fill({r.x1, r.y1, r.x1, r.y1}, glyphs::kTopLeftCorner, border);
+  Fill({r.x2, r.y1, r.x2, r.y1}, glyphs::kTopRightCorner, border);
+  Fill({r.x1, r.y2, r.x1, r.y2}, glyphs::kBottomLeftCorner, border);
+  return Fill({r.x2, r.y2, r.x2, r.y2}, glyphs::kBottomRightCorner, border);
 }
 
-Golden& Golden::CloseIcon(const toolkit::Rect& w, std::uint8_t border, std::uint8_t icon) {
-  return Text(w.x1 + 2, w.y1, "[", border).Text(w.x1 + 3, w.y1, "\xFE", icon).Text(w.x1 + 4, w.y1, "]", border);
+Golden& Golden::CloseIcon(const toolkit::Rect& w, platform::Attr border, platform::Attr icon) {
+  Text(w.x1 + 2, w.y1, "[ ]", border);
+  return Fill({w.x1 + 3, w.y1, w.x1 + 3, w.y1}, glyphs::kBlackSquare, icon);
 }
 
-Golden& Golden::Shadow(const toolkit::Rect& w, std::uint8_t attr) {
+Golden& Golden::Button(int col, int row, std::string_view caption, platform::Attr face,
+                       platform::Attr beneath) {
+  const int width = static_cast<int>(caption.size());
+  Text(col, row, caption, face);
+  Fill({col + width, row, col + width, row}, glyphs::kLowerHalfBlock, beneath);
+  return Fill({col + 1, row + 1, col + width, row + 1}, glyphs::kUpperHalfBlock, beneath);
+}
+
+Golden& Golden::Shadow(const toolkit::Rect& w, platform::Attr attr) {
   Colour({w.x2 + 1, w.y1 + 1, w.x2 + 2, w.y2}, attr);
   return Colour({w.x1 + 2, w.y2 + 1, w.x2 + 2, w.y2 + 1}, attr);
 }
@@ -190,7 +192,7 @@ platform::Cell Golden::At(int col, int row) const {
 }
 
 ::testing::AssertionResult RunIs(const platform::ScreenCells& found, int col, int row,
-                                 std::string_view text, std::uint8_t attr) {
+                                 std::string_view text, std::optional<platform::Attr> attr) {
   std::ostringstream report;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int at = col + static_cast<int>(i);
@@ -198,7 +200,7 @@ platform::Cell Golden::At(int col, int row) const {
       return ::testing::AssertionFailure() << "run at (" << col << ", " << row << ") leaves the screen";
     }
     const platform::Cell got = found[static_cast<std::size_t>(platform::CellIndex(at, row))];
-    const platform::Cell want{static_cast<std::uint8_t>(text[i]), attr == 0 ? got.attr : attr};
+    const platform::Cell want{static_cast<std::uint8_t>(text[i]), attr.value_or(got.attr)};
     if (want != got) {
       report << "\n  at (" << at << ", " << row << "): expected " << Describe(want) << ", found "
              << Describe(got);

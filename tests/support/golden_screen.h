@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/text_screen.h"
+#include "support/printers.h"
 #include "toolkit/rect.h"
 
 namespace ostravander::testing {
@@ -20,25 +22,32 @@ class Golden {
   Golden() = default;
   explicit Golden(const platform::ScreenCells& start) : cells_(start) {}
 
-  // Characters from col on row; attribute 0 keeps the attributes.
-  Golden& Text(int col, int row, std::string_view text, std::uint8_t attr = 0);
+  // Characters from col on row; without an attribute the cells keep theirs.
+  Golden& Text(int col, int row, std::string_view text, std::optional<platform::Attr> attr = {});
   // Rows of text from (col, row) down, written as the glyphs the screen shows
-  // ("┌─ Main Menu ─┐", "░"), in UTF-8; attribute 0 keeps the attributes.
+  // ("┌─ Main Menu ─┐", "░"), in UTF-8; without an attribute the cells keep
+  // theirs.
   Golden& Rows(int col, int row, std::initializer_list<std::string_view> rows,
-               std::uint8_t attr = 0);
+               std::optional<platform::Attr> attr = {});
   // Attributes from (col, row) down as a map: each character names an
   // attribute in the legend; a blank keeps the cell's.
   Golden& AttrRows(int col, int row, std::initializer_list<std::string_view> rows,
-                   const std::map<char, std::uint8_t>& legend);
-  Golden& Fill(const toolkit::Rect& rect, std::uint8_t ch, std::uint8_t attr);
+                   const std::map<char, platform::Attr>& legend);
+  Golden& Fill(const toolkit::Rect& rect, std::uint8_t ch, platform::Attr attr);
   // Recolours the cells, keeping their characters.
-  Golden& Colour(const toolkit::Rect& rect, std::uint8_t attr);
+  Golden& Colour(const toolkit::Rect& rect, platform::Attr attr);
   // A single-line frame with a blank interior, as a window draws it.
-  Golden& Frame(const toolkit::Rect& rect, std::uint8_t border, std::uint8_t body);
+  Golden& Frame(const toolkit::Rect& rect, platform::Attr border, platform::Attr body);
   // The close icon "[■]" at x1 + 2 to x1 + 4 of a window's top border.
-  Golden& CloseIcon(const toolkit::Rect& window, std::uint8_t border, std::uint8_t icon);
+  Golden& CloseIcon(const toolkit::Rect& window, platform::Attr border, platform::Attr icon);
+  // A button's face with its shadow: a lower half block after it, upper half
+  // blocks beneath it one cell to the right, in the colours of what lies
+  // beneath the button.
+  Golden& Button(int col, int row, std::string_view caption, platform::Attr face,
+                 platform::Attr beneath);
   // The lower-right shadow of a window with these corners.
-  Golden& Shadow(const toolkit::Rect& window, std::uint8_t attr = 8);
+  Golden& Shadow(const toolkit::Rect& window,
+                 platform::Attr attr = platform::Attribute(platform::PcColour::kDarkGrey));
 
   platform::Cell At(int col, int row) const;
   const platform::ScreenCells& Cells() const { return cells_; }
@@ -57,9 +66,9 @@ inline ::testing::AssertionResult SameScreen(const Golden& expected,
   return SameScreen(expected.Cells(), found);
 }
 
-// Characters and attribute of a run of cells on one row; attribute 0 checks
-// the characters only.
+// Characters and attribute of a run of cells on one row; without an
+// attribute, the characters only.
 ::testing::AssertionResult RunIs(const platform::ScreenCells& found, int col, int row,
-                                 std::string_view text, std::uint8_t attr);
+                                 std::string_view text, std::optional<platform::Attr> attr);
 
 }  // namespace ostravander::testing

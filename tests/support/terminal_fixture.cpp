@@ -117,7 +117,9 @@ termios TerminalFixture::TerminalSettings() const {
 
 platform::ScreenCells TerminalFixture::Frame(char ch) {
   platform::ScreenCells cells;
-  cells.fill(platform::Cell{static_cast<std::uint8_t>(ch), 0x1F});
+  cells.fill(
+      platform::Cell{static_cast<std::uint8_t>(ch),
+                     platform::Attribute(platform::PcColour::kWhite, platform::PcColour::kBlue)});
   return cells;
 }
 

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "terminal/cp437.h"
-#include "terminal/screen_renderer.h"
 #include "support/cp437_text.h"
 #include "support/model_terminal.h"
+#include "support/printers.h"
+#include "terminal/cp437.h"
+#include "terminal/screen_renderer.h"
 
 namespace ostravander::platform {
 namespace {
@@ -44,14 +45,15 @@ std::string Difference(const ModelTerminal& terminal, const Drawing& drawing,
     for (int col = 1; col <= kScreenColumns; ++col) {
       const Cell& want = frame[static_cast<std::size_t>(CellIndex(col, row))];
       const ModelTerminal::TermCell& got = terminal.At(col + col_offset, row + row_offset);
-      if (got.glyph != drawing.GlyphOf(want.ch) || got.fg != (want.attr & 0x0F) ||
-          got.bg != (want.attr >> 4)) {
+      if (got.glyph != drawing.GlyphOf(want.ch) ||
+          got.fg != static_cast<int>(want.attr.Foreground()) ||
+          got.bg != static_cast<int>(want.attr.Background())) {
         std::string shown;
         AppendUtf8(shown, got.glyph);
         return "cell " + std::to_string(col) + "," + std::to_string(row) + " shows '" + shown +
                "' in colour " + std::to_string(got.fg) + " on " + std::to_string(got.bg) +
                ", not '" + testing::GlyphText(std::string(1, static_cast<char>(want.ch))) +
-               "' in attribute " + std::to_string(want.attr);
+               "' in " + testing::ColoursOf(want.attr);
       }
     }
   }
@@ -89,7 +91,8 @@ void Change(ScreenCells& frame, std::mt19937& random) {
     return std::uniform_int_distribution<int>(low, high)(random);
   };
   const auto random_cell = [&] {
-    return Cell{static_cast<std::uint8_t>(pick(0, 255)), static_cast<std::uint8_t>(pick(0, 255))};
+    return Cell{static_cast<std::uint8_t>(pick(0, 255)),
+                Attr::FromByte(static_cast<std::uint8_t>(pick(0, 255)))};
   };
   if (pick(0, 9) == 0) {
     for (Cell& cell : frame) cell = random_cell();
@@ -99,7 +102,7 @@ void Change(ScreenCells& frame, std::mt19937& random) {
     const int row = pick(1, kScreenRows);
     const int first = pick(1, kScreenColumns);
     const int last = pick(first, kScreenColumns);
-    const auto attr = static_cast<std::uint8_t>(pick(0, 255));
+    const auto attr = Attr::FromByte(static_cast<std::uint8_t>(pick(0, 255)));
     for (int col = first; col <= last; ++col) {
       frame[static_cast<std::size_t>(CellIndex(col, row))] =
           Cell{static_cast<std::uint8_t>(pick(0, 255)), attr};

@@ -13,18 +13,24 @@
 
 #include "terminal/terminfo_entry.h"
 
+#include "platform/glyphs.h"
+#include "support/printers.h"
+
 namespace ostravander::platform {
 namespace {
 
+using enum PcColour;
+
 constexpr TextCursor kHidden{1, 1, false};
 
-ScreenCells Blank(std::uint8_t attr = 7) {
+ScreenCells Blank(Attr attr = Attribute(PcColour::kLightGrey)) {
   ScreenCells cells;
   cells.fill(Cell{' ', attr});
   return cells;
 }
 
-void Put(ScreenCells& cells, int col, int row, char ch, std::uint8_t attr = 7) {
+void Put(ScreenCells& cells, int col, int row, char ch,
+         Attr attr = Attribute(PcColour::kLightGrey)) {
   cells[static_cast<std::size_t>(CellIndex(col, row))] = Cell{static_cast<std::uint8_t>(ch), attr};
 }
 
@@ -79,13 +85,13 @@ TEST_F(ScreenRendererTest, AdjacentCellsNeedNoMoveBetweenThem) {
 }
 
 TEST_F(ScreenRendererTest, ColourChangesOnlyWhereTheAttributeDoes) {
-  Put(frame_, 4, 3, 'A', 0x1E);
-  Put(frame_, 5, 3, 'B', 0x1E);
-  Put(frame_, 4, 4, 'C', 0x1E);
-  Put(frame_, 5, 4, 'D', 0x1F);  // foreground alone changes
-  Put(frame_, 6, 4, 'E', 0x4F);  // background alone changes
+  Put(frame_, 4, 3, 'A', Attribute(kYellow, kBlue));
+  Put(frame_, 5, 3, 'B', Attribute(kYellow, kBlue));
+  Put(frame_, 4, 4, 'C', Attribute(kYellow, kBlue));
+  Put(frame_, 5, 4, 'D', Attribute(kWhite, kBlue));  // foreground alone changes
+  Put(frame_, 6, 4, 'E', Attribute(kWhite, kRed));   // background alone changes
   EXPECT_BYTES(Render(), "\x1b[3;4H\x1b[93;44mAB\x1b[4;4HC\x1b[97mD\x1b[41mE");
-  Put(frame_, 70, 20, 'F', 0x4F);
+  Put(frame_, 70, 20, 'F', Attribute(kWhite, kRed));
   EXPECT_BYTES(Render(), "\x1b[20;70HF");
 }
 
@@ -163,7 +169,7 @@ TEST(ScreenRendererColourTest, SixteenColoursSwapRedAndBlue) {
   const int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   for (int pc = 0; pc < 16; ++pc) {
     ScreenRenderer renderer(ColourDepth::k16, TextEncoding::kUtf8);
-    const auto attr = static_cast<std::uint8_t>((pc << 4) | pc);
+    const Attr attr(static_cast<PcColour>(pc), static_cast<PcColour>(pc));
     const int normal = ansi[pc & 7];
     const std::string sgr = pc < 8 ? std::to_string(30 + normal) + ";" + std::to_string(40 + normal)
                                    : std::to_string(90 + normal) + ";" + std::to_string(100 + normal);
@@ -195,7 +201,7 @@ TEST(ScreenRendererColourTest, TrueColourDrawsThePcPaletteExactly) {
   for (int pc = 0; pc < 16; ++pc) {
     ScreenRenderer renderer(ColourDepth::kTrueColour, TextEncoding::kUtf8);
     const int other = 15 - pc;
-    const auto attr = static_cast<std::uint8_t>((other << 4) | pc);
+    const Attr attr(static_cast<PcColour>(pc), static_cast<PcColour>(other));
     const std::string expected = "\x1b[0m\x1b[2J\x1b[?25l\x1b[H\x1b[38;2;" + std::string(rgb[pc]) +
                                  ";48;2;" + rgb[other] + "m ";
     const std::string bytes = renderer.Render(Blank(attr), kHidden);
@@ -241,7 +247,7 @@ TEST(ScreenRendererColourTest, TheExtendedPathsDrawEveryAttributeCloseToThePcCol
       SCOPED_TRACE("depth " + std::to_string(static_cast<int>(depth)) + ", attribute " +
                    std::to_string(attr));
       ScreenRenderer renderer(depth, TextEncoding::kUtf8);
-      const std::string bytes = renderer.Render(Blank(static_cast<std::uint8_t>(attr)), kHidden);
+      const std::string bytes = renderer.Render(Blank(Attr::FromByte(static_cast<std::uint8_t>(attr))), kHidden);
       std::smatch colours;
       const std::string after_home = bytes.substr(bytes.find("\x1b[H"));
       ASSERT_TRUE(std::regex_search(after_home, colours, sgr)) << Visible(bytes);
@@ -274,7 +280,7 @@ TEST(ScreenRendererColourTest, The256ColourPathTakesTheNearestOfTheCubeAndTheGre
   const int expected[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
   for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(Nearest256Colour(pc), expected[pc]) << "PC colour " << pc;
   ScreenRenderer renderer(ColourDepth::k256, TextEncoding::kUtf8);
-  EXPECT_NE(renderer.Render(Blank(0x1F), kHidden).find("\x1b[38;5;231;48;5;19m"), std::string::npos);
+  EXPECT_NE(renderer.Render(Blank(Attribute(kWhite, kBlue)), kHidden).find("\x1b[38;5;231;48;5;19m"), std::string::npos);
   EXPECT_EQ(ForegroundSgr(14, ColourDepth::k256), "\x1b[38;5;227m");
 }
 
@@ -284,10 +290,10 @@ class TrueColourRendererTest : public ScreenRendererTest {
 };
 
 TEST_F(TrueColourRendererTest, ResendsOnlyTheColourThatChanged) {
-  Put(frame_, 4, 3, 'A', 0x1E);
-  Put(frame_, 5, 3, 'B', 0x1E);
-  Put(frame_, 6, 3, 'C', 0x1F);  // foreground alone changes
-  Put(frame_, 7, 3, 'D', 0x4F);  // background alone changes
+  Put(frame_, 4, 3, 'A', Attribute(kYellow, kBlue));
+  Put(frame_, 5, 3, 'B', Attribute(kYellow, kBlue));
+  Put(frame_, 6, 3, 'C', Attribute(kWhite, kBlue));  // foreground alone changes
+  Put(frame_, 7, 3, 'D', Attribute(kWhite, kRed));   // background alone changes
   EXPECT_BYTES(Render(), "\x1b[3;4H\x1b[38;2;255;255;85;48;2;0;0;170mAB\x1b[38;2;255;255;255mC"
                          "\x1b[48;2;170;0;0mD");
 }
@@ -298,8 +304,9 @@ TEST(ScreenRendererIdleTest, ClockTickWritesNoColourAndFewBytes) {
   const std::regex kSgr("\x1b\\[[0-9;]*m");
   for (ColourDepth depth : {ColourDepth::k16, ColourDepth::kTrueColour, ColourDepth::kMonochrome}) {
     ScreenRenderer renderer(depth, TextEncoding::kUtf8);
-    ScreenCells frame = Blank(0x1F);
-    for (int col = 1; col <= kScreenColumns; ++col) Put(frame, col, 1, ' ', 112);
+    ScreenCells frame = Blank(Attribute(kWhite, kBlue));
+    for (int col = 1; col <= kScreenColumns; ++col)
+      Put(frame, col, 1, ' ', Attribute(kBlack, kLightGrey));
     renderer.Render(frame, kHidden);
     std::size_t bytes = 0;
     const int seconds = 120;
@@ -308,7 +315,7 @@ TEST(ScreenRendererIdleTest, ClockTickWritesNoColourAndFewBytes) {
                                 std::to_string(second % 60 / 10) + std::to_string(second % 10) +
                                 " p.m.";
       for (std::size_t i = 0; i < clock.size(); ++i) {
-        Put(frame, 67 + static_cast<int>(i), 1, clock[i], 112);
+        Put(frame, 67 + static_cast<int>(i), 1, clock[i], Attribute(kBlack, kLightGrey));
       }
       const std::string& tick = renderer.Render(frame, kHidden);
       if (second > 1) {
@@ -327,10 +334,10 @@ class EightColourRendererTest : public ScreenRendererTest {
 };
 
 TEST_F(EightColourRendererTest, BrightForegroundIsBoldAndBrightBackgroundIsNormal) {
-  Put(frame_, 1, 2, 'A', 0x9E);  // bright yellow on bright blue
-  Put(frame_, 2, 2, 'B', 0x1E);  // the same once the bright background drops
-  Put(frame_, 3, 2, 'C', 0x17);
-  Put(frame_, 4, 2, 'D', 0xC9);  // bright blue on bright red
+  Put(frame_, 1, 2, 'A', Attribute(kYellow, kLightBlue));  // bright yellow on bright blue
+  Put(frame_, 2, 2, 'B', Attribute(kYellow, kBlue));  // the same once the bright background drops
+  Put(frame_, 3, 2, 'C', Attribute(kLightGrey, kBlue));
+  Put(frame_, 4, 2, 'D', Attribute(kLightBlue, kLightRed));  // bright blue on bright red
   EXPECT_BYTES(Render(), "\x1b[2H\x1b[1;33;44mAB\x1b[22;37mC\x1b[1;34;41mD");
 }
 
@@ -342,20 +349,21 @@ class MonochromeRendererTest : public ScreenRendererTest {
 // From a look the terminal's state is not known in: a reset, then what is on.
 TEST(ScreenRendererMonochromeTest, LightBackgroundsAreReverseAndBrightForegroundsBold) {
   const struct {
-    std::uint8_t attr;
+    Attr attr;
     const char* sgr;
   } cases[] = {
-      {0x07, "0"},      // light grey on black
-      {0x17, "0"},      // light grey on blue
-      {0x60, "0"},      // black on brown
-      {0x70, "0;7"},    // black on light grey: a menu highlight, a focused button
-      {0x74, "0;7"},    // red on light grey
-      {0x87, "0;7"},    // light grey on dark grey (bright background)
-      {0x1F, "0;1"},    // white on blue
-      {0x1A, "0;1"},    // light green on blue
-      {0x08, "0"},      // dark grey on black: a shadow, no brighter than the text
-      {0x78, "0;7"},    // dark grey on light grey
-      {0x7E, "0;1;7"},  // yellow on light grey
+      {Attribute(kLightGrey), "0"},         // light grey on black
+      {Attribute(kLightGrey, kBlue), "0"},  // light grey on blue
+      {Attribute(kBlack, kBrown), "0"},     // black on brown
+      {Attribute(kBlack, kLightGrey),
+       "0;7"},  // black on light grey: a menu highlight, a focused button
+      {Attribute(kRed, kLightGrey), "0;7"},       // red on light grey
+      {Attribute(kLightGrey, kDarkGrey), "0;7"},  // light grey on dark grey (bright background)
+      {Attribute(kWhite, kBlue), "0;1"},          // white on blue
+      {Attribute(kLightGreen, kBlue), "0;1"},     // light green on blue
+      {Attribute(kDarkGrey), "0"},  // dark grey on black: a shadow, no brighter than the text
+      {Attribute(kDarkGrey, kLightGrey), "0;7"},  // dark grey on light grey
+      {Attribute(kYellow, kLightGrey), "0;1;7"},  // yellow on light grey
   };
   for (const auto& c : cases) {
     ScreenRenderer renderer(ColourDepth::kMonochrome, TextEncoding::kUtf8);
@@ -363,23 +371,23 @@ TEST(ScreenRendererMonochromeTest, LightBackgroundsAreReverseAndBrightForeground
         "\x1b[0m\x1b[2J\x1b[?25l\x1b[H\x1b[" + std::string(c.sgr) + "m" + std::string(80, ' ');
     const std::string bytes = renderer.Render(Blank(c.attr), kHidden);
     EXPECT_EQ(Visible(bytes.substr(0, expected.size())), Visible(expected))
-        << "attribute " << static_cast<int>(c.attr);
+        << ::testing::PrintToString(c.attr);
   }
 }
 
 TEST_F(MonochromeRendererTest, ChangesOnlyTheLookThatDiffers) {
-  Put(frame_, 1, 2, 'A', 0x70);
-  Put(frame_, 2, 2, 'B', 0x1F);
-  Put(frame_, 3, 2, 'C', 0x1A);  // another colour, the same look
-  Put(frame_, 4, 2, 'D', 0x07);
-  Put(frame_, 5, 2, 'E', 0x17);
+  Put(frame_, 1, 2, 'A', Attribute(kBlack, kLightGrey));
+  Put(frame_, 2, 2, 'B', Attribute(kWhite, kBlue));
+  Put(frame_, 3, 2, 'C', Attribute(kLightGreen, kBlue));  // another colour, the same look
+  Put(frame_, 4, 2, 'D', Attribute(kLightGrey));
+  Put(frame_, 5, 2, 'E', Attribute(kLightGrey, kBlue));
   EXPECT_BYTES(Render(), "\x1b[2H\x1b[7mA\x1b[1;27mBC\x1b[22mDE");
 }
 
 TEST(ScreenRendererGlyphTest, DrawsCp437AsUtf8OrAsciiStandIns) {
   ScreenCells frame = Blank();
-  Put(frame, 1, 1, static_cast<char>(196));
-  Put(frame, 2, 1, static_cast<char>(176));
+  Put(frame, 1, 1, static_cast<char>(glyphs::kHorizontalLine));
+  Put(frame, 2, 1, static_cast<char>(glyphs::kLightShade));
   Put(frame, 3, 1, static_cast<char>(1));
   ScreenRenderer utf8(ColourDepth::k16, TextEncoding::kUtf8);
   ScreenRenderer ascii(ColourDepth::k16, TextEncoding::kSingleByte);
@@ -410,7 +418,7 @@ TEST(ScreenRendererGlyphTest, LinesAndShadesFromTheSetAndTheRestAsStandIns) {
   // as a line.
   const char row[] = "\xda\xcd\xb8" "A" "\xb1\xdc\xfe" "q";
   for (int col = 1; row[col - 1] != '\0'; ++col) Put(frame, col, 1, row[col - 1]);
-  Put(frame, kScreenColumns, kScreenRows, static_cast<char>(217));
+  Put(frame, kScreenColumns, kScreenRows, static_cast<char>(glyphs::kBottomRightCorner));
   ScreenRenderer renderer(ColourDepth::k16, TextEncoding::kSingleByte, XtermLines());
   const std::string& bytes = renderer.Render(frame, kHidden);
   EXPECT_NE(bytes.find("\x1b[37;40m\x1b(0lqk\x1b(BA\x1b(0a\x1b(B_#q "), std::string::npos)
@@ -430,18 +438,18 @@ TEST(ScreenRendererGlyphTest, LinesAndShadesFromTheSetAndTheRestAsStandIns) {
 // not take the set to be what the last frame drew beside it.
 TEST(ScreenRendererGlyphTest, APartialRedrawSwitchesExactlyWhereItsCellsNeed) {
   ScreenCells frame = Blank();
-  for (int col = 1; col <= 3; ++col) Put(frame, col, 1, static_cast<char>(196));
+  for (int col = 1; col <= 3; ++col) Put(frame, col, 1, static_cast<char>(glyphs::kHorizontalLine));
   ScreenRenderer renderer(ColourDepth::k16, TextEncoding::kSingleByte, TmuxLines());
   renderer.Render(frame, kHidden);
   // A letter in the middle of the line, and a line after it.
   Put(frame, 2, 1, 'B');
-  Put(frame, 4, 1, static_cast<char>(179));
+  Put(frame, 4, 1, static_cast<char>(glyphs::kVerticalLine));
   EXPECT_BYTES(renderer.Render(frame, kHidden), "\x1b[1;2HB\x1b[C\x0ex\x0f");
   // A letter after the line, alone: the last frame ended in the normal set.
   Put(frame, 5, 1, 'C');
   EXPECT_BYTES(renderer.Render(frame, kHidden), "C");
   // A line alone.
-  Put(frame, 2, 1, static_cast<char>(205));
+  Put(frame, 2, 1, static_cast<char>(glyphs::kDoubleHorizontal));
   EXPECT_BYTES(renderer.Render(frame, kHidden), "\x1b[4D\x0eq\x0f");
 }
 
@@ -478,7 +486,7 @@ TEST(ScreenRendererGlyphTest, WithASetThatLacksCornersEveryLineIsAStandIn) {
 
 TEST(ScreenRendererGlyphTest, InUtf8TheSetIsNeverUsed) {
   ScreenCells frame = Blank();
-  Put(frame, 1, 1, static_cast<char>(196));
+  Put(frame, 1, 1, static_cast<char>(glyphs::kHorizontalLine));
   ScreenRenderer renderer(ColourDepth::k16, TextEncoding::kUtf8, TmuxLines());
   const std::string& bytes = renderer.Render(frame, kHidden);
   EXPECT_NE(bytes.find("\u2500 "), std::string::npos);

@@ -1,16 +1,16 @@
 #include "terminal/terminal_platform.h"
 
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <string>
 
+#include "platform/glyphs.h"
 #include "support/terminal_fixture.h"
 
 namespace ostravander::platform {
@@ -70,7 +70,7 @@ TEST_F(TerminalPlatformTest, TheLineDrawingSetIsLeftBeforeTheScreenAndUnderTheTo
   settings_.line_drawing =
       LineDrawingSet::FromTerminfo("jjkkllmmnnqqttuuvvwwxx", "\x0e", "\x0f", "\x1b)0");
   TerminalPlatform& platform = Open();
-  platform.Present(Frame(static_cast<char>(196)), {1, 1, false});
+  platform.Present(Frame(static_cast<char>(glyphs::kHorizontalLine)), {1, 1, false});
   EXPECT_TRUE(Contains(Drawn(), "\x1b)0\x1b[?25l\x1b[H\x1b[97;44m\x0e" + std::string(80, 'q')));
   Resize(70, 20);
   platform.NextEvent(milliseconds(0));

@@ -9,6 +9,9 @@
 namespace ostravander::timectl {
 namespace {
 
+using enum platform::PcColour;
+using platform::Attribute;
+
 using platform::InputEvent;
 using platform::TimeOfDay;
 using testing::Golden;
@@ -28,12 +31,16 @@ std::string Centred(const char* text) { return toolkit::CentreText(text, 50, ' '
 // The form as it opens over the backdrop: window, items, shadows.
 Golden OpenForm() {
   Golden g = testing::ExpectedBackdrop();
-  g.Shadow(kForm).Frame(kForm, 25, 31).CloseIcon(kForm, 25, 26);
-  g.Text(30, 7, " Time Control Window ", 26);
-  g.Text(22, 9, "New Time:", 31).Text(32, 9, kDots, 112);
-  g.Text(46, 9, "(\xF9) AM    ", 31).Text(46, 10, "( ) PM    ", 31);
-  g.Text(32, 12, "   OK   ", 32).Text(40, 12, "\xDC", 16).Text(33, 13, std::string(8, '\xDF'), 16);
-  g.Text(42, 12, " Cancel ", 32).Text(50, 12, "\xDC", 16).Text(43, 13, std::string(8, '\xDF'), 16);
+  g.Shadow(kForm)
+      .Frame(kForm, Attribute(kLightBlue, kBlue), Attribute(kWhite, kBlue))
+      .CloseIcon(kForm, Attribute(kLightBlue, kBlue), Attribute(kLightGreen, kBlue));
+  g.Text(30, 7, " Time Control Window ", Attribute(kLightGreen, kBlue));
+  g.Text(22, 9, "New Time:", Attribute(kWhite, kBlue))
+      .Text(32, 9, kDots, Attribute(kBlack, kLightGrey));
+  g.Text(46, 9, "(\xF9) AM    ", Attribute(kWhite, kBlue))
+      .Text(46, 10, "( ) PM    ", Attribute(kWhite, kBlue));
+  g.Button(32, 12, "   OK   ", Attribute(kBlack, kGreen), Attribute(kBlack, kBlue));
+  g.Button(42, 12, " Cancel ", Attribute(kBlack, kGreen), Attribute(kBlack, kBlue));
   return g;
 }
 
@@ -47,23 +54,30 @@ class TimeEntryFormTest : public ::testing::Test {
   // Dismisses the next error box after checking its second line.
   void ExpectErrorBox(const char* second_line) {
     h.host.Then([this, second_line] {
-      EXPECT_TRUE(RunIs(h.Shown(), 36, 8, " Error ", 75));
-      EXPECT_TRUE(RunIs(h.Shown(), 15, 10, Centred("That is not a valid time, my Lord."), 79));
-      EXPECT_TRUE(RunIs(h.Shown(), 15, 11, Centred(second_line), 79)) << second_line;
+      EXPECT_TRUE(RunIs(h.Shown(), 36, 8, " Error ", Attribute(kLightCyan, kRed)));
+      EXPECT_TRUE(RunIs(h.Shown(), 15, 10, Centred("That is not a valid time, my Lord."),
+                        Attribute(kWhite, kRed)));
+      EXPECT_TRUE(RunIs(h.Shown(), 15, 11, Centred(second_line), Attribute(kWhite, kRed)))
+          << second_line;
     });
     h.host.Key(keys::kEnter);
   }
   void ExpectConfirmation() {
     h.host.Then([this] {
-      EXPECT_TRUE(RunIs(h.Shown(), 33, 8, " Confirmation ", 90));
-      EXPECT_TRUE(RunIs(h.Shown(), 15, 10, Centred("The Fabric of Time has been altered"), 95));
-      EXPECT_TRUE(RunIs(h.Shown(), 15, 11, Centred("by your thunderous command."), 95));
-      EXPECT_EQ(h.Shown()[platform::CellIndex(14, 8)], (platform::Cell{218, 89}));
+      EXPECT_TRUE(RunIs(h.Shown(), 33, 8, " Confirmation ", Attribute(kLightGreen, kMagenta)));
+      EXPECT_TRUE(RunIs(h.Shown(), 15, 10, Centred("The Fabric of Time has been altered"),
+                        Attribute(kWhite, kMagenta)));
+      EXPECT_TRUE(RunIs(h.Shown(), 15, 11, Centred("by your thunderous command."),
+                        Attribute(kWhite, kMagenta)));
+      EXPECT_EQ(h.Shown()[platform::CellIndex(14, 8)],
+                (platform::Cell{218, Attribute(kLightBlue, kMagenta)}));
     });
     h.host.Key(keys::kEnter);
   }
   void ExpectFormBack() {
-    h.host.Then([this] { EXPECT_TRUE(RunIs(h.Shown(), 30, 7, " Time Control Window ", 26)); });
+    h.host.Then([this] {
+      EXPECT_TRUE(RunIs(h.Shown(), 30, 7, " Time Control Window ", Attribute(kLightGreen, kBlue)));
+    });
   }
 
   void Run() {
@@ -83,8 +97,8 @@ TEST_F(TimeEntryFormTest, OpensCellForCellWithTheCursorOnTheFirstPosition) {
   });
   h.host.Key(keys::kEsc);
   Run();
-  EXPECT_EQ(h.toolkit.Colours().label.text, 31);
-  EXPECT_EQ(h.toolkit.Colours().label.focus_text, 31);
+  EXPECT_EQ(h.toolkit.Colours().label.text, Attribute(kWhite, kBlue));
+  EXPECT_EQ(h.toolkit.Colours().label.focus_text, Attribute(kWhite, kBlue));
 }
 
 TEST_F(TimeEntryFormTest, ChecksTheEntryAndSetsTheClockOnTheTwentyFourHourDial) {
@@ -118,18 +132,21 @@ TEST_F(TimeEntryFormTest, ChecksTheEntryAndSetsTheClockOnTheTwentyFourHourDial) 
     fresh.host.Key(keys::kF10);
     for (const char* line : c.error_boxes) {
       fresh.host.Then([&fresh, line, &c] {
-        EXPECT_TRUE(RunIs(fresh.Shown(), 15, 11, Centred(line), 79)) << c.name;
+        EXPECT_TRUE(RunIs(fresh.Shown(), 15, 11, Centred(line), Attribute(kWhite, kRed))) << c.name;
       });
       fresh.host.Key(keys::kEnter);
     }
     if (c.set) {
       fresh.host.Then([&fresh, &c] {
-        EXPECT_TRUE(RunIs(fresh.Shown(), 33, 8, " Confirmation ", 90)) << c.name;
+        EXPECT_TRUE(RunIs(fresh.Shown(), 33, 8, " Confirmation ", Attribute(kLightGreen, kMagenta)))
+            << c.name;
       });
       fresh.host.Key(keys::kEnter);
     } else {
       fresh.host.Then([&fresh, &c] {
-        EXPECT_TRUE(RunIs(fresh.Shown(), 30, 7, " Time Control Window ", 26)) << c.name;
+        EXPECT_TRUE(
+            RunIs(fresh.Shown(), 30, 7, " Time Control Window ", Attribute(kLightGreen, kBlue)))
+            << c.name;
       });
       fresh.host.Key(keys::kEsc);
     }
@@ -147,7 +164,8 @@ TEST_F(TimeEntryFormTest, AfterAnErrorTheFormComesBackUnchangedWithTheFocusKept)
   ExpectErrorBox(kHourLine);
   h.host.Then([this] {
     Golden g = OpenForm();
-    g.Text(32, 9, "93", 112).Text(32, 12, "   OK   ", 47);
+    g.Text(32, 9, "93", Attribute(kBlack, kLightGrey))
+        .Text(32, 12, "   OK   ", Attribute(kWhite, kGreen));
     EXPECT_TRUE(SameScreen(g, h.Shown()));
     EXPECT_EQ(h.host.Cursor(), (platform::TextCursor{36, 12, true}));
   });
@@ -162,7 +180,7 @@ TEST_F(TimeEntryFormTest, EnterInTheFieldNeitherAcceptsNorMovesTheFocus) {
   h.host.Type("9").Key(keys::kEnter);
   h.host.Then([this] {
     EXPECT_EQ(h.host.Cursor(), (platform::TextCursor{33, 9, true}));
-    EXPECT_TRUE(RunIs(h.Shown(), 30, 7, " Time Control Window ", 26));
+    EXPECT_TRUE(RunIs(h.Shown(), 30, 7, " Time Control Window ", Attribute(kLightGreen, kBlue)));
   });
   h.host.Key(keys::kEsc);
   Run();
@@ -201,18 +219,20 @@ TEST_F(TimeEntryFormTest, AClickWhereTheGroupOverlapsCancelFocusesTheGroup) {
   h.host.Event(InputEvent::Press(47, 12));
   h.host.Then([this] {
     // The bar starts on the selected AM, drawn in the bar colour.
-    EXPECT_TRUE(RunIs(h.Shown(), 46, 9, "(\xF9) AM    ", 26));
-    EXPECT_TRUE(RunIs(h.Shown(), 46, 10, "( ) PM    ", 31));
+    EXPECT_TRUE(RunIs(h.Shown(), 46, 9, "(\xF9) AM    ", Attribute(kLightGreen, kBlue)));
+    EXPECT_TRUE(RunIs(h.Shown(), 46, 10, "( ) PM    ", Attribute(kWhite, kBlue)));
     EXPECT_EQ(h.host.Cursor(), (platform::TextCursor{47, 9, true}));
-    EXPECT_TRUE(RunIs(h.Shown(), 42, 12, " Cancel ", 32)) << "Cancel stays visible";
+    EXPECT_TRUE(RunIs(h.Shown(), 42, 12, " Cancel ", Attribute(kBlack, kGreen)))
+        << "Cancel stays visible";
   });
   h.host.Keys({keys::kUp, keys::kSpace});  // wraps to PM and selects it
   h.host.Then([this] {
-    EXPECT_TRUE(RunIs(h.Shown(), 46, 9, "( ) AM    ", 31));
-    EXPECT_TRUE(RunIs(h.Shown(), 46, 10, "(\xF9) PM    ", 26));
+    EXPECT_TRUE(RunIs(h.Shown(), 46, 9, "( ) AM    ", Attribute(kWhite, kBlue)));
+    EXPECT_TRUE(RunIs(h.Shown(), 46, 10, "(\xF9) PM    ", Attribute(kLightGreen, kBlue)));
   });
   h.host.Key(keys::kEnter);  // moves on to OK
-  h.host.Then([this] { EXPECT_TRUE(RunIs(h.Shown(), 32, 12, "   OK   ", 47)); });
+  h.host.Then(
+      [this] { EXPECT_TRUE(RunIs(h.Shown(), 32, 12, "   OK   ", Attribute(kWhite, kGreen))); });
   h.host.Key(keys::kEnter);
   ExpectConfirmation();
   Run();
@@ -260,11 +280,13 @@ TEST(TimeEntryFormRefusalTest, EachRefusalShowsItsOwnReasonAndChangesNothing) {
     h.host.Then([&] {
       checked = true;
       const int top = 8 - static_cast<int>(c.reason.size() - 1) / 2;
-      EXPECT_TRUE(RunIs(h.Shown(), 36, top, " Error ", 75)) << c.reason[0];
-      EXPECT_TRUE(RunIs(h.Shown(), 15, top + 2, Centred("Time itself resists you, my Lord."), 79));
+      EXPECT_TRUE(RunIs(h.Shown(), 36, top, " Error ", Attribute(kLightCyan, kRed))) << c.reason[0];
+      EXPECT_TRUE(RunIs(h.Shown(), 15, top + 2, Centred("Time itself resists you, my Lord."),
+                        Attribute(kWhite, kRed)));
       for (std::size_t i = 0; i < c.reason.size(); ++i) {
         const int row = top + 3 + static_cast<int>(i);
-        EXPECT_TRUE(RunIs(h.Shown(), 15, row, Centred(c.reason[i].c_str()), 79)) << h.host.RowText(row);
+        EXPECT_TRUE(RunIs(h.Shown(), 15, row, Centred(c.reason[i].c_str()),
+                        Attribute(kWhite, kRed))) << h.host.RowText(row);
       }
     });
     h.host.Key(keys::kEnter);
@@ -294,8 +316,8 @@ TEST_F(TimeEntryFormTest, TheIdleHookRunsWhileTheClockIsBeingSet) {
 TEST_F(TimeEntryFormTest, MovingTheFormCarriesItsItems) {
   h.host.Type("4").Keys({keys::kCtrlF5, keys::kLeft, keys::kDown, keys::kEnter});
   h.host.Then([this] {
-    EXPECT_TRUE(RunIs(h.Shown(), 21, 10, "New Time:", 31));
-    EXPECT_TRUE(RunIs(h.Shown(), 31, 10, "4\xFA:", 112));
+    EXPECT_TRUE(RunIs(h.Shown(), 21, 10, "New Time:", Attribute(kWhite, kBlue)));
+    EXPECT_TRUE(RunIs(h.Shown(), 31, 10, "4\xFA:", Attribute(kBlack, kLightGrey)));
     EXPECT_EQ(h.host.Cursor(), (platform::TextCursor{32, 10, true}));
   });
   h.host.Event(InputEvent::Press(48, 11));  // PM, one left and one down

@@ -9,6 +9,9 @@
 namespace ostravander::timectl {
 namespace {
 
+using enum platform::PcColour;
+using platform::Attribute;
+
 TEST(TitleBarClockTest, WritesTwelveCellsAtColumn67WhateverWindowIsOpen) {
   struct Case {
     platform::TimeOfDay time;
@@ -31,7 +34,7 @@ TEST(TitleBarClockTest, WritesTwelveCellsAtColumn67WhateverWindowIsOpen) {
     TitleBarClock(h.toolkit, h.host);
     h.toolkit.Present();
     testing::Golden expected(before);
-    expected.Text(67, 1, c.shown, 112);
+    expected.Text(67, 1, c.shown, Attribute(kBlack, kLightGrey));
     EXPECT_TRUE(testing::SameScreen(expected, h.Shown())) << c.shown;
   }
 }

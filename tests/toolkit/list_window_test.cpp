@@ -12,6 +12,9 @@
 namespace ostravander::toolkit {
 namespace {
 
+using enum platform::PcColour;
+using platform::Attribute;
+
 using platform::InputEvent;
 using testing::Golden;
 using testing::SameScreen;
@@ -19,9 +22,9 @@ namespace keys = ostravander::keys;
 
 constexpr Rect kArea{10, 5, 70, 20};
 constexpr const char* kTitle = " Story ";
-constexpr Attr kBorder = 25;
-constexpr Attr kBody = 31;
-constexpr Attr kTitleAttr = 26;
+constexpr Attr kBorder = Attribute(kLightBlue, kBlue);
+constexpr Attr kBody = Attribute(kWhite, kBlue);
+constexpr Attr kTitleAttr = Attribute(kLightGreen, kBlue);
 
 std::string NumberedLine(int n) {
   return "Line " + std::to_string(n) + " " + std::string(n % 30, '=');
@@ -90,7 +93,9 @@ Golden Expected(const Scene& scene, const View& v) {
   Golden g(scene.start);
   g.Shadow(a).Frame(a, kBorder, kBody).CloseIcon(a, kBorder, kTitleAttr);
   g.Text(a.x1 + 5 + (a.Width() - 10 - 7) / 2, a.y1, kTitle, kTitleAttr);
-  if (v.zoom_icon) g.Text(a.x2 - 4, a.y1, "[\x12]", kBorder).Text(a.x2 - 3, a.y1, "\x12", 26);
+  if (v.zoom_icon)
+    g.Text(a.x2 - 4, a.y1, "[\x12]", kBorder)
+        .Text(a.x2 - 3, a.y1, "\x12", Attribute(kLightGreen, kBlue));
   g.Fill({a.x2, a.y1 + 2, a.x2, a.y2 - 2}, 176, kBorder);
   g.Text(a.x2, a.y1 + 1, "\x1E").Text(a.x2, a.y2 - 1, "\x1F").Text(a.x2, v.line_marker_row, "\xFE");
   g.Fill({a.x1 + 2, a.y2, a.x2 - 2, a.y2}, 176, kBorder);
@@ -137,8 +142,8 @@ TEST(ListWindowTest, OpensOnTheFirstLinesWithBarsTitleAndShadow) {
     EXPECT_TRUE(testing::RunIs(g.Cells(), 70, 7, "\xFE", kBorder));
     EXPECT_TRUE(testing::RunIs(g.Cells(), 10, 20, "\xC0\x11\xFE\xB0", kBorder));
     EXPECT_TRUE(testing::RunIs(g.Cells(), 68, 20, "\xB0\x10\xD9", kBorder));
-    EXPECT_EQ(g.At(71, 6).attr, 8);
-    EXPECT_EQ(g.At(72, 21).attr, 8);
+    EXPECT_EQ(g.At(71, 6).attr, Attribute(kDarkGrey));
+    EXPECT_EQ(g.At(72, 21).attr, Attribute(kDarkGrey));
     EXPECT_TRUE(SameScreen(g, scene.h.Shown()));
   });
 }

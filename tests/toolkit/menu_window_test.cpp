@@ -10,6 +10,9 @@
 namespace ostravander::toolkit {
 namespace {
 
+using enum platform::PcColour;
+using platform::Attribute;
+
 // A menu moved onto the row of its hint: the hint is written beneath the
 // window, so the window stays whole, and it shows when the window moves off.
 TEST(MenuWindowTest, AHintUnderTheMovedMenuIsWrittenBeneathIt) {
@@ -28,13 +31,15 @@ TEST(MenuWindowTest, AHintUnderTheMovedMenuIsWrittenBeneathIt) {
   h.host.Then([&] {
     EXPECT_EQ(h.host.RowText(25, 20, 31), bottom_border);
     EXPECT_EQ(h.host.RowText(25, 13, 19), "short  ");
-    EXPECT_EQ(h.host.At(32, 25), (platform::Cell{' ', 8}));  // the shadow shows through
+    EXPECT_EQ(h.host.At(32, 25),
+              (platform::Cell{' ', Attribute(kDarkGrey)}));  // the shadow shows through
     EXPECT_EQ(h.host.RowText(25, 34, 39), std::string(6, ' '));
   });
   h.host.Keys({keys::kCtrlF5, keys::kUp, keys::kUp, keys::kUp, keys::kEnter});
   h.host.Then([&] {
     EXPECT_EQ(h.host.RowText(25, 13, 39), short_hint);
-    for (int col = 13; col <= 39; ++col) EXPECT_EQ(h.host.At(col, 25).attr, 112) << col;
+    for (int col = 13; col <= 39; ++col)
+      EXPECT_EQ(h.host.At(col, 25).attr, Attribute(kBlack, kLightGrey)) << col;
   });
   h.host.Key(keys::kEnter);
   EXPECT_EQ(menu.ChooseItem(), 2);

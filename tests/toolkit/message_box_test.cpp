@@ -9,6 +9,9 @@
 namespace ostravander::toolkit {
 namespace {
 
+using enum platform::PcColour;
+using platform::Attribute;
+
 using platform::InputEvent;
 using testing::Golden;
 using testing::SameScreen;
@@ -16,7 +19,10 @@ namespace keys = ostravander::keys;
 
 std::unique_ptr<MessageBox> FourLineBox(testing::Harness& h) {
   auto box = std::make_unique<MessageBox>(h.toolkit, FrameStyle::kSingle, " Error ");
-  box->window().SetWindowColours({.border = 76, .body = 79, .title = 75, .close_icon = 75});
+  box->window().SetWindowColours({.border = Attribute(kLightRed, kRed),
+                                  .body = Attribute(kWhite, kRed),
+                                  .title = Attribute(kLightCyan, kRed),
+                                  .close_icon = Attribute(kLightCyan, kRed)});
   box->AppendLine("");
   box->AppendLine(CentreText("That is not a valid time, my Lord.", 50, ' '));
   box->AppendLine(CentreText("The Hour must fall between 1 and 12", 50, ' '));
@@ -31,13 +37,15 @@ TEST(MessageBoxTest, LaysOutFourLinesOfFiftyInTheMiddleOfTheScreen) {
   const platform::ScreenCells start = h.Shown();
   const Rect box_area{14, 8, 65, 15};
   Golden g(start);
-  g.Shadow(box_area).Frame(box_area, 76, 79).CloseIcon(box_area, 76, 75);
-  g.Text(36, 8, " Error ", 75);
+  g.Shadow(box_area)
+      .Frame(box_area, Attribute(kLightRed, kRed), Attribute(kWhite, kRed))
+      .CloseIcon(box_area, Attribute(kLightRed, kRed), Attribute(kLightCyan, kRed));
+  g.Text(36, 8, " Error ", Attribute(kLightCyan, kRed));
   g.Text(15, 10, CentreText("That is not a valid time, my Lord.", 50, ' '));
   g.Text(15, 11, CentreText("The Hour must fall between 1 and 12", 50, ' '));
   // "  OK  " centred in the 50 columns, focused, with its shadow.
-  g.Text(36, 13, "  ", 47).Text(38, 13, "O", 46).Text(39, 13, "K  ", 47);
-  g.Text(42, 13, "\xDC", 64).Text(37, 14, std::string(6, '\xDF'), 64);
+  g.Button(36, 13, "  OK  ", Attribute(kWhite, kGreen), Attribute(kBlack, kRed))
+      .Text(38, 13, "O", Attribute(kYellow, kGreen));
   h.host.Then([&] { EXPECT_TRUE(SameScreen(g, h.Shown())); });
   h.host.Key(keys::kEnter);
   FourLineBox(h)->ShowModal();

@@ -7,6 +7,9 @@
 namespace ostravander::toolkit {
 namespace {
 
+using enum platform::PcColour;
+using platform::Attribute;
+
 namespace keys = ostravander::keys;
 
 struct Case {
@@ -73,9 +76,12 @@ TEST(PictureFieldTest, EditingKeysKeepTheTypedCharactersWithoutGaps) {
 
 TEST(PictureFieldTest, ShowsTypedCharactersMaskAndDotsWithItsLabel) {
   testing::Harness h;
-  h.toolkit.Colours().entry_field = {
-      .unfocused = 0x70, .focused = 0x71, .mask = 0x72, .inactive = 0x73};
-  h.toolkit.Colours().label = {.text = 0x1F, .focus_text = 0x1E};
+  h.toolkit.Colours().entry_field = {.unfocused = Attribute(kBlack, kLightGrey),
+                                     .focused = Attribute(kBlue, kLightGrey),
+                                     .mask = Attribute(kGreen, kLightGrey),
+                                     .inactive = Attribute(kCyan, kLightGrey)};
+  h.toolkit.Colours().label = {.text = Attribute(kWhite, kBlue),
+                               .focus_text = Attribute(kYellow, kBlue)};
   PictureField field(12, 2, "##:##:##");
   field.SetFieldLabel("New Time:");
   FormSurface surface(h.toolkit, {21, 8, 80, 25});
@@ -84,14 +90,14 @@ TEST(PictureFieldTest, ShowsTypedCharactersMaskAndDotsWithItsLabel) {
   field.OnKey(surface, '3');
   field.Draw(surface, false);
   h.toolkit.Present();
-  EXPECT_TRUE(testing::RunIs(h.Shown(), 22, 9, "New Time:", 0x1F));
-  EXPECT_TRUE(testing::RunIs(h.Shown(), 32, 9, "12", 0x70));
-  EXPECT_TRUE(testing::RunIs(h.Shown(), 34, 9, ":", 0x72));
-  EXPECT_TRUE(testing::RunIs(h.Shown(), 35, 9, "3\xFA", 0x70));
+  EXPECT_TRUE(testing::RunIs(h.Shown(), 22, 9, "New Time:", Attribute(kWhite, kBlue)));
+  EXPECT_TRUE(testing::RunIs(h.Shown(), 32, 9, "12", Attribute(kBlack, kLightGrey)));
+  EXPECT_TRUE(testing::RunIs(h.Shown(), 34, 9, ":", Attribute(kGreen, kLightGrey)));
+  EXPECT_TRUE(testing::RunIs(h.Shown(), 35, 9, "3\xFA", Attribute(kBlack, kLightGrey)));
   field.Draw(surface, true);
   h.toolkit.Present();
-  EXPECT_TRUE(testing::RunIs(h.Shown(), 22, 9, "New Time:", 0x1E));
-  EXPECT_TRUE(testing::RunIs(h.Shown(), 38, 9, "\xFA\xFA", 0x71));
+  EXPECT_TRUE(testing::RunIs(h.Shown(), 22, 9, "New Time:", Attribute(kYellow, kBlue)));
+  EXPECT_TRUE(testing::RunIs(h.Shown(), 38, 9, "\xFA\xFA", Attribute(kBlue, kLightGrey)));
 }
 
 }  // namespace

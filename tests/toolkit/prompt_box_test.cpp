@@ -7,6 +7,9 @@
 namespace ostravander::toolkit {
 namespace {
 
+using enum platform::PcColour;
+using platform::Attribute;
+
 using platform::InputEvent;
 namespace keys = ostravander::keys;
 
@@ -47,8 +50,8 @@ TEST(PromptBoxTest, ClicksHitTheButtonsEvenAfterTheBoxIsMoved) {
   box.AppendLine(std::string(30, '.'));
   h.host.Then([&] {
     // Preset buttons "  OK  " and " Cancel " side by side, centred.
-    EXPECT_TRUE(testing::RunIs(h.Shown(), 31, 12, "  OK  \xDC ", 0));
-    EXPECT_TRUE(testing::RunIs(h.Shown(), 39, 12, " Cancel \xDC", 0));
+    EXPECT_TRUE(testing::RunIs(h.Shown(), 31, 12, "  OK  \xDC ", std::nullopt));
+    EXPECT_TRUE(testing::RunIs(h.Shown(), 39, 12, " Cancel \xDC", std::nullopt));
   });
   h.host.Keys({keys::kCtrlF5, keys::kDown, keys::kDown, keys::kEnter});
   h.host.Event(InputEvent::Press(40, 14));  // Cancel, two rows lower than it was
@@ -66,7 +69,7 @@ TEST(PromptBoxTest, TabMovesTheFocusOnTheButtonsWhereTheMovedBoxShowsThem) {
     EXPECT_TRUE(testing::RunIs(h.Shown(), 31, 14, "  ", unfocused));  // OK
     EXPECT_TRUE(testing::RunIs(h.Shown(), 39, 14, " ", focused));     // Cancel
     // Their row before the move is now the top border, and stays so.
-    EXPECT_TRUE(testing::RunIs(h.Shown(), 31, 12, std::string(6, '\xC4'), 0));
+    EXPECT_TRUE(testing::RunIs(h.Shown(), 31, 12, std::string(6, '\xC4'), std::nullopt));
   });
   h.host.Key(keys::kEnter);
   EXPECT_EQ(box.ShowModal(), kEndSecondButton);

@@ -7,6 +7,9 @@
 namespace ostravander::toolkit {
 namespace {
 
+using enum platform::PcColour;
+using platform::Attribute;
+
 using Axis = ScrollBar::Axis;
 
 // The bar lies at its surface's positions, with a blank cell read on each
@@ -31,7 +34,8 @@ TEST(ScrollBarTest, DrawsArrowsTrackAndMarkerAtTheSurfacesPositions) {
     Screen screen;
     Surface surface(screen, {11, 6, 30, 20});
     const int across = 10;
-    ScrollBar(c.axis, across, 2, c.last).Draw(surface, 0x1F, c.position, c.last_position);
+    ScrollBar(c.axis, across, 2, c.last)
+        .Draw(surface, Attribute(kWhite, kBlue), c.position, c.last_position);
     std::string shown;
     for (int along = 1; along <= c.last + 1; ++along) {
       const Cell cell = c.axis == Axis::kVertical ? surface.At(across, along)

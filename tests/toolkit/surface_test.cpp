@@ -7,24 +7,27 @@
 namespace ostravander::toolkit {
 namespace {
 
+using enum platform::PcColour;
+using platform::Attribute;
+
 // Attribute 0 is black on black, a colour like any other: a button's shadow
 // cast on a black background takes it. Only WritePlain keeps the colours.
 TEST(SurfaceTest, WriteAtSetsTheAttributeGivenEvenBlackOnBlack) {
   Screen screen;
   Surface area(screen, {11, 6, 20, 8});
-  area.Fill(area.Local(), {'.', 0x1F});
-  area.WriteAt(2, 1, 0, "ab");
+  area.Fill(area.Local(), {'.', Attribute(kWhite, kBlue)});
+  area.WriteAt(2, 1, Attribute(kBlack), "ab");
   area.WritePlain(2, 2, "cd");
-  EXPECT_EQ(screen.At(12, 6), (Cell{'a', 0}));
-  EXPECT_EQ(screen.At(13, 7), (Cell{'d', 0x1F}));
+  EXPECT_EQ(screen.At(12, 6), (Cell{'a', Attribute(kBlack)}));
+  EXPECT_EQ(screen.At(13, 7), (Cell{'d', Attribute(kWhite, kBlue)}));
 }
 
 TEST(SurfaceTest, FillsRecoloursAndFramesInLocalPositionsCutAtItsArea) {
   Screen screen;
   Surface area(screen, {11, 6, 14, 8});
-  area.Fill({0, 0, 9, 9}, {'x', 0x70});
-  area.Recolour({2, 2, 9, 9}, 0x4E);
-  area.DrawFrame({2, 1, 4, 3}, FrameStyle::kDouble, 0x1F);
+  area.Fill({0, 0, 9, 9}, {'x', Attribute(kBlack, kLightGrey)});
+  area.Recolour({2, 2, 9, 9}, Attribute(kYellow, kRed));
+  area.DrawFrame({2, 1, 4, 3}, FrameStyle::kDouble, Attribute(kWhite, kBlue));
   const auto row = [&](int y) {
     std::string text;
     for (int x = 10; x <= 15; ++x) text += static_cast<char>(screen.At(x, y).ch);
@@ -35,22 +38,22 @@ TEST(SurfaceTest, FillsRecoloursAndFramesInLocalPositionsCutAtItsArea) {
   EXPECT_EQ(row(7), " x\xBAx\xBA ");
   EXPECT_EQ(row(8), " x\xC8\xCD\xBC ");
   EXPECT_EQ(row(9), "      ");
-  EXPECT_EQ(screen.At(11, 7).attr, 0x70);
-  EXPECT_EQ(screen.At(13, 7), (Cell{'x', 0x4E}));
-  EXPECT_EQ(screen.At(12, 8).attr, 0x1F);
+  EXPECT_EQ(screen.At(11, 7).attr, Attribute(kBlack, kLightGrey));
+  EXPECT_EQ(screen.At(13, 7), (Cell{'x', Attribute(kYellow, kRed)}));
+  EXPECT_EQ(screen.At(12, 8).attr, Attribute(kWhite, kBlue));
 }
 
 TEST(SurfaceTest, WritesDownAColumnCutAtItsArea) {
   Screen screen;
   Surface area(screen, {11, 6, 14, 8});
-  area.WriteDownAt(2, 0, 0x1F, "abcde");
+  area.WriteDownAt(2, 0, Attribute(kWhite, kBlue), "abcde");
   const auto column = [&](int x) {
     std::string text;
     for (int y = 5; y <= 9; ++y) text += static_cast<char>(screen.At(x, y).ch);
     return text;
   };
   EXPECT_EQ(column(12), " bcd ");
-  EXPECT_EQ(screen.At(12, 7).attr, 0x1F);
+  EXPECT_EQ(screen.At(12, 7).attr, Attribute(kWhite, kBlue));
   EXPECT_EQ(area.LocalCol(12), 2);
   EXPECT_EQ(area.LocalRow(5), 0);
 }

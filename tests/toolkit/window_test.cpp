@@ -8,6 +8,9 @@
 namespace ostravander::toolkit {
 namespace {
 
+using enum platform::PcColour;
+using platform::Attribute;
+
 using testing::Golden;
 using testing::SameScreen;
 
@@ -15,7 +18,8 @@ class WindowTest : public ::testing::Test {
  protected:
   WindowTest() {
     testing::DrawBackdrop(h.toolkit);
-    Surface(h.toolkit.screen()).WriteAt(40, 12, 0x4E, "under");  // something to be restored
+    Surface(h.toolkit.screen())
+        .WriteAt(40, 12, Attribute(kYellow, kRed), "under");  // something to be restored
     h.toolkit.screen().SetCursorPosition(7, 9);
     h.toolkit.Present();
     start = h.Shown();
@@ -36,9 +40,10 @@ TEST_F(WindowTest, DrawsShadowFrameCloseIconAndCentredTitle) {
   window.SetWindowTitle(" Time Control Window ");
   window.DrawWindow();
   Golden g(start);
-  g.Shadow({20, 7, 60, 14}).Frame({20, 7, 60, 14}, 25, 31);
-  g.CloseIcon({20, 7, 60, 14}, 25, 26);
-  g.Text(30, 7, " Time Control Window ", 26);
+  g.Shadow({20, 7, 60, 14})
+      .Frame({20, 7, 60, 14}, Attribute(kLightBlue, kBlue), Attribute(kWhite, kBlue));
+  g.CloseIcon({20, 7, 60, 14}, Attribute(kLightBlue, kBlue), Attribute(kLightGreen, kBlue));
+  g.Text(30, 7, " Time Control Window ", Attribute(kLightGreen, kBlue));
   EXPECT_TRUE(SameScreen(g, Now()));
 }
 
@@ -47,13 +52,20 @@ TEST_F(WindowTest, TitleWithoutCloseIconIsCutToFitTheBorder) {
   window.SetWindowArea(31, 4, 40, 8, FrameStyle::kDouble);
   window.SetCloseIcon(false);
   window.SetWindowTitle("0123456789");
-  window.SetWindowColours({.body = 0x17, .title = 0x1E});
+  window.SetWindowColours(
+      {.body = Attribute(kLightGrey, kBlue), .title = Attribute(kYellow, kBlue)});
   window.DrawWindow();
   // Room for x2 - x1 - 3 = 6 characters, centred between x1 + 1 and x2 - 1.
-  EXPECT_TRUE(testing::RunIs(Now(), 32, 4, "\xCD" "012345" "\xCD", 0));
-  EXPECT_EQ(h.Shown()[platform::CellIndex(31, 4)], (platform::Cell{201, 25}));
-  EXPECT_EQ(h.Shown()[platform::CellIndex(33, 4)].attr, 0x1E);
-  EXPECT_EQ(h.Shown()[platform::CellIndex(35, 6)], (platform::Cell{' ', 0x17}));
+  EXPECT_TRUE(testing::RunIs(Now(), 32, 4,
+                             "\xCD"
+                             "012345"
+                             "\xCD",
+                             std::nullopt));
+  EXPECT_EQ(h.Shown()[platform::CellIndex(31, 4)],
+            (platform::Cell{201, Attribute(kLightBlue, kBlue)}));
+  EXPECT_EQ(h.Shown()[platform::CellIndex(33, 4)].attr, Attribute(kYellow, kBlue));
+  EXPECT_EQ(h.Shown()[platform::CellIndex(35, 6)],
+            (platform::Cell{' ', Attribute(kLightGrey, kBlue)}));
 }
 
 TEST_F(WindowTest, WritesCountFromTheInteriorAndAreCutAtItsEdges) {
@@ -61,15 +73,18 @@ TEST_F(WindowTest, WritesCountFromTheInteriorAndAreCutAtItsEdges) {
   window.SetWindowArea(10, 5, 20, 9, FrameStyle::kSingle);
   window.DrawWindow();
   Surface interior = window.InteriorSurface();
-  interior.WriteAt(1, 1, 0x70, "abcdefghijklmnop");
-  interior.WriteAt(-2, 2, 0x70, "xyz!");
-  interior.WriteAt(1, 4, 0x70, "below the interior");
-  interior.WriteCentred(1, 9, 3, 0x70, "mid");
+  interior.WriteAt(1, 1, Attribute(kBlack, kLightGrey), "abcdefghijklmnop");
+  interior.WriteAt(-2, 2, Attribute(kBlack, kLightGrey), "xyz!");
+  interior.WriteAt(1, 4, Attribute(kBlack, kLightGrey), "below the interior");
+  interior.WriteCentred(1, 9, 3, Attribute(kBlack, kLightGrey), "mid");
   interior.MoveCursor(2, 3);
   Golden g(start);
-  g.Shadow({10, 5, 20, 9}).Frame({10, 5, 20, 9}, 25, 31);
-  g.CloseIcon({10, 5, 20, 9}, 25, 26);
-  g.Text(11, 6, "abcdefghi", 0x70).Text(11, 7, "!", 0x70).Text(14, 8, "mid", 0x70);
+  g.Shadow({10, 5, 20, 9})
+      .Frame({10, 5, 20, 9}, Attribute(kLightBlue, kBlue), Attribute(kWhite, kBlue));
+  g.CloseIcon({10, 5, 20, 9}, Attribute(kLightBlue, kBlue), Attribute(kLightGreen, kBlue));
+  g.Text(11, 6, "abcdefghi", Attribute(kBlack, kLightGrey))
+      .Text(11, 7, "!", Attribute(kBlack, kLightGrey))
+      .Text(14, 8, "mid", Attribute(kBlack, kLightGrey));
   EXPECT_TRUE(SameScreen(g, Now()));
   EXPECT_EQ(h.host.Cursor().col, 12);
   EXPECT_EQ(h.host.Cursor().row, 8);
@@ -86,7 +101,10 @@ TEST_F(WindowTest, DestroyingRestoresEverythingBeneathIncludingNestedWindowsAndS
 
   Window inner(h.toolkit);  // overlaps the outer window's right edge and shadow
   inner.SetWindowArea(45, 12, 70, 18, FrameStyle::kDouble);
-  inner.SetWindowColours({.border = 0x4C, .body = 0x4F, .title = 0x4B, .close_icon = 0x4B});
+  inner.SetWindowColours({.border = Attribute(kLightRed, kRed),
+                          .body = Attribute(kWhite, kRed),
+                          .title = Attribute(kLightCyan, kRed),
+                          .close_icon = Attribute(kLightCyan, kRed)});
   inner.DrawWindow();
   inner.InteriorSurface().MoveCursor(3, 3);
   h.toolkit.screen().ShowCursor();
@@ -142,10 +160,11 @@ TEST_F(WindowTest, AWindowReachingPastTheScreenCutsItsWritesAtTheEdge) {
   window.SetWindowArea(70, 23, 90, 30, FrameStyle::kSingle);
   window.DrawWindow();
   const platform::ScreenCells drawn = Now();
-  window.InteriorSurface().WriteAt(1, 2, 0x70, std::string(20, 'x'));  // row 25, columns 71 on
-  window.InteriorSurface().WriteAt(1, 3, 0x70, "below the screen");
+  window.InteriorSurface().WriteAt(1, 2, Attribute(kBlack, kLightGrey),
+                                   std::string(20, 'x'));  // row 25, columns 71 on
+  window.InteriorSurface().WriteAt(1, 3, Attribute(kBlack, kLightGrey), "below the screen");
   Golden g(drawn);
-  g.Text(71, 25, std::string(10, 'x'), 0x70);
+  g.Text(71, 25, std::string(10, 'x'), Attribute(kBlack, kLightGrey));
   EXPECT_TRUE(SameScreen(g, Now()));
   window.DestroyWindow();
   EXPECT_TRUE(SameScreen(start, Now()));
@@ -156,7 +175,9 @@ TEST_F(WindowTest, ShadowIsCutAtTheScreensEdges) {
   window.SetWindowArea(70, 20, 80, 25, FrameStyle::kSingle);
   window.DrawWindow();
   Golden g(start);
-  g.Shadow({70, 20, 80, 25}).Frame({70, 20, 80, 25}, 25, 31).CloseIcon({70, 20, 80, 25}, 25, 26);
+  g.Shadow({70, 20, 80, 25})
+      .Frame({70, 20, 80, 25}, Attribute(kLightBlue, kBlue), Attribute(kWhite, kBlue))
+      .CloseIcon({70, 20, 80, 25}, Attribute(kLightBlue, kBlue), Attribute(kLightGreen, kBlue));
   EXPECT_TRUE(SameScreen(g, Now()));
   window.DestroyWindow();
   EXPECT_TRUE(SameScreen(start, Now()));
@@ -167,16 +188,16 @@ TEST_F(WindowTest, MovingKeepsItsContentAndRestoresWhereItWas) {
   Window window(h.toolkit);
   window.SetWindowArea(10, 5, 30, 10, FrameStyle::kSingle);
   window.DrawWindow();
-  window.InteriorSurface().WriteAt(1, 1, 0x1E, "moves along");
+  window.InteriorSurface().WriteAt(1, 1, Attribute(kYellow, kBlue), "moves along");
   const platform::ScreenCells drawn = Now();
   window.MoveBy(-50, 30);  // as far as the edges allow: 9 left, 15 down
   EXPECT_EQ(window.Area(), (Rect{1, 20, 21, 25}));
-  EXPECT_TRUE(testing::RunIs(Now(), 2, 21, "moves along", 0x1E));
-  window.InteriorSurface().WriteAt(1, 2, 0x1E, "here");
+  EXPECT_TRUE(testing::RunIs(Now(), 2, 21, "moves along", Attribute(kYellow, kBlue)));
+  window.InteriorSurface().WriteAt(1, 2, Attribute(kYellow, kBlue), "here");
   EXPECT_EQ(h.toolkit.screen().At(2, 22).ch, 'h');
   window.MoveBy(9, -15);
   Golden back(drawn);
-  back.Text(11, 7, "here", 0x1E);
+  back.Text(11, 7, "here", Attribute(kYellow, kBlue));
   EXPECT_TRUE(SameScreen(back, Now()));
   window.DestroyWindow();
   EXPECT_TRUE(SameScreen(start, Now()));
@@ -233,14 +254,20 @@ TEST_F(WindowTest, ScreenMemoryReleasedWithoutAClaimCountsNoWindowBelowNone) {
 TEST_F(WindowTest, GrowWindowEndsAsDrawWindowDoes) {
   Window drawn(h.toolkit);
   drawn.SetWindowArea(20, 4, 60, 18, FrameStyle::kSingle);
-  drawn.SetWindowColours({.border = 15, .body = 9, .title = 10, .close_icon = 10});
+  drawn.SetWindowColours({.border = Attribute(kWhite),
+                          .body = Attribute(kLightBlue),
+                          .title = Attribute(kLightGreen),
+                          .close_icon = Attribute(kLightGreen)});
   drawn.DrawWindow();
   const platform::ScreenCells expected = Now();
   drawn.DestroyWindow();
 
   Window grown(h.toolkit);
   grown.SetWindowArea(20, 4, 60, 18, FrameStyle::kSingle);
-  grown.SetWindowColours({.border = 15, .body = 9, .title = 10, .close_icon = 10});
+  grown.SetWindowColours({.border = Attribute(kWhite),
+                          .body = Attribute(kLightBlue),
+                          .title = Attribute(kLightGreen),
+                          .close_icon = Attribute(kLightGreen)});
   const auto before = h.host.Now();
   grown.GrowWindow();
   EXPECT_TRUE(SameScreen(expected, Now()));

@@ -1,0 +1,56 @@
+#include "product/program_frame.h"
+
+#include <string>
+
+#include "platform/glyphs.h"
+#include "product/product_facts.h"
+#include "toolkit/surface.h"
+
+namespace ostravander::product {
+
+namespace {
+using enum toolkit::PcColour;
+using toolkit::Attribute;
+constexpr toolkit::Attr kPattern = Attribute(kWhite, kBlue);
+constexpr toolkit::Attr kBar = Attribute(kBlack, kLightGrey);
+constexpr toolkit::Attr kBarName = Attribute(kRed, kLightGrey);
+}  // namespace
+
+void SetProgramColourScheme(toolkit::ColourScheme& scheme) {
+  scheme.menu = {.frame = Attribute(kLightCyan, kBlue),
+                 .title = Attribute(kWhite, kBlue),
+                 .close_icon = Attribute(kWhite, kBlue),
+                 .highlighted_hotkey = Attribute(kBlack, kLightGrey),
+                 .highlighted_text = Attribute(kBlack, kLightGrey),
+                 .hotkey = Attribute(kLightCyan, kBlue),
+                 .text = Attribute(kLightGreen, kBlue),
+                 .unselectable = Attribute(kDarkGrey, kBlue)};
+  scheme.window = {.border = Attribute(kLightBlue, kBlue),
+                   .body = Attribute(kWhite, kBlue),
+                   .title = Attribute(kLightGreen, kBlue),
+                   .close_icon = Attribute(kLightGreen, kBlue)};
+  scheme.entry_field = {.unfocused = kBar, .focused = kBar, .mask = kBar, .inactive = kBar};
+  scheme.radio = {.text = Attribute(kWhite, kBlue),
+                  .hotkey = Attribute(kYellow, kBlue),
+                  .focus_text = Attribute(kLightGreen, kBlue),
+                  .focus_hotkey = Attribute(kMagenta, kBlue)};
+  scheme.shadow = {
+      .position = toolkit::ShadowPosition::kLowerRight, .attr = Attribute(kDarkGrey), .ch = ' '};
+}
+
+void DrawProgramFrame(toolkit::Toolkit& toolkit) {
+  SetProgramColourScheme(toolkit.Colours());
+  toolkit.screen().HideCursor();
+  toolkit::Surface screen(toolkit.screen());
+  screen.Fill(toolkit::Screen::kWholeScreen, {platform::glyphs::kLightShade, kPattern});
+  screen.Fill({1, 1, 80, 1}, {' ', kBar});
+  screen.WriteCentred(1, 80, 1, kBarName, kProductName);
+  screen.Fill({1, 25, 80, 25}, {' ', kBar});
+  screen.WritePlain(12, 25, std::string(1, static_cast<char>(platform::glyphs::kVerticalLine)));
+  screen.WriteAt(2, 25, kBarName, kProductTag);
+  // The clock and the hints write straight into the bars: a window moved
+  // over them would be written into.
+  toolkit.SetDesktopArea({1, 2, 80, 24});
+}
+
+}  // namespace ostravander::product
