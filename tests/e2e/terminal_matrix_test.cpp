@@ -307,7 +307,7 @@ void TerminalMatrixTest::CheckDialog() {
   int other_col = cancel_col;
   for (const Keyboard keyboard : kKeyboards) {
     std::swap(focused_col, other_col);
-    const auto focus_moved = [&](const CapturedScreen& c) {
+    const auto focus_moved = [&, button_row = button_row](const CapturedScreen& c) {
       return LooksLike(c.At(focused_col + 1, button_row), kFocusedButton);
     };
     ASSERT_NO_FATAL_FAILURE(
@@ -318,7 +318,8 @@ void TerminalMatrixTest::CheckDialog() {
 
   // Tab gives Cancel the focus again, so that F10 closes the box.
   const auto [title_col, title_row] = Locate(s, title);
-  const auto moved = [&, title_col = title_col, title_row = title_row](const CapturedScreen& c) {
+  const auto moved = [&, title_col = title_col, title_row = title_row,
+                      button_row = button_row](const CapturedScreen& c) {
     return c.Find(title, title_row) == title_col + 1 &&
            LooksLike(c.At(cancel_col + 2, button_row), kFocusedButton);
   };

@@ -20,7 +20,6 @@ using testing::SameScreen;
 namespace keys = ostravander::keys;
 
 using Item = testing::MenuItemLook;
-constexpr toolkit::Rect kMenu = testing::kMainMenuArea;
 constexpr Item kAbout = testing::kAboutItem;
 constexpr Item kStory = testing::kStoryItem;
 constexpr Item kCatalog = testing::kCatalogItem;

@@ -20,7 +20,6 @@ using testing::SameScreen;
 namespace keys = ostravander::keys;
 
 constexpr toolkit::Rect kForm{20, 7, 60, 14};
-constexpr toolkit::Rect kBox{14, 8, 65, 15};
 const std::string kDots = "\xFA\xFA:\xFA\xFA:\xFA\xFA";
 const char* kHourLine = "The Hour must fall between 1 and 12";
 const char* kMinuteLine = "The Minute must fall between 00 and 59";

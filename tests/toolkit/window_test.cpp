@@ -251,6 +251,23 @@ TEST_F(WindowTest, ScreenMemoryReleasedWithoutAClaimCountsNoWindowBelowNone) {
   EXPECT_EQ(h.toolkit.ShownWindows(), 1);
 }
 
+// Each window that closes gives back the cells it saved: a limit that holds
+// two large windows at once holds them drawn and closed again and again.
+TEST_F(WindowTest, ScreenMemoryComesBackWhenAWindowCloses) {
+  Window first(h.toolkit);
+  first.SetWindowArea(1, 2, 78, 23, FrameStyle::kSingle);
+  Window second(h.toolkit);
+  second.SetWindowArea(1, 2, 78, 23, FrameStyle::kDouble);
+  h.toolkit.SetScreenMemoryLimit(2 * platform::kScreenColumns * platform::kScreenRows);
+  for (int round = 0; round < 3; ++round) {
+    first.DrawWindow();
+    second.DrawWindow();
+    second.DestroyWindow();
+    first.DestroyWindow();
+  }
+  EXPECT_EQ(h.toolkit.ShownWindows(), 0);
+}
+
 TEST_F(WindowTest, GrowWindowEndsAsDrawWindowDoes) {
   Window drawn(h.toolkit);
   drawn.SetWindowArea(20, 4, 60, 18, FrameStyle::kSingle);
