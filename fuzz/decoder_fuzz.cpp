@@ -54,7 +54,11 @@ void RequireWellFormed(const Events& events) {
     }
     Require(event.IsMouse(), "an event that is neither a key nor a mouse report");
     const bool other = event.kind == InputEvent::Kind::kOtherButton;
-    Require(event.key == (other ? ostravander::keys::kMouseOther : ostravander::keys::kMouseLeft),
+    const bool wheel =
+        event.kind == InputEvent::Kind::kWheelUp || event.kind == InputEvent::Kind::kWheelDown;
+    Require(event.key == (wheel   ? 0
+                          : other ? ostravander::keys::kMouseOther
+                                  : ostravander::keys::kMouseLeft),
             "a mouse report with the code of another button");
     Require(event.col >= 1 && event.row >= 1, "a mouse report outside the cells");
   }

@@ -267,7 +267,10 @@ class ProgramWatch {
       return;
     }
     if (dragging_box_) {
-      if (event.kind == InputEvent::Kind::kMouseRelease) dragging_box_ = false;
+      if (event.kind == InputEvent::Kind::kMouseRelease ||
+          event.kind == InputEvent::Kind::kMouseLost) {
+        dragging_box_ = false;
+      }
       return;
     }
     if (key && event.key == keys::kCtrlF5) moving_box_ = true;

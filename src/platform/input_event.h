@@ -13,6 +13,12 @@ struct InputEvent {
     kMouseRelease,  // left button released
     kMouseMotion,   // pointer moved while the left button is held
     kOtherButton,   // the middle or right button pressed; key is keys::kMouseOther
+    kWheelUp,       // the wheel turned a notch away from the user
+    kWheelDown,     // the wheel turned a notch toward the user
+    // The left button's press ends without its release, which the terminal
+    // lost (it shrank under the screen, or was stopped): as if released
+    // where the pointer last was, choosing nothing. It has no cell.
+    kMouseLost,
     kBreak,         // Ctrl-Break: an interrupt from outside the program
   };
 
@@ -34,12 +40,17 @@ struct InputEvent {
   static InputEvent OtherButton(int col, int row) {
     return {Kind::kOtherButton, keys::kMouseOther, col, row};
   }
+  static InputEvent WheelUp(int col, int row) { return {Kind::kWheelUp, 0, col, row}; }
+  static InputEvent WheelDown(int col, int row) { return {Kind::kWheelDown, 0, col, row}; }
+  static InputEvent MouseLost() { return {Kind::kMouseLost, 0, 0, 0}; }
   static InputEvent Break() { return {Kind::kBreak, 0, 0, 0}; }
 
   bool IsKey() const { return kind == Kind::kKey; }
+  // A report of the mouse at a cell.
   bool IsMouse() const {
     return kind == Kind::kMousePress || kind == Kind::kMouseRelease ||
-           kind == Kind::kMouseMotion || kind == Kind::kOtherButton;
+           kind == Kind::kMouseMotion || kind == Kind::kOtherButton || kind == Kind::kWheelUp ||
+           kind == Kind::kWheelDown;
   }
 
   friend bool operator==(const InputEvent&, const InputEvent&) = default;

@@ -26,6 +26,8 @@ constexpr int kCtrl = 4;
 constexpr int kMouseModifiers = 4 | 8 | 16;
 constexpr int kMouseMotion = 32;
 constexpr int kMouseButtonsUp = 3;
+constexpr int kWheelUp = 64;
+constexpr int kWheelDown = 65;
 constexpr int kMiddleButton = 1;
 constexpr int kRightButton = 2;
 constexpr int kClassicMouseOffset = 32;
@@ -160,8 +162,8 @@ std::optional<std::vector<int>> ParseParams(std::string_view text) {
 }
 
 // The left button is reported whole; of the middle and right buttons only a
-// press, which ends a wait for any key or button. Modifier keys held with a
-// button do not matter.
+// press, which ends a wait for any key or button; the wheel by its notches.
+// Modifier keys held with a button do not matter.
 std::optional<InputEvent> MouseEvent(int buttons, bool released, int col, int row) {
   if (col < 1 || row < 1) return std::nullopt;
   const int button = buttons & ~kMouseModifiers;
@@ -173,6 +175,8 @@ std::optional<InputEvent> MouseEvent(int buttons, bool released, int col, int ro
   if (button == kMiddleButton || button == kRightButton) return InputEvent::OtherButton(col, row);
   if (button == kMouseMotion) return InputEvent::Motion(col, row);
   if (button == kMouseButtonsUp) return InputEvent::Release(col, row);
+  if (button == kWheelUp) return InputEvent::WheelUp(col, row);
+  if (button == kWheelDown) return InputEvent::WheelDown(col, row);
   return std::nullopt;
 }
 

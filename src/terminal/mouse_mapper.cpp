@@ -6,8 +6,11 @@
 
 namespace ostravander::platform {
 
-std::optional<InputEvent> MouseMapper::Map(const InputEvent& event) {
-  if (!event.IsMouse()) return event;
+void MouseMapper::Map(const InputEvent& event, std::deque<InputEvent>& into) {
+  if (!event.IsMouse()) {
+    into.push_back(event);
+    return;
+  }
   InputEvent mapped = event;
   mapped.col -= col_offset_;
   mapped.row -= row_offset_;
@@ -15,19 +18,26 @@ std::optional<InputEvent> MouseMapper::Map(const InputEvent& event) {
                          mapped.row <= kScreenRows;
   switch (event.kind) {
     case InputEvent::Kind::kMousePress:
+      if (auto lost = LoseButton()) into.push_back(*lost);
       pressed_ = on_screen;
       break;
     case InputEvent::Kind::kMouseRelease:
-      if (!pressed_) return std::nullopt;
+      if (!pressed_) return;
       pressed_ = false;
       mapped.col = std::clamp(mapped.col, 1, kScreenColumns);
       mapped.row = std::clamp(mapped.row, 1, kScreenRows);
-      return mapped;
+      into.push_back(mapped);
+      return;
     default:
       break;
   }
-  if (!on_screen) return std::nullopt;
-  return mapped;
+  if (on_screen) into.push_back(mapped);
+}
+
+std::optional<InputEvent> MouseMapper::LoseButton() {
+  if (!pressed_) return std::nullopt;
+  pressed_ = false;
+  return InputEvent::MouseLost();
 }
 
 }  // namespace ostravander::platform

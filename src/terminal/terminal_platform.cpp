@@ -235,6 +235,8 @@ void TerminalPlatform::HandleSignals() {
 // Raw mode and the screen again, drawn whole: whoever had the terminal
 // meanwhile may have changed both.
 void TerminalPlatform::RetakeTerminal() {
+  // The release of a press held before went to whoever had the terminal.
+  if (auto lost = mouse_.LoseButton()) events_.push_back(*lost);
   ::tcsetattr(tty_fd_, TCSADRAIN, &raw_);
   if (has_frame_) ShowScreen();
   MeasureTerminal();
@@ -275,8 +277,10 @@ void TerminalPlatform::MeasureTerminal() {
   }
   too_small_ = columns_ < kScreenColumns || rows_ < kScreenRows;
   if (too_small_) {
-    // Typed for the screen that is now hidden.
+    // Typed for the screen that is now hidden. A press held on it ends here:
+    // its release, should it come, is thrown away with the rest.
     events_.clear();
+    if (auto lost = mouse_.LoseButton()) events_.push_back(*lost);
     return;
   }
   const int col_offset = (columns_ - kScreenColumns) / 2;
@@ -403,7 +407,7 @@ void TerminalPlatform::Queue(const std::vector<InputEvent>& events) {
       if (IsCtrlC(event)) break_pending_ = true;
       continue;
     }
-    if (auto mapped = mouse_.Map(event)) events_.push_back(*mapped);
+    mouse_.Map(event, events_);
   }
 }
 

@@ -11,6 +11,7 @@ namespace ostravander::toolkit {
 namespace {
 constexpr Rect kDefaultArea{10, 5, 70, 20};
 constexpr FrameStyle kDefaultFrameStyle = FrameStyle::kSingle;
+constexpr int kWheelLines = 3;
 }  // namespace
 
 ListWindow::ListWindow(Toolkit& toolkit) : toolkit_(toolkit), window_(toolkit) {
@@ -105,6 +106,10 @@ void ListWindow::ScrollTo(Axis axis, int position) {
 
 std::optional<EndCode> ListWindow::Handle(const InputEvent& event) {
   if (event.kind == InputEvent::Kind::kMousePress) return HandlePress(event);
+  // A notch of the wheel, wherever the pointer is: the window is the only
+  // one that takes input while it browses.
+  if (event.kind == InputEvent::Kind::kWheelUp) ScrollBy(Axis::kVertical, -kWheelLines);
+  if (event.kind == InputEvent::Kind::kWheelDown) ScrollBy(Axis::kVertical, kWheelLines);
   if (window_.HandleMove(event)) return std::nullopt;
   if (event.IsKey()) return HandleKey(event.key);
   return std::nullopt;

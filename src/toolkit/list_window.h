@@ -40,7 +40,8 @@ class ListWindow {
   //   Left, Right       a column        Home, End        the first, the last column
   //   Ctrl+F5           moves the window (as does dragging its top border)
   // On the scroll bars a click on an arrow scrolls by one, a click in the
-  // track pages toward it, and the marker can be dragged.
+  // track pages toward it, and the marker can be dragged; a notch of the
+  // mouse wheel scrolls by three lines.
   EndCode Browse();
 
   int FirstLine() const { return first_line_; }

@@ -127,8 +127,8 @@ void MenuWindow::MakeCurrent(int line) {
   WriteHint(true);
 }
 
-void MenuWindow::FollowPointer() {
-  FollowDrag(toolkit_, [this](int col, int row) {
+bool MenuWindow::FollowPointer() {
+  return FollowDrag(toolkit_, [this](int col, int row) {
     const int line = LineAt(col, row);
     if (Choosable(line)) MakeCurrent(line);
   });
@@ -141,7 +141,7 @@ std::optional<EndCode> MenuWindow::Handle(const InputEvent& event) {
     const int line = LineAt(event.col, event.row);
     if (!Choosable(line)) return std::nullopt;
     MakeCurrent(line);
-    FollowPointer();
+    if (!FollowPointer()) return std::nullopt;
     return chosen();
   }
   if (!event.IsKey()) return std::nullopt;

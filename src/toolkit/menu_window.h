@@ -58,7 +58,9 @@ class MenuWindow {
   int NextChoosable(int line, int step) const;
   void MakeCurrent(int line);
   void WriteHint(bool shown);
-  void FollowPointer();
+  // The highlight follows the pointer until the button is released: true,
+  // or its release is lost: false.
+  bool FollowPointer();
   std::optional<EndCode> Handle(const InputEvent& event);
 
   Toolkit& toolkit_;

@@ -38,6 +38,9 @@ std::string Describe(const InputEvent& event) {
     case InputEvent::Kind::kMouseRelease: return Described("release at", event);
     case InputEvent::Kind::kMouseMotion: return Described("motion to", event);
     case InputEvent::Kind::kOtherButton: return Described("other button at", event);
+    case InputEvent::Kind::kWheelUp: return Described("wheel up at", event);
+    case InputEvent::Kind::kWheelDown: return Described("wheel down at", event);
+    case InputEvent::Kind::kMouseLost: return "lost release";
     case InputEvent::Kind::kBreak: return "Ctrl-Break";
   }
   return "event";

@@ -132,6 +132,12 @@ std::string EventText(const platform::InputEvent& event) {
       return "Motion" + cell;
     case Kind::kOtherButton:
       return "OtherButton" + cell;
+    case Kind::kWheelUp:
+      return "WheelUp" + cell;
+    case Kind::kWheelDown:
+      return "WheelDown" + cell;
+    case Kind::kMouseLost:
+      return "MouseLost";
     case Kind::kBreak:
       return "Break";
   }

@@ -52,6 +52,9 @@ std::string Described(const Events& events) {
       case InputEvent::Kind::kMouseRelease: text += "Release" + cell; break;
       case InputEvent::Kind::kMouseMotion: text += "Motion" + cell; break;
       case InputEvent::Kind::kOtherButton: text += "OtherButton" + cell; break;
+      case InputEvent::Kind::kWheelUp: text += "WheelUp" + cell; break;
+      case InputEvent::Kind::kWheelDown: text += "WheelDown" + cell; break;
+      case InputEvent::Kind::kMouseLost: text += "MouseLost"; break;
       case InputEvent::Kind::kBreak: text += "Break"; break;
     }
     text += " ";
@@ -202,7 +205,12 @@ std::vector<Case> Cases() {
       {"\033[<4;1;2M\033[<16;3;4M", {InputEvent::Press(1, 2), InputEvent::Press(3, 4)}},
       {"\033[<2;1;1M\033[<2;1;1m\033[<1;3;2M\033[<1;3;2m",
        {InputEvent::OtherButton(1, 1), InputEvent::OtherButton(3, 2)}},
-      {"\033[<34;1;1M\033[<35;1;1M\033[<64;3;3M\033[<65;3;3M", {}},
+      {"\033[<34;1;1M\033[<35;1;1M", {}},
+      // The wheel, a notch up and one down, with Shift and Ctrl held too.
+      {"\033[<64;3;3M\033[<65;4;5M\033[<68;1;1M\033[<81;2;2M",
+       {InputEvent::WheelUp(3, 3), InputEvent::WheelDown(4, 5), InputEvent::WheelUp(1, 1),
+        InputEvent::WheelDown(2, 2)}},
+      {"\033[<64;3;3m\033[<66;3;3M\033[<96;3;3M", {}},
       {"\033[<0;99999999999;1M\033[<0;1M\033[<0;0;1M", {}},
 
       // Classic mouse reports.
@@ -213,7 +221,9 @@ std::vector<Case> Cases() {
       {ClassicMouse(8, 1, 1) + "a", {InputEvent::Press(1, 1), Key('a')}},
       {ClassicMouse(2, 1, 1) + ClassicMouse(1, 4, 1),
        {InputEvent::OtherButton(1, 1), InputEvent::OtherButton(4, 1)}},
-      {ClassicMouse(64, 1, 1) + ClassicMouse(65, 1, 1) + ClassicMouse(35, 1, 1), {}},
+      {ClassicMouse(64, 1, 1) + ClassicMouse(65, 7, 2),
+       {InputEvent::WheelUp(1, 1), InputEvent::WheelDown(7, 2)}},
+      {ClassicMouse(35, 1, 1), {}},
       {ClassicMouse(0, 0, 5), {}},
 
       // Text beyond ASCII is swallowed, whole characters and stray bytes alike.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -15,11 +16,9 @@ using Events = std::vector<InputEvent>;
 Events MapAll(const Events& terminal_events) {
   MouseMapper mapper;
   mapper.SetOrigin(10, 2);
-  Events mapped;
-  for (const InputEvent& event : terminal_events) {
-    if (auto screen_event = mapper.Map(event)) mapped.push_back(*screen_event);
-  }
-  return mapped;
+  std::deque<InputEvent> mapped;
+  for (const InputEvent& event : terminal_events) mapper.Map(event, mapped);
+  return Events(mapped.begin(), mapped.end());
 }
 
 TEST(MouseMapperTest, MapsTerminalCellsToScreenCells) {
@@ -40,6 +39,28 @@ TEST(MouseMapperTest, ADragThatLeavesTheScreenStillEndsInARelease) {
   EXPECT_EQ(MapAll({InputEvent::Press(20, 5), InputEvent::Motion(5, 5),
                     InputEvent::Release(5, 40), InputEvent::Release(20, 5)}),
             (Events{InputEvent::Press(10, 3), InputEvent::Release(1, 25)}));
+}
+
+// A second press before the first's release: the terminal lost it.
+TEST(MouseMapperTest, APressWhileOneIsHeldSaysTheFirstsReleaseWasLost) {
+  EXPECT_EQ(MapAll({InputEvent::Press(20, 5), InputEvent::Motion(21, 5), InputEvent::Press(30, 6),
+                    InputEvent::Release(30, 6), InputEvent::Press(40, 7)}),
+            (Events{InputEvent::Press(10, 3), InputEvent::Motion(11, 3), InputEvent::MouseLost(),
+                    InputEvent::Press(20, 4), InputEvent::Release(20, 4), InputEvent::Press(30, 5)}));
+}
+
+TEST(MouseMapperTest, TheWheelMapsLikeAPressAndALostButtonOnlyOnce) {
+  MouseMapper mapper;
+  mapper.SetOrigin(10, 2);
+  std::deque<InputEvent> mapped;
+  for (const InputEvent& event : {InputEvent::WheelUp(11, 3), InputEvent::WheelDown(5, 5),
+                                  InputEvent::Press(12, 3)}) {
+    mapper.Map(event, mapped);
+  }
+  EXPECT_EQ(Events(mapped.begin(), mapped.end()),
+            (Events{InputEvent::WheelUp(1, 1), InputEvent::Press(2, 1)}));
+  EXPECT_EQ(mapper.LoseButton(), InputEvent::MouseLost());
+  EXPECT_EQ(mapper.LoseButton(), std::nullopt);
 }
 
 TEST(MouseMapperTest, KeysPassUnchanged) {

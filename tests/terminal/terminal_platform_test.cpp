@@ -193,6 +193,23 @@ TEST_F(TerminalPlatformTest, ResizeRedrawsAtOnceOrAsksForAtLeast80x25) {
 
 // The screen cannot be seen under the notice: a key or a click would act on
 // it blind. Ctrl+C and Ctrl-Break still reach the program.
+// A press held when the notice comes up ends there: its release is thrown
+// away with the rest, so the program is told it was lost.
+TEST_F(TerminalPlatformTest, APressHeldWhenTheNoticeComesUpEndsAsLost) {
+  TerminalPlatform& platform = Open();
+  platform.Present(Frame('A'), {1, 1, false});
+  Type("\x1b[<0;5;5M\x1b[<32;6;5M");
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Press(5, 5));
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Motion(6, 5));
+  Resize(70, 20);
+  Type("\x1b[<0;6;5m");
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::MouseLost());
+  EXPECT_EQ(platform.NextEvent(milliseconds(60)), std::nullopt);
+  Resize(80, 25);
+  Type("\x1b[B");
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Key(keys::kDown));
+}
+
 // At 60 columns the notice takes two rows, the size it names on the second.
 TEST_F(TerminalPlatformTest, TheTooSmallNoticeWrapsToTheTerminalsWidth) {
   TerminalPlatform& platform = Open();

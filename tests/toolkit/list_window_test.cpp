@@ -256,6 +256,37 @@ TEST(ListWindowTest, TheVerticalBarScrollsByArrowTrackAndMarker) {
   for (const ScrollCase& c : cases) ExpectLinesScrolled(25, c);
 }
 
+// A notch scrolls three lines, as three Ups or Downs do, wherever the pointer
+// is, and never past the ends.
+TEST(ListWindowTest, TheWheelScrollsThreeLinesANotchAndStopsAtTheEnds) {
+  const InputEvent down = InputEvent::WheelDown(30, 10);
+  const InputEvent up = InputEvent::WheelUp(30, 10);
+  const ScrollCase cases[] = {
+      {"a notch down", {down}, 4, 10},
+      {"a notch up at the top", {up}, 1, 7},
+      {"three down, one up", {down, down, down, up}, 7, 13},
+      {"down past the last full window", std::vector<InputEvent>(5, down), 12, 18},
+      {"outside the window", {InputEvent::WheelDown(1, 1), InputEvent::WheelDown(80, 25)}, 7, 13},
+  };
+  for (const ScrollCase& c : cases) ExpectLinesScrolled(25, c);
+}
+
+// The terminal lost the release (it shrank under the screen meanwhile): the
+// drag ends where it stood, and the keys work at once.
+TEST(ListWindowTest, ADragWhoseReleaseIsLostEndsWhereItStood) {
+  const InputEvent lost = InputEvent::MouseLost();
+  ExpectLinesScrolled(25, {"marker", {InputEvent::Press(70, 7), InputEvent::Motion(70, 12), lost,
+                                      InputEvent::Motion(70, 18), Key(keys::kDown)},
+                           7, 13});
+  Scene scene(NumberedLines(25));
+  ExpectView(scene,
+             {InputEvent::Press(30, 5), InputEvent::Motion(35, 7), lost,
+              InputEvent::Motion(40, 9), Key(keys::kDown)},
+             {.first_line = 2, .line_marker_row = 10, .column_marker_col = 17,
+              .area = {15, 7, 75, 22}},
+             "window");
+}
+
 TEST(ListWindowTest, EndsByF10EscOrTheCloseIconAndRestoresTheScreenBeneath) {
   struct Case {
     const char* name;

@@ -85,6 +85,27 @@ TEST(MenuWindowTest, ALineSetCurrentBetweenChoicesIsOneThatCanBeChosen) {
 
 // A separator is a single line that meets a single or a double side with its
 // own tee, and runs on to the window's edges where there is no frame.
+// The terminal lost the release of a press on a line (it shrank under the
+// screen meanwhile): the highlight stays where the pointer took it, nothing
+// is chosen, and the keys work at once. The wheel does nothing here.
+TEST(MenuWindowTest, APressWhoseReleaseIsLostChoosesNothing) {
+  testing::Harness h;
+  MenuWindow menu(h.toolkit);
+  menu.AddMenuItem("First", 1, 0, "");
+  menu.AddMenuItem("Second", 2, 0, "");
+  menu.AddMenuItem("Third", 3, 0, "");
+  menu.AddMenuItem("Fourth", 4, 0, "");
+  menu.SetMenuPosition(10, 5);  // lines on rows 6 to 9, from column 13
+  h.host.Event(platform::InputEvent::Press(14, 6))
+      .Event(platform::InputEvent::Motion(14, 7))
+      .Event(platform::InputEvent::MouseLost())
+      .Event(platform::InputEvent::Motion(14, 9))
+      .Event(platform::InputEvent::WheelDown(14, 7))
+      .Keys({keys::kDown, keys::kEnter});
+  EXPECT_EQ(menu.ChooseItem(), 3);
+  EXPECT_TRUE(h.host.ScriptDone());
+}
+
 TEST(MenuWindowTest, SeparatorsMeetTheFrameOfEachStyle) {
   struct Case {
     FrameStyle style;
