@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <thread>
 #include <string>
 #include <vector>
@@ -253,6 +254,42 @@ TEST_F(TimeSettingTest, RefusedWithoutPrivilegeAndNothingChanges) {
   const std::optional<int> shown = ClockFieldSeconds(ClockField(refused.screen));
   ASSERT_TRUE(shown.has_value()) << ClockField(refused.screen);
   EXPECT_LE(SecondsApart(*shown, LocalSecondsOfDay()), 2) << ClockField(refused.screen);
+}
+
+// A slow answer is awaited in the program's own wait: the title-bar clock
+// ticks, a resize is redrawn, and neither a continue nor a Ctrl-C ends the
+// wait; an Enter typed meanwhile is thrown away, so the confirmation waits
+// for a key typed after it appeared.
+TEST_F(TimeSettingTest, WhileASlowServiceAnswersTheScreenLivesAndTheOutcomeIsTheServices) {
+  PrivateTimeService bus({.set_time = "sleep:4"});
+  PaneOptions options = WithClockShim();
+  ASSERT_NO_FATAL_FAILURE(UseBus(options, bus));
+  ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
+  if (IsSkipped()) return;
+  pid_t pid = 0;
+  ASSERT_NO_FATAL_FAILURE(ProgramPid(pid));
+  std::set<std::string> clock_fields;
+  for (int i = 0; i < 21; ++i) {
+    const CapturedScreen screen = pane().Capture();
+    ASSERT_FALSE(Confirmed(screen)) << "the service answered too soon";
+    clock_fields.insert(ClockField(screen));
+    std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_GE(clock_fields.size(), 2u) << "the title-bar clock stood still while the service answered";
+  pane().Resize(90, 28);
+  // The screen in the middle of the larger terminal, five columns and a row in.
+  const ScreenWait redrawn = pane().WaitFor(
+      [](const CapturedScreen& s) { return s.Text(35, 8, 21) == " Time Control Window "; });
+  EXPECT_TRUE(redrawn) << "not redrawn at the new size:\n" << redrawn.screen.Dump();
+  pane().Resize(80, 25);
+  kill(pid, SIGCONT);
+  pane().Keys({"C-c", "Enter"});
+  const ScreenWait confirmed = pane().WaitFor(Confirmed);
+  ASSERT_TRUE(confirmed) << confirmed.screen.Dump();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(Confirmed(pane().Capture())) << "a key typed during the wait closed the box";
+  EXPECT_EQ(bus.SetTimeCalls().size(), 1u);
+  ASSERT_NO_FATAL_FAILURE(ExpectBackAtTheMenu());
 }
 
 // The hardware clock after a direct set, by what /etc/adjtime says.
