@@ -1,5 +1,7 @@
 #include "process.h"
 
+#include <time.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -206,6 +208,15 @@ std::optional<std::string> ReadFile(const std::string& path) {
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
+}
+
+double WallClockOffsetSeconds() {
+  timespec wall{};
+  timespec steady{};
+  clock_gettime(CLOCK_REALTIME, &wall);
+  clock_gettime(CLOCK_MONOTONIC, &steady);
+  return static_cast<double>(wall.tv_sec - steady.tv_sec) +
+         static_cast<double>(wall.tv_nsec - steady.tv_nsec) / 1e9;
 }
 
 }  // namespace ostravander::e2e

@@ -42,6 +42,10 @@ bool ProgramAvailable(const std::string& name, const std::vector<std::string>& p
 // Sleeps for a short polling step.
 void PollPause();
 
+// The wall clock's distance from the monotonic clock, in seconds, which
+// setting the machine's time would change.
+double WallClockOffsetSeconds();
+
 // Reads a whole file; nothing if it cannot be opened.
 std::optional<std::string> ReadFile(const std::string& path);
 

@@ -24,16 +24,6 @@
 namespace ostravander::e2e {
 namespace {
 
-// The wall clock's distance from the monotonic clock, which setting the
-// machine's time would change.
-double WallClockOffsetSeconds() {
-  timespec wall{};
-  timespec steady{};
-  clock_gettime(CLOCK_REALTIME, &wall);
-  clock_gettime(CLOCK_MONOTONIC, &steady);
-  return static_cast<double>(wall.tv_sec - steady.tv_sec) +
-         static_cast<double>(wall.tv_nsec - steady.tv_nsec) / 1e9;
-}
 
 bool PromptShown(const CapturedScreen& s) {
   return s.Contains(" Master of Time ") && s.Contains("The Current Time, Oh Father, Is") &&
