@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/printers.h"
+
 namespace ostravander::platform {
 namespace {
 
@@ -44,21 +46,7 @@ std::string Escaped(std::string_view bytes) {
 
 std::string Described(const Events& events) {
   std::string text;
-  for (const InputEvent& event : events) {
-    const std::string cell = "(" + std::to_string(event.col) + "," + std::to_string(event.row) + ")";
-    switch (event.kind) {
-      case InputEvent::Kind::kKey: text += "Key(" + std::to_string(event.key) + ")"; break;
-      case InputEvent::Kind::kMousePress: text += "Press" + cell; break;
-      case InputEvent::Kind::kMouseRelease: text += "Release" + cell; break;
-      case InputEvent::Kind::kMouseMotion: text += "Motion" + cell; break;
-      case InputEvent::Kind::kOtherButton: text += "OtherButton" + cell; break;
-      case InputEvent::Kind::kWheelUp: text += "WheelUp" + cell; break;
-      case InputEvent::Kind::kWheelDown: text += "WheelDown" + cell; break;
-      case InputEvent::Kind::kMouseLost: text += "MouseLost"; break;
-      case InputEvent::Kind::kBreak: text += "Break"; break;
-    }
-    text += " ";
-  }
+  for (const InputEvent& event : events) text += testing::EventText(event) + " ";
   return text;
 }
 
@@ -96,8 +84,9 @@ std::vector<Case> Cases() {
       {"\x03", {Key(keys::kCtrlC)}},
       {"\x01\x1a", {Key(1), Key(26)}},
       {std::string(1, '\0'), {Key(keys::kCtrlAt)}},
-      {"paste it\r", {Key('p'), Key('a'), Key('s'), Key('t'), Key('e'), Key(' '), Key('i'),
-                      Key('t'), Key(keys::kEnter)}},
+      {"paste it\r",
+       {Key('p'), Key('a'), Key('s'), Key('t'), Key('e'), Key(' '), Key('i'), Key('t'),
+        Key(keys::kEnter)}},
 
       // Esc and Alt. A second Esc ends the first and starts anew.
       {"\033", {Key(keys::kEsc)}},
@@ -121,16 +110,18 @@ std::vector<Case> Cases() {
 
       // CSI and SS3 cursor and function keys.
       {"\033[Z", {Key(keys::kShiftTab)}},
-      {"\033[A\033[B\033[C\033[D", {Key(keys::kUp), Key(keys::kDown), Key(keys::kRight),
-                                    Key(keys::kLeft)}},
+      {"\033[A\033[B\033[C\033[D",
+       {Key(keys::kUp), Key(keys::kDown), Key(keys::kRight), Key(keys::kLeft)}},
       {"\033[H\033[F", {Key(keys::kHome), Key(keys::kEnd)}},
-      {"\033OA\033OB\033OC\033OD", {Key(keys::kUp), Key(keys::kDown), Key(keys::kRight),
-                                    Key(keys::kLeft)}},
+      {"\033OA\033OB\033OC\033OD",
+       {Key(keys::kUp), Key(keys::kDown), Key(keys::kRight), Key(keys::kLeft)}},
       {"\033OH\033OF", {Key(keys::kHome), Key(keys::kEnd)}},
-      {"\033OP\033OQ\033OR\033OS", {Key(keys::kF1), Key(keys::kF2), Key(keys::kF3),
-                                    Key(keys::kF4)}},
+      {"\033OP\033OQ\033OR\033OS",
+       {Key(keys::kF1), Key(keys::kF2), Key(keys::kF3), Key(keys::kF4)}},
       {"\033[1;5A\033[1;5B\033[1;5C\033[1;5D",
        {Key(keys::kCtrlUp), Key(keys::kCtrlDown), Key(keys::kCtrlRight), Key(keys::kCtrlLeft)}},
+      // A modifier parameter of 1 is no modifier at all.
+      {"\033[1;1A\033[1;1P\033O1C", {Key(keys::kUp), Key(keys::kF1), Key(keys::kRight)}},
       {"\033[1;5H\033[1;5F", {Key(keys::kCtrlHome), Key(keys::kCtrlEnd)}},
       {"\033[1;2A", {Key(keys::kUp)}},
       {"\033[1;3A", {Key(keys::kAltUp)}},
@@ -164,8 +155,8 @@ std::vector<Case> Cases() {
       {"\033[5^\033[15^\033[15$\033[2@",
        {Key(keys::kCtrlPgUp), Key(keys::kCtrlF5), Key(keys::kShiftF5), Key(keys::kCtrlIns)}},
       {"\033[a\033[d", {Key(keys::kUp), Key(keys::kLeft)}},
-      {"\033Oa\033Ob\033Oc\033Od", {Key(keys::kCtrlUp), Key(keys::kCtrlDown), Key(keys::kCtrlRight),
-                                    Key(keys::kCtrlLeft)}},
+      {"\033Oa\033Ob\033Oc\033Od",
+       {Key(keys::kCtrlUp), Key(keys::kCtrlDown), Key(keys::kCtrlRight), Key(keys::kCtrlLeft)}},
 
       // The Linux console.
       {"\033[[A\033[[B\033[[C\033[[D\033[[E",
@@ -174,8 +165,11 @@ std::vector<Case> Cases() {
       {"\033\t", {Key(keys::kShiftTab)}},
 
       // The keypad in application mode.
-      {"\033OM\033Op\033Oy\033Ok\033Oo", {Key(keys::kEnter), Key('0'), Key('9'), Key('+'),
-                                          Key('/')}},
+      {"\033OM\033Op\033Oy\033Ok\033Oo",
+       {Key(keys::kEnter), Key('0'), Key('9'), Key('+'), Key('/')}},
+      // Its first key and its last, and the letters either side of them.
+      {"\033Oj\033Ox\033OX", {Key('*'), Key('8'), Key('=')}},
+      {"\033Oi\033Oz", {}},
 
       // Unknown complete sequences leak nothing; what follows them still counts.
       {"\033[200~hi\033[201~", {Key('h'), Key('i')}},
@@ -194,14 +188,18 @@ std::vector<Case> Cases() {
       {"\033[[", {}},
       // Far too long: skipped to its end without being kept.
       {"\033[" + std::string(200, '1') + "~x", {Key('x')}},
+      // The longest sequence kept, 63 bytes before its final byte, and one
+      // byte longer.
+      {"\033[" + std::string(58, '0') + "1;5A", {Key(keys::kCtrlUp)}},
+      {"\033[" + std::string(59, '0') + "1;5Ax", {Key('x')}},
       {"\033O" + std::string(100, ';') + "Py", {Key('y')}},
 
       // SGR mouse reports.
       {"\033[<0;10;5M", {InputEvent::Press(10, 5)}},
       {"\033[<32;11;5M", {InputEvent::Motion(11, 5)}},
       {"\033[<0;11;5m", {InputEvent::Release(11, 5)}},
-      {"\033[<0;200;120M\033[<0;96;100m", {InputEvent::Press(200, 120),
-                                           InputEvent::Release(96, 100)}},
+      {"\033[<0;200;120M\033[<0;96;100m",
+       {InputEvent::Press(200, 120), InputEvent::Release(96, 100)}},
       {"\033[<4;1;2M\033[<16;3;4M", {InputEvent::Press(1, 2), InputEvent::Press(3, 4)}},
       {"\033[<2;1;1M\033[<2;1;1m\033[<1;3;2M\033[<1;3;2m",
        {InputEvent::OtherButton(1, 1), InputEvent::OtherButton(3, 2)}},
@@ -212,6 +210,9 @@ std::vector<Case> Cases() {
         InputEvent::WheelDown(2, 2)}},
       {"\033[<64;3;3m\033[<66;3;3M\033[<96;3;3M", {}},
       {"\033[<0;99999999999;1M\033[<0;1M\033[<0;0;1M", {}},
+      // The largest number a parameter may be, and one more.
+      {"\033[<0;65535;65535M", {InputEvent::Press(65535, 65535)}},
+      {"\033[<0;65536;1M\033[<0;1;65536M", {}},
 
       // Classic mouse reports.
       {ClassicMouse(0, 10, 5), {InputEvent::Press(10, 5)}},
@@ -227,10 +228,16 @@ std::vector<Case> Cases() {
       {ClassicMouse(0, 0, 5), {}},
 
       // Text beyond ASCII is swallowed, whole characters and stray bytes alike.
-      {"a\xc3\xa9" "b", {Key('a'), Key('b')}},
+      {"a\xc3\xa9"
+       "b",
+       {Key('a'), Key('b')}},
       {"\xe2\x82\xac\xf0\x9f\x98\x80", {}},
-      {"\x80\xff" "c", {Key('c')}},
-      {"\xc3" "a", {Key('a')}},
+      {"\x80\xff"
+       "c",
+       {Key('c')}},
+      {"\xc3"
+       "a",
+       {Key('a')}},
       {"\xe2\x82", {}},
       {"\xe9\xe1\xc1\xfa\xc0\xfb", {}},
 
@@ -238,16 +245,22 @@ std::vector<Case> Cases() {
       // UTF-8 (U+00E4 and U+00C4 are d and D) and as single bytes. Other
       // letters so made (i, a, A) stay text.
       {"\xc3\xa4", {Key(keys::kAltD)}},
-      {"\xc3\x84" "1", {Key(keys::kAltD), Key('1')}},
+      {"\xc3\x84"
+       "1",
+       {Key(keys::kAltD), Key('1')}},
       {"\xc3\xa9\xc3\xa1\xc3\x81", {}},
       {"\xe4", {Key(keys::kAltD)}},
-      {"\xc4" "2", {Key(keys::kAltD), Key('2')}},
+      {"\xc4"
+       "2",
+       {Key(keys::kAltD), Key('2')}},
       {"\xe4\xe4\xc3\xa4", {Key(keys::kAltD), Key(keys::kAltD), Key(keys::kAltD)}},
       // No ill-formed UTF-8 is read as a character: an overlong U+00E4, a
       // surrogate, a code point past U+10FFFF.
       {"\xe0\x83\xa4", {}},
       {"\xc1\xa4", {}},
-      {"\xed\xa0\x80" "d", {Key('d')}},
+      {"\xed\xa0\x80"
+       "d",
+       {Key('d')}},
       {"\xf4\x90\x80\x80", {}},
   };
 }
@@ -289,6 +302,26 @@ TEST(InputDecoderTest, AFirstByteOfUtf8AloneIsASingleByteAfterTheTimeout) {
   EXPECT_TRUE(decoder.Feed("\xe4\xb8", kStart + kLongAfter).empty());
   EXPECT_TRUE(decoder.Expire(kStart + kLongAfter * 2).empty());
   EXPECT_EQ(decoder.Deadline(), std::nullopt);
+}
+
+// The second byte of a UTF-8 character, at the edges of the range its first
+// byte allows: within it the decoder waits for the rest; outside it the
+// first byte is no character's, and nothing waits.
+TEST(InputDecoderTest, ASecondByteOfUtf8WaitsForTheRestOnlyWithinItsRange) {
+  const struct {
+    std::string_view bytes;
+    bool waits;
+  } cases[] = {
+      {"\xe0\xa0", true}, {"\xe0\xbf", true}, {"\xe0\x9f", false}, {"\xe0\xc0", false},
+      {"\xed\x80", true}, {"\xed\x9f", true}, {"\xed\xa0", false}, {"\xe1\xbf", true},
+      {"\xf0\x90", true}, {"\xf0\xbf", true}, {"\xf0\x8f", false}, {"\xf0\xc0", false},
+      {"\xf4\x80", true}, {"\xf4\x8f", true}, {"\xf4\x90", false}, {"\xc2\xbf", false},
+  };
+  for (const auto& c : cases) {
+    InputDecoder decoder;
+    EXPECT_TRUE(decoder.Feed(c.bytes, kStart).empty()) << Escaped(c.bytes);
+    EXPECT_EQ(decoder.Deadline().has_value(), c.waits) << Escaped(c.bytes);
+  }
 }
 
 TEST(InputDecoderTest, LoneEscIsReportedOnceTheTimeoutHasPassed) {

@@ -238,11 +238,27 @@ TEST_F(TimeEntryFormTest, AClickWhereTheGroupOverlapsCancelFocusesTheGroup) {
   EXPECT_EQ(h.host.ClockSettings(), (std::vector<TimeOfDay>{{19, 0, 0, 0}}));
 }
 
-TEST_F(TimeEntryFormTest, ClickingAChoiceSelectsIt) {
-  h.host.Type("3").Event(InputEvent::Press(50, 10)).Key(keys::kF10);
-  ExpectConfirmation();
-  Run();
-  EXPECT_EQ(h.host.ClockSettings(), (std::vector<TimeOfDay>{{15, 0, 0, 0}}));
+// The AM and PM group takes columns 46 to 55 of rows 9 to 12.
+TEST(TimeEntryFormClickTest, ClickingAChoiceSelectsItAndOnlyWithinTheGroup) {
+  const struct {
+    const char* where;
+    int col;
+    int hour;
+  } cases[] = {
+      {"PM", 50, 15},
+      {"PM's first cell", 46, 15},
+      {"PM's last cell", 55, 15},
+      {"just left of the group", 45, 3},
+      {"just right of the group", 56, 3},
+  };
+  for (const auto& c : cases) {
+    testing::Harness h;
+    testing::DrawBackdrop(h.toolkit);
+    h.host.SetTime({8, 30, 0, 0});
+    h.host.Type("3").Event(InputEvent::Press(c.col, 10)).Key(keys::kF10).Key(keys::kEnter);
+    TimeEntryForm(h.toolkit, h.host);
+    EXPECT_EQ(h.host.ClockSettings(), (std::vector<TimeOfDay>{{c.hour, 0, 0, 0}})) << c.where;
+  }
 }
 
 TEST(TimeEntryFormRefusalTest, EachRefusalShowsItsOwnReasonAndChangesNothing) {

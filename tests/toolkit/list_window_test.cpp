@@ -333,7 +333,8 @@ TEST(ListWindowTest, TheListStaysRightAfterTheWindowIsMovedByKeyOrDrag) {
     const View view{.first_line = 3, .line_marker_row = 12, .column_marker_col = 9,
                     .area = kArea.Shifted(-3, 3)};
     EXPECT_TRUE(SameScreen(Expected(scene, view), scene.h.Shown()));
-  });  ExpectRestoredWhenDestroyed(scene);
+  });
+  ExpectRestoredWhenDestroyed(scene);
 }
 
 TEST(ListWindowTest, TheIdleHookRunsWhileBrowsingAndCtrlBreakGetsThrough) {
@@ -363,7 +364,29 @@ TEST(ListWindowTest, AResizableWindowZoomsToTheWholeScreenAndBack) {
   scene.BrowseThrough(Click(77, 1), [&] {
     const View view{.first_line = 3, .line_marker_row = 9, .zoom_icon = true};
     EXPECT_TRUE(SameScreen(Expected(scene, view), scene.h.Shown()));
-  });  ExpectRestoredWhenDestroyed(scene);
+  });
+  ExpectRestoredWhenDestroyed(scene);
+}
+
+// The zoom icon "[↕]" takes columns 66 to 68 of the top border.
+TEST(ListWindowTest, EachCellOfTheZoomIconZoomsAndTheBorderBesideItDoesNot) {
+  const struct {
+    const char* where;
+    int col;
+    bool zooms;
+  } cases[] = {
+      {"its left bracket", 66, true},        {"its mark", 67, true},
+      {"its right bracket", 68, true},       {"the border left of it", 65, false},
+      {"the border right of it", 69, false},
+  };
+  for (const auto& c : cases) {
+    Scene scene(NumberedLines(25));
+    scene.h.toolkit.SetDesktopArea(Screen::kWholeScreen);
+    scene.window.SetResizable(true);
+    scene.BrowseThrough(Click(c.col, 5), [&] {
+      EXPECT_EQ(scene.window.window().Area(), c.zooms ? Screen::kWholeScreen : kArea) << c.where;
+    });
+  }
 }
 
 TEST(ListWindowTest, AWindowThatIsNotResizableHasNoZoomIcon) {

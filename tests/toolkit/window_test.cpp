@@ -11,6 +11,7 @@ namespace {
 using enum platform::PcColour;
 using platform::Attribute;
 
+using platform::InputEvent;
 using testing::Golden;
 using testing::SameScreen;
 
@@ -221,6 +222,40 @@ TEST_F(WindowTest, MovedWindowsStayOffTheTitleAndStatusBars) {
   EXPECT_EQ(window.Area(), (Rect{10, 1, 30, 6}));
   window.MoveBy(2, 3);
   EXPECT_EQ(window.Area(), (Rect{12, 4, 32, 9}));
+}
+
+// A press anywhere on the top border but the close icon starts a drag, from
+// the corner at one end to the corner at the other; a press beside the
+// border is none of the window's.
+TEST(WindowDragTest, TheTopBorderIsGrabbedFromItsFirstColumnToItsLast) {
+  const Rect area{10, 5, 30, 10};
+  const struct {
+    const char* where;
+    int col;
+    int row;
+    bool grabs;
+  } cases[] = {
+      {"the top left corner", area.x1, area.y1, true},
+      {"the top border", area.x1 + 8, area.y1, true},
+      {"the top right corner", area.x2, area.y1, true},
+      {"left of the window", area.x1 - 1, area.y1, false},
+      {"right of the window", area.x2 + 1, area.y1, false},
+      {"the close mark", area.x1 + 3, area.y1, false},
+      {"the row below the border", area.x1 + 8, area.y1 + 1, false},
+  };
+  for (const auto& c : cases) {
+    testing::Harness h;
+    testing::DrawBackdrop(h.toolkit);
+    Window window(h.toolkit);
+    window.SetWindowArea(area.x1, area.y1, area.x2, area.y2, FrameStyle::kSingle);
+    window.DrawWindow();
+    if (c.grabs) {
+      h.host.Event(InputEvent::Motion(c.col + 3, c.row + 2))
+          .Event(InputEvent::Release(c.col + 3, c.row + 2));
+    }
+    EXPECT_EQ(window.HandleMove(InputEvent::Press(c.col, c.row)), c.grabs) << c.where;
+    EXPECT_EQ(window.Area(), c.grabs ? area.Shifted(3, 2) : area) << c.where;
+  }
 }
 
 TEST_F(WindowTest, ShownWindowsCountsWhatIsOnTheScreen) {
