@@ -4,12 +4,13 @@
 # directory $OSTRAV_AGENT_RECORD it records how it was started (args), the
 # terminal it found (stty, flags) and each step it takes (asked, ended);
 # after it has asked, it waits for the test's word (a file named go) before
-# it says it is ready, and sends its parent the interrupt that a Ctrl-C at
-# the prompt would send.
+# it says it is ready, and sends its parent the interrupt and the quit that
+# a Ctrl-C and a Ctrl-\ at the prompt would send.
 #   OSTRAV_AGENT_STOPS=1    first turns echo off as a prompt does, is stopped
 #                           and continued with the program, and looks again
 #   OSTRAV_AGENT_PID_FILE   where its process id is written
 #   OSTRAV_AGENT_IGNORES_TERM=1   ignores SIGTERM once ready
+#   OSTRAV_AGENT_SENDS_NOTHING=1  sends its parent no signal
 record=$OSTRAV_AGENT_RECORD
 [ -n "$OSTRAV_AGENT_PID_FILE" ] && echo $$ > "$OSTRAV_AGENT_PID_FILE"
 printf '%s\n' "$*" > "$record/args"
@@ -26,7 +27,9 @@ printf 'Password: '
 : > "$record/asked"
 i=0
 while [ ! -e "$record/go" ] && [ $i -lt 500 ]; do sleep 0.02; i=$((i+1)); done
-kill -INT $PPID
+if [ -z "$OSTRAV_AGENT_SENDS_NOTHING" ]; then
+  kill -INT $PPID; kill -QUIT $PPID
+fi
 if [ -n "$OSTRAV_AGENT_IGNORES_TERM" ]; then
   trap 'echo ignored > "$record/term_ignored"' TERM
 else

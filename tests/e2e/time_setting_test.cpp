@@ -502,7 +502,7 @@ TEST_F(PasswordTest, APasswordIsAskedOnTheTerminalAndTheScreenComesBack) {
   ASSERT_NO_FATAL_FAILURE(ExpectBackAtTheMenu());
   std::optional<int> exit_code;
   ASSERT_NO_FATAL_FAILURE(QuitThroughExitBox(exit_code));
-  EXPECT_EQ(exit_code, 0) << "the interrupt meant for the agent ended the program";
+  EXPECT_EQ(exit_code, 0) << "the interrupt or quit meant for the agent ended the program";
 }
 
 // Stopped while the agent asks, the program leaves the agent's settings
