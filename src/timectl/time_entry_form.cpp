@@ -1,6 +1,7 @@
 #include "timectl/time_entry_form.h"
 
 #include <string>
+#include <vector>
 
 #include "timectl/clock_refusal.h"
 #include "timectl/dialog_lines.h"
@@ -12,6 +13,7 @@
 #include "toolkit/message_box.h"
 #include "toolkit/picture_field.h"
 #include "toolkit/radio_field.h"
+#include "toolkit/surface.h"
 
 namespace ostravander::timectl {
 
@@ -67,13 +69,55 @@ void ConfirmationBox(toolkit::Toolkit& toolkit) {
   box.ShowModal();
 }
 
+// Once the system has kept the program waiting a second, the status bar says
+// what for, where the main menu shows its hints; what stood there comes
+// back when the answer has come.
+class WaitingHint {
+ public:
+  explicit WaitingHint(toolkit::Toolkit& toolkit) : status_bar_(toolkit.screen()) {}
+  ~WaitingHint() {
+    for (std::size_t i = 0; i < saved_.size(); ++i) {
+      status_bar_.Put(kHintCol + static_cast<int>(i), kStatusRow, saved_[i]);
+    }
+  }
+  WaitingHint(const WaitingHint&) = delete;
+  WaitingHint& operator=(const WaitingHint&) = delete;
+
+  void Show() {
+    if (!saved_.empty()) return;
+    for (int col = kHintCol; col <= platform::kScreenColumns; ++col) {
+      saved_.push_back(status_bar_.At(col, kStatusRow));
+    }
+    std::string text(kText);
+    text.resize(saved_.size(), ' ');
+    status_bar_.WriteAt(kHintCol, kStatusRow, saved_.front().attr, text);
+  }
+
+ private:
+  static constexpr int kHintCol = 13;
+  static constexpr int kStatusRow = 25;
+  static constexpr const char* kText = "Awaiting the answer of the time service, my Lord...";
+
+  toolkit::Surface status_bar_;
+  std::vector<platform::Cell> saved_;
+};
+
+platform::ClockSetResult SetClockWaiting(toolkit::Toolkit& toolkit,
+                                         platform::ClockSetter& clock_setter,
+                                         const platform::TimeOfDay& time) {
+  WaitingHint hint(toolkit);
+  return clock_setter.SetLocalTime(time, [&toolkit, &hint] {
+    hint.Show();
+    toolkit.KeepScreenAlive();
+  });
+}
+
 // The host may refuse: the confirmation is shown only when the clock moved.
 // While the host waits on the system, the title-bar clock goes on.
 void SetTheClock(toolkit::Toolkit& toolkit, platform::ClockSetter& clock_setter,
                  const EnteredTime& time, int am_pm_choice) {
-  const platform::ClockSetResult result = clock_setter.SetLocalTime(
-      {To24Hour(time.hour, am_pm_choice), time.minute, time.second, 0},
-      [&toolkit] { toolkit.KeepScreenAlive(); });
+  const platform::ClockSetResult result = SetClockWaiting(
+      toolkit, clock_setter, {To24Hour(time.hour, am_pm_choice), time.minute, time.second, 0});
   if (result.ok()) {
     ConfirmationBox(toolkit);
   } else {

@@ -266,6 +266,9 @@ TEST_F(TimeSettingTest, WhileASlowServiceAnswersTheScreenLivesAndTheOutcomeIsThe
     std::this_thread::sleep_for(100ms);
   }
   EXPECT_GE(clock_fields.size(), 2u) << "the title-bar clock stood still while the service answered";
+  const CapturedScreen waiting = pane().Capture();
+  EXPECT_TRUE(HintShown(waiting, "Awaiting the answer of the time service, my Lord..."))
+      << waiting.Dump();
   pane().Resize(90, 28);
   // The screen in the middle of the larger terminal, five columns and a row in.
   const ScreenWait redrawn = pane().WaitFor(
@@ -277,7 +280,9 @@ TEST_F(TimeSettingTest, WhileASlowServiceAnswersTheScreenLivesAndTheOutcomeIsThe
   const ScreenWait confirmed = pane().WaitFor(Confirmed);
   ASSERT_TRUE(confirmed) << confirmed.screen.Dump();
   std::this_thread::sleep_for(300ms);
-  EXPECT_TRUE(Confirmed(pane().Capture())) << "a key typed during the wait closed the box";
+  const CapturedScreen after = pane().Capture();
+  EXPECT_TRUE(Confirmed(after)) << "a key typed during the wait closed the box";
+  EXPECT_FALSE(after.Contains("Awaiting the answer")) << "the status bar was not given back";
   EXPECT_EQ(bus.SetTimeCalls().size(), 1u);
   ASSERT_NO_FATAL_FAILURE(ExpectBackAtTheMenu());
 }

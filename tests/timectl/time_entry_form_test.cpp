@@ -316,9 +316,11 @@ TEST(TimeEntryFormRefusalTest, EachRefusalShowsItsOwnReasonAndChangesNothing) {
 // clock) runs as each second turns; the confirmation then shows the time set.
 TEST_F(TimeEntryFormTest, TheIdleHookRunsWhileTheClockIsBeingSet) {
   std::vector<TimeOfDay> seen;
-  h.toolkit.SetIdleHook([this, &seen] {
+  std::string hint_while_waiting;
+  h.toolkit.SetIdleHook([this, &seen, &hint_while_waiting] {
     const TimeOfDay now = h.host.LocalTime();
     if (seen.empty() || !(seen.back() == now)) seen.push_back(now);
+    if (now == TimeOfDay{8, 30, 2, 0}) hint_while_waiting = h.host.RowText(25, 13, 80);
   });
   h.host.AnswerClockSettingAfter(3);
   h.host.Type("9").Key(keys::kF10);
@@ -326,6 +328,10 @@ TEST_F(TimeEntryFormTest, TheIdleHookRunsWhileTheClockIsBeingSet) {
   Run();
   EXPECT_EQ(seen, (std::vector<TimeOfDay>{
                       {8, 30, 0, 0}, {8, 30, 1, 0}, {8, 30, 2, 0}, {8, 30, 3, 0}, {9, 0, 0, 0}}));
+  // Meanwhile the status bar says what the program waits for; Run checks
+  // that what stood there came back.
+  EXPECT_EQ(hint_while_waiting, "Awaiting the answer of the time service, my Lord..." +
+                                    std::string(17, ' '));
 }
 
 TEST_F(TimeEntryFormTest, MovingTheFormCarriesItsItems) {
