@@ -36,8 +36,9 @@
 #include <string_view>
 
 #include "byte_reader.h"
-#include "support/headless_platform.h"
 #include "shell/program.h"
+#include "support/headless_platform.h"
+#include "support/screen_diff.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -102,38 +103,14 @@ std::string RowText(const ScreenCells& cells, int row) {
   return text;
 }
 
-bool SameRow(const ScreenCells& a, const ScreenCells& b, int row) {
-  return std::equal(&CellAt(a, 1, row), &CellAt(a, kScreenColumns, row) + 1, &CellAt(b, 1, row));
-}
-
-bool SameButClock(const ScreenCells& a, const ScreenCells& b) {
-  for (int row = 1; row <= kScreenRows; ++row) {
-    if (row != kClockRow && !SameRow(a, b, row)) return false;
-  }
-  return std::equal(&CellAt(a, 1, kClockRow), &CellAt(a, kClockFirstCol, kClockRow),
-                    &CellAt(b, 1, kClockRow)) &&
-         std::equal(&CellAt(a, kClockLastCol + 1, kClockRow),
-                    &CellAt(a, kScreenColumns, kClockRow) + 1,
-                    &CellAt(b, kClockLastCol + 1, kClockRow));
-}
-
-// The rows that differ, as before and after, each cell as its character and
-// its attribute in hex.
-void PrintDifference(const ScreenCells& before, const ScreenCells& after) {
-  const auto print = [](const char* name, const ScreenCells& cells, int row) {
-    std::fprintf(stderr, "%s row %2d:", name, row);
-    for (int col = 1; col <= kScreenColumns; ++col) {
-      const auto& cell = CellAt(cells, col, row);
-      std::fprintf(stderr, " %c%02x", cell.ch >= 32 && cell.ch < 127 ? cell.ch : '?',
-                   cell.attr.Byte());
-    }
-    std::fprintf(stderr, "\n");
-  };
-  for (int row = 1; row <= kScreenRows; ++row) {
-    if (SameRow(before, after, row)) continue;
-    print("before", before, row);
-    print("after ", after, row);
-  }
+// How the screen differs from the one seen before, the clock aside; nothing
+// when it does not.
+std::string DifferenceButClock(const ScreenCells& before, const ScreenCells& after) {
+  return ostravander::testing::ScreenDifference(
+      ostravander::testing::ScreenView::Of(before), ostravander::testing::ScreenView::Of(after),
+      [](int col, int row) {
+        return row == kClockRow && col >= kClockFirstCol && col <= kClockLastCol;
+      });
 }
 
 // The exit confirmation as the screen shows it.
@@ -246,8 +223,10 @@ class ProgramWatch {
     const ScreenCells& cells = toolkit_.screen().Cells();
     if (shown < last_shown_) {
       const auto seen = screen_at_level_.find(shown);
-      if (seen != screen_at_level_.end() && !SameButClock(seen->second, cells)) {
-        PrintDifference(seen->second, cells);
+      const std::string difference =
+          seen == screen_at_level_.end() ? "" : DifferenceButClock(seen->second, cells);
+      if (!difference.empty()) {
+        std::fprintf(stderr, "%s\n", difference.c_str());
         Require(false, "the frame or the menu was not restored when the windows above closed");
       }
     }

@@ -267,6 +267,15 @@ int CapturedScreen::Find(const std::string& text, int row) const {
   return at == std::u32string::npos ? 0 : static_cast<int>(at) + 1;
 }
 
+testing::ScreenView CapturedScreen::View() const {
+  testing::ScreenView view{.columns = columns_, .rows = rows_, .cells = {}, .cursor = {}};
+  view.cells.reserve(cells_.size());
+  for (const CapturedCell& cell : cells_) {
+    view.cells.push_back({cell.glyph, platform::Attr::FromByte(cell.attr), std::nullopt});
+  }
+  return view;
+}
+
 std::string CapturedScreen::Dump() const {
   std::ostringstream out;
   for (int row = 1; row <= rows_; ++row) out << (row < 10 ? " " : "") << row << "|" << Row(row) << "\n";

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "support/screen_diff.h"
+
 namespace ostravander::e2e {
 
 // One character cell read back from the terminal: its glyph and, when the
@@ -49,6 +51,8 @@ class CapturedScreen {
   int Find(const std::string& text, int row) const;
   // Every row, for failure messages.
   std::string Dump() const;
+  // The screen for a comparison with another (testing::ScreenDifference).
+  testing::ScreenView View() const;
 
  private:
   int columns_ = 0;

@@ -54,16 +54,11 @@ TEST_F(ShutdownTest, CancelReturnsToTheMenuAsItWas) {
       [](const CapturedScreen& s) { return MenuWithHint(s, kQuitHint) && !ExitBoxShown(s); }, true);
   ASSERT_TRUE(after) << after.screen.Dump();
   EXPECT_EQ(after.screen.At(kMenuItemColumn, kQuitRow).attr, 112) << "Quit is not highlighted";
-  for (int row = 1; row <= 25; ++row) {
-    for (int col = 1; col <= 80; ++col) {
-      if (row == 1 && col >= kClockColumn && col < kClockColumn + kClockWidth) continue;
-      const CapturedCell& was = before.screen.At(col, row);
-      const CapturedCell& is = after.screen.At(col, row);
-      EXPECT_TRUE(was.glyph == is.glyph && was.attr == is.attr)
-          << "column " << col << ", row " << row << " changed:\n"
-          << after.screen.Dump();
-    }
-  }
+  const std::string changed =
+      testing::ScreenDifference(before.screen.View(), after.screen.View(), [](int col, int row) {
+        return row == 1 && col >= kClockColumn && col < kClockColumn + kClockWidth;
+      });
+  EXPECT_TRUE(changed.empty()) << changed;
   EXPECT_EQ(pane().WaitForExit(100ms), std::nullopt) << "Cancel ended the program";
 }
 

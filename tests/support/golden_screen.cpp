@@ -1,10 +1,6 @@
 #include "support/golden_screen.h"
 
-#include <algorithm>
-#include <array>
-#include <iomanip>
 #include <sstream>
-#include <vector>
 
 #include "platform/glyphs.h"
 #include "support/cp437_text.h"
@@ -22,57 +18,6 @@ platform::Cell& CellAt(platform::ScreenCells& cells, int col, int row) {
 
 bool OnScreen(int col, int row) {
   return col >= 1 && col <= platform::kScreenColumns && row >= 1 && row <= platform::kScreenRows;
-}
-
-platform::Cell CellAt(const platform::ScreenCells& cells, int col, int row) {
-  return cells[static_cast<std::size_t>(platform::CellIndex(col, row))];
-}
-
-// "'A' (byte 65) yellow on blue"
-std::string Describe(platform::Cell cell) {
-  return "'" + GlyphText(std::string(1, static_cast<char>(cell.ch))) + "' (byte " +
-         std::to_string(cell.ch) + ") " + ColoursOf(cell.attr);
-}
-
-bool SameRow(const platform::ScreenCells& a, const platform::ScreenCells& b, int row) {
-  for (int col = 1; col <= platform::kScreenColumns; ++col) {
-    if (CellAt(a, col, row) != CellAt(b, col, row)) return false;
-  }
-  return true;
-}
-
-std::string RowGlyphs(const platform::ScreenCells& cells, int row) {
-  std::string bytes;
-  for (int col = 1; col <= platform::kScreenColumns; ++col) {
-    bytes += static_cast<char>(CellAt(cells, col, row).ch);
-  }
-  return GlyphText(bytes);
-}
-
-// The screen as rows of glyphs between bars, the rows that differ marked.
-void PrintRows(std::ostream& out, const char* name, const platform::ScreenCells& cells,
-               const std::vector<int>& differing) {
-  out << "\n" << name << ":";
-  for (int row = 1; row <= platform::kScreenRows; ++row) {
-    const bool differs = std::find(differing.begin(), differing.end(), row) != differing.end();
-    out << "\n" << (differs ? '>' : ' ') << std::setw(2) << row << " |" << RowGlyphs(cells, row) << '|';
-  }
-}
-
-// The attributes of a row as runs: "1-34 black on light grey, 35-45 red on
-// light grey, 46-80 black on light grey".
-std::string AttributeRuns(const platform::ScreenCells& cells, int row) {
-  std::string runs;
-  for (int first = 1; first <= platform::kScreenColumns;) {
-    const platform::Attr attr = CellAt(cells, first, row).attr;
-    int last = first;
-    while (last < platform::kScreenColumns && CellAt(cells, last + 1, row).attr == attr) ++last;
-    if (!runs.empty()) runs += ", ";
-    runs += std::to_string(first) + (last > first ? "-" + std::to_string(last) : "") + " " +
-            ColoursOf(attr);
-    first = last + 1;
-  }
-  return runs;
 }
 
 }  // namespace
@@ -161,34 +106,16 @@ platform::Cell Golden::At(int col, int row) const {
   return cells_[static_cast<std::size_t>(platform::CellIndex(col, row))];
 }
 
-::testing::AssertionResult SameScreen(const platform::ScreenCells& expected,
-                                      const platform::ScreenCells& found) {
-  constexpr int kMostCellsNamed = 40;
-  std::vector<int> differing;
-  for (int row = 1; row <= platform::kScreenRows; ++row) {
-    if (!SameRow(expected, found, row)) differing.push_back(row);
-  }
-  if (differing.empty()) return ::testing::AssertionSuccess();
-  std::ostringstream report;
-  PrintRows(report, "expected", expected, differing);
-  PrintRows(report, "found", found, differing);
-  report << "\nattributes of the rows that differ, as columns and attribute:";
-  for (int row : differing) {
-    report << "\n  row " << row << " expected: " << AttributeRuns(expected, row)
-           << "\n  row " << row << " found:    " << AttributeRuns(found, row);
-  }
-  int differences = 0;
-  report << "\ncells that differ:";
-  for (int row : differing) {
-    for (int col = 1; col <= platform::kScreenColumns; ++col) {
-      if (CellAt(expected, col, row) == CellAt(found, col, row)) continue;
-      if (++differences > kMostCellsNamed) continue;
-      report << "\n  at (" << col << ", " << row << "): expected "
-             << Describe(CellAt(expected, col, row)) << ", found " << Describe(CellAt(found, col, row));
-    }
-  }
-  if (differences > kMostCellsNamed) report << "\n  and " << differences - kMostCellsNamed << " more";
-  return ::testing::AssertionFailure() << differences << " cells differ:" << report.str();
+::testing::AssertionResult SameScreen(const ScreenView& expected, const ScreenView& found) {
+  const std::string difference = ScreenDifference(expected, found);
+  if (difference.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << difference;
+}
+
+::testing::AssertionResult SameScreen(const Golden& expected,
+                                      const platform::HeadlessPlatform& host) {
+  return SameScreen(ScreenView::Of(expected.Cells(), expected.Cursor()),
+                    ScreenView::Of(host.Cells(), host.Cursor()));
 }
 
 ::testing::AssertionResult RunIs(const platform::ScreenCells& found, int col, int row,
@@ -202,8 +129,8 @@ platform::Cell Golden::At(int col, int row) const {
     const platform::Cell got = found[static_cast<std::size_t>(platform::CellIndex(at, row))];
     const platform::Cell want{static_cast<std::uint8_t>(text[i]), attr.value_or(got.attr)};
     if (want != got) {
-      report << "\n  at (" << at << ", " << row << "): expected " << Describe(want) << ", found "
-             << Describe(got);
+      report << "\n  at (" << at << ", " << row << "): expected " << Described(ViewOf(want))
+             << ", found " << Described(ViewOf(got));
     }
   }
   if (report.str().empty()) return ::testing::AssertionSuccess();

@@ -10,7 +10,9 @@
 #include <string_view>
 
 #include "platform/text_screen.h"
+#include "support/headless_platform.h"
 #include "support/printers.h"
+#include "support/screen_diff.h"
 #include "toolkit/rect.h"
 
 namespace ostravander::testing {
@@ -49,22 +51,38 @@ class Golden {
   Golden& Shadow(const toolkit::Rect& window,
                  platform::Attr attr = platform::Attribute(platform::PcColour::kDarkGrey));
 
+  // Where the cursor should stand: a screen compared with a host's then
+  // compares the cursor too.
+  Golden& Cursor(int col, int row, bool visible = true) {
+    cursor_ = platform::TextCursor{col, row, visible};
+    return *this;
+  }
+
   platform::Cell At(int col, int row) const;
   const platform::ScreenCells& Cells() const { return cells_; }
+  const std::optional<platform::TextCursor>& Cursor() const { return cursor_; }
 
  private:
   platform::ScreenCells cells_{};
+  std::optional<platform::TextCursor> cursor_;
 };
 
-// Passes when the screens are equal; otherwise shows both screens as rows of
-// glyphs, the attributes of the rows that differ, then the differing cells
-// with their characters and colours by name.
-::testing::AssertionResult SameScreen(const platform::ScreenCells& expected,
-                                      const platform::ScreenCells& found);
+// Passes when the screens are equal; otherwise shows how they differ
+// (ScreenDifference): both screens as rows of glyphs, the colours of the
+// rows that differ, the differing cells, and the cursors where both are
+// known.
+::testing::AssertionResult SameScreen(const ScreenView& expected, const ScreenView& found);
+inline ::testing::AssertionResult SameScreen(const platform::ScreenCells& expected,
+                                             const platform::ScreenCells& found) {
+  return SameScreen(ScreenView::Of(expected), ScreenView::Of(found));
+}
 inline ::testing::AssertionResult SameScreen(const Golden& expected,
                                              const platform::ScreenCells& found) {
   return SameScreen(expected.Cells(), found);
 }
+// The host's screen, and its cursor where the golden screen names one.
+::testing::AssertionResult SameScreen(const Golden& expected,
+                                      const platform::HeadlessPlatform& host);
 
 // Characters and attribute of a run of cells on one row; without an
 // attribute, the characters only.

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/harness.h"
+
 namespace ostravander::testing {
 namespace {
 
@@ -73,6 +75,23 @@ TEST(GoldenScreenTest, RowsOfGlyphsAndAnAttributeMapHoldTheSameCellsAsPaintingCa
                     {'g', Attribute(kLightGreen, kBlue)},
                     {'.', Attribute(kDarkGrey)}});
   EXPECT_TRUE(SameScreen(painted, written.Cells()));
+}
+
+// Compared with a host, a golden screen that names a cursor checks it too,
+// and a failure shows both cursors.
+TEST(GoldenScreenTest, AScreenComparedWithAHostComparesTheCursorItNames) {
+  Harness h;
+  h.toolkit.screen().SetCursorPosition(7, 9);
+  h.toolkit.Present();
+  const Golden screen(h.Shown());
+  EXPECT_TRUE(SameScreen(screen, h.host));
+  EXPECT_TRUE(SameScreen(Golden(screen).Cursor(7, 9), h.host));
+  const std::string moved = SameScreen(Golden(screen).Cursor(8, 9), h.host).failure_message();
+  EXPECT_TRUE(Contains(moved, "0 cells differ, and the cursor:")) << moved;
+  EXPECT_TRUE(Contains(moved, "cursor: expected (8, 9), found (7, 9)")) << moved;
+  const std::string hidden =
+      SameScreen(Golden(screen).Cursor(7, 9, false), h.host).failure_message();
+  EXPECT_TRUE(Contains(hidden, "cursor: expected (7, 9), hidden, found (7, 9)")) << hidden;
 }
 
 }  // namespace

@@ -88,11 +88,6 @@ constexpr FunctionKeys kFunctionKeys[] = {
 
 }  // namespace
 
-std::string ColoursOf(platform::Attr attr) {
-  return std::string(platform::ColourName(attr.Foreground())) + " on " +
-         platform::ColourName(attr.Background());
-}
-
 std::string KeyName(keys::KeyCode code) {
   const auto named = std::find_if(std::begin(kNamedKeys), std::end(kNamedKeys),
                                   [code](const NamedKey& key) { return key.code == code; });
@@ -151,15 +146,13 @@ namespace ostravander::platform {
 void PrintTo(Attr attr, std::ostream* out) { *out << testing::ColoursOf(attr); }
 
 void PrintTo(const Cell& cell, std::ostream* out) {
-  *out << "'" << testing::GlyphText(std::string(1, static_cast<char>(cell.ch))) << "' (byte "
-       << static_cast<int>(cell.ch) << ") " << testing::ColoursOf(cell.attr);
+  *out << testing::Described(testing::ViewOf(cell));
 }
 
 void PrintTo(const InputEvent& event, std::ostream* out) { *out << testing::EventText(event); }
 
 void PrintTo(const TextCursor& cursor, std::ostream* out) {
-  *out << "cursor at (" << cursor.col << ", " << cursor.row << ")"
-       << (cursor.visible ? "" : ", hidden");
+  *out << "cursor at " << testing::Described(cursor);
 }
 
 }  // namespace ostravander::platform

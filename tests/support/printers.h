@@ -7,13 +7,12 @@
 #include "platform/key_codes.h"
 #include "platform/pc_colour.h"
 #include "platform/text_screen.h"
+#include "support/screen_diff.h"
 
 // What a failing test prints: colours by name, keys by name, cells as their
 // glyph and colours.
 namespace ostravander::testing {
 
-// "yellow on blue"
-std::string ColoursOf(platform::Attr attr);
 // "F10", "Ctrl+PgDn", "Alt+D", "'a'", "Ctrl+A"; the number of a code that
 // names no key.
 std::string KeyName(keys::KeyCode code);

@@ -90,10 +90,7 @@ class TimeEntryFormTest : public ::testing::Test {
 };
 
 TEST_F(TimeEntryFormTest, OpensCellForCellWithTheCursorOnTheFirstPosition) {
-  h.host.Then([this] {
-    EXPECT_TRUE(SameScreen(OpenForm(), h.Shown()));
-    EXPECT_EQ(h.host.Cursor(), (platform::TextCursor{32, 9, true}));
-  });
+  h.host.Then([this] { EXPECT_TRUE(SameScreen(OpenForm().Cursor(32, 9), h.host)); });
   h.host.Key(keys::kEsc);
   Run();
   EXPECT_EQ(h.toolkit.Colours().label.text, Attribute(kWhite, kBlue));
