@@ -304,14 +304,17 @@ TEST(InputDecoderTest, AFirstByteOfUtf8AloneIsASingleByteAfterTheTimeout) {
   EXPECT_EQ(decoder.Deadline(), std::nullopt);
 }
 
-// The second byte of a UTF-8 character, at the edges of the range its first
-// byte allows: within it the decoder waits for the rest; outside it the
-// first byte is no character's, and nothing waits.
-TEST(InputDecoderTest, ASecondByteOfUtf8WaitsForTheRestOnlyWithinItsRange) {
+// The first byte of a UTF-8 character, and the second at the edges of the
+// range its first byte allows: the decoder waits for the rest of what may
+// still be a character, and for nothing else.
+TEST(InputDecoderTest, UndoneUtf8WaitsForTheRestOnlyWhereACharacterMayFollow) {
   const struct {
     std::string_view bytes;
     bool waits;
   } cases[] = {
+      {"\x80", false},     {"\xc1", false},     {"\xc2", true},      {"\xdf", true},
+      {"\xe0", true},      {"\xef", true},      {"\xf0", true},      {"\xf4", true},
+      {"\xf5", false},     {"\xff", false},
       {"\xe0\xa0", true}, {"\xe0\xbf", true}, {"\xe0\x9f", false}, {"\xe0\xc0", false},
       {"\xed\x80", true}, {"\xed\x9f", true}, {"\xed\xa0", false}, {"\xe1\xbf", true},
       {"\xf0\x90", true}, {"\xf0\xbf", true}, {"\xf0\x8f", false}, {"\xf0\xc0", false},
