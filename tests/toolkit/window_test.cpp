@@ -4,6 +4,7 @@
 
 #include "support/backdrop.h"
 #include "support/harness.h"
+#include "toolkit/toolkit_failure.h"
 
 namespace ostravander::toolkit {
 namespace {
@@ -301,6 +302,20 @@ TEST_F(WindowTest, ScreenMemoryComesBackWhenAWindowCloses) {
     first.DestroyWindow();
   }
   EXPECT_EQ(h.toolkit.ShownWindows(), 0);
+}
+
+// A window saves the cells beneath it and its shadow: exactly as many as the
+// limit allows may be claimed, and not one more.
+TEST_F(WindowTest, AWindowClaimsTheCellsBeneathItAndItsShadowUpToTheLimitExactly) {
+  // 21 x 6 cells of window, 2 x 5 of shadow beside it and 21 below it.
+  constexpr std::size_t kBeneath = 21 * 6 + 2 * 5 + 21;
+  Window window(h.toolkit);
+  window.SetWindowArea(10, 5, 30, 10, FrameStyle::kSingle);
+  h.toolkit.SetScreenMemoryLimit(kBeneath - 1);
+  EXPECT_THROW(window.DrawWindow(), ToolkitFailure);
+  h.toolkit.SetScreenMemoryLimit(kBeneath);
+  window.DrawWindow();
+  EXPECT_TRUE(window.IsShown());
 }
 
 TEST_F(WindowTest, GrowWindowEndsAsDrawWindowDoes) {
