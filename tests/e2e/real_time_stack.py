@@ -193,7 +193,18 @@ def inside(directory):
             time.sleep(1)
 
 
+def inside_the_namespaces(directory):
+    """Whether /run/dbus here is the private bus's directory in DIR."""
+    try:
+        return os.path.samestat(os.stat('/run/dbus'), os.stat(os.path.join(directory, 'bus')))
+    except OSError:
+        return False
+
+
 def check(directory):
+    if not inside_the_namespaces(directory):
+        sys.exit('not inside the namespaces: /run/dbus is not the private bus')
+    os.environ['DBUS_SYSTEM_BUS_ADDRESS'] = 'unix:path=/run/dbus/system_bus_socket'
     subprocess.run(['busctl', '--system', 'get-property', BUS_NAME, '/org/freedesktop/timedate1',
                     BUS_NAME, 'NTP'], check=True, capture_output=True)
     pid = int(subprocess.run(['busctl', '--system', 'call', 'org.freedesktop.DBus',
