@@ -1,7 +1,9 @@
 #include "support/headless_platform.h"
 
-#include "platform/timer_ticks.h"
 #include <iterator>
+
+#include "platform/timer_ticks.h"
+#include "support/event_names.h"
 
 namespace ostravander::platform {
 
@@ -17,34 +19,6 @@ std::string Described(std::string_view what, int number) {
   return text;
 }
 
-std::string Described(std::string_view what, const InputEvent& event) {
-  std::string text(what);
-  text += " (";
-  text += std::to_string(event.col);
-  text += ", ";
-  text += std::to_string(event.row);
-  text += ")";
-  return text;
-}
-
-std::string Describe(const InputEvent& event) {
-  switch (event.kind) {
-    case InputEvent::Kind::kKey:
-      if (event.key > ' ' && event.key < 127) {
-        return std::string("key '") + static_cast<char>(event.key) + "'";
-      }
-      return Described("key ", event.key);
-    case InputEvent::Kind::kMousePress: return Described("press at", event);
-    case InputEvent::Kind::kMouseRelease: return Described("release at", event);
-    case InputEvent::Kind::kMouseMotion: return Described("motion to", event);
-    case InputEvent::Kind::kOtherButton: return Described("other button at", event);
-    case InputEvent::Kind::kWheelUp: return Described("wheel up at", event);
-    case InputEvent::Kind::kWheelDown: return Described("wheel down at", event);
-    case InputEvent::Kind::kMouseLost: return "lost release";
-    case InputEvent::Kind::kBreak: return "Ctrl-Break";
-  }
-  return "event";
-}
 
 }  // namespace
 
@@ -172,7 +146,7 @@ std::vector<std::string> HeadlessPlatform::UnusedSteps() const {
   std::vector<std::string> unused;
   for (auto step = script_.begin(); step != end; ++step) {
     if (const auto* event = std::get_if<InputEvent>(&*step)) {
-      unused.push_back(Describe(*event));
+      unused.push_back(testing::EventText(*event));
     } else if (const auto* check = std::get_if<ScheduledCheck>(&*step)) {
       unused.push_back(Described("check ", check->number));
     } else if (const auto* advance = std::get_if<ClockAdvance>(&*step)) {

@@ -7,17 +7,13 @@
 #include "platform/key_codes.h"
 #include "platform/pc_colour.h"
 #include "platform/text_screen.h"
+#include "support/event_names.h"
 #include "support/screen_diff.h"
 
 // What a failing test prints: colours by name, keys by name, cells as their
 // glyph and colours.
 namespace ostravander::testing {
 
-// "F10", "Ctrl+PgDn", "Alt+D", "'a'", "Ctrl+A"; the number of a code that
-// names no key.
-std::string KeyName(keys::KeyCode code);
-// "Key(Ctrl+F5)", "Press(10,5)", "Break"
-std::string EventText(const platform::InputEvent& event);
 
 }  // namespace ostravander::testing
 
