@@ -1,31 +1,241 @@
 #include "terminal/terminfo_entry.h"
 
-#include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 
-// Terminfo's header names every capability as a macro; nothing below this
-// file's own functions may share one of those names.
-#include <term.h>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <vector>
 
 namespace ostravander::platform {
 
 namespace {
 
-// What setupterm returns on success: curses's OK, which its header defines
-// and terminfo's does not.
-constexpr int kSetUpTerminal = 0;
+// The compiled entry's format is term(5)'s. It is read here rather than
+// through libtinfo's setupterm, which for the few capabilities the program
+// wants touches a quarter of a megabyte of the library, the C library and
+// the stack: a tenth of the program's resident memory.
+constexpr int kMagic16BitNumbers = 0432;
+constexpr int kMagic32BitNumbers = 01036;
+constexpr std::size_t kLargestEntry = 32768;
+constexpr std::size_t kLongestName = 256;
+
+// The places of the capabilities in the standard order (term.h's).
+constexpr std::size_t kColours = 13;
+constexpr std::size_t kCursorAddress = 10;
+constexpr std::size_t kEnterAltCharset = 25;
+constexpr std::size_t kExitAltCharset = 38;
+constexpr std::size_t kAcsChars = 146;
+constexpr std::size_t kEnaAcs = 155;
+
+// Where ncurses looks on Debian (infocmp -D), after TERMINFO, ~/.terminfo and
+// TERMINFO_DIRS.
+constexpr std::array<const char*, 3> kSystemDirectories = {"/etc/terminfo", "/lib/terminfo",
+                                                           "/usr/share/terminfo"};
 
 bool IsPaddingByte(char c) { return (c >= '0' && c <= '9') || c == '.' || c == '*' || c == '/'; }
 
-std::string TerminfoString(const char* name) {
-  const char* value = tigetstr(name);
-  // -1 says the name is no string capability, 0 that the entry lacks it.
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  return value;
+std::optional<std::string> ReadWhole(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string bytes;
+  char chunk[4096];
+  ssize_t count = 0;
+  while ((count = ::read(fd, chunk, sizeof chunk)) > 0 && bytes.size() <= kLargestEntry) {
+    bytes.append(chunk, static_cast<std::size_t>(count));
+  }
+  ::close(fd);
+  if (count < 0 || bytes.size() > kLargestEntry) return std::nullopt;
+  return bytes;
 }
 
-// RGB is a flag in most entries, a number (bits a colour) in some.
-bool TakesDirectColour() {
-  return tigetflag("RGB") > 0 || tigetflag("Tc") > 0 || tigetnum("RGB") > 0;
+// The directories to look in, in ncurses's order; an empty part of
+// TERMINFO_DIRS stands for the system's own.
+std::vector<std::string> SearchDirectories() {
+  std::vector<std::string> directories;
+  if (const char* own = std::getenv("TERMINFO"); own != nullptr && *own != '\0') {
+    directories.emplace_back(own);
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    directories.push_back(std::string(home) + "/.terminfo");
+  }
+  const auto add_system = [&directories] {
+    for (const char* directory : kSystemDirectories) directories.emplace_back(directory);
+  };
+  if (const char* list = std::getenv("TERMINFO_DIRS"); list != nullptr && *list != '\0') {
+    std::string_view rest = list;
+    for (;;) {
+      const std::size_t colon = rest.find(':');
+      const std::string_view part = rest.substr(0, colon);
+      if (part.empty()) {
+        add_system();
+      } else {
+        directories.emplace_back(part);
+      }
+      if (colon == std::string_view::npos) break;
+      rest.remove_prefix(colon + 1);
+    }
+  }
+  add_system();
+  return directories;
+}
+
+// A name that could reach outside the database is none.
+bool IsTerminalName(const std::string& term) {
+  return !term.empty() && term.size() <= kLongestName && term.find('/') == std::string::npos &&
+         term[0] != '.';
+}
+
+std::optional<std::string> FindCompiledEntry(const std::string& term) {
+  if (!IsTerminalName(term)) return std::nullopt;
+  constexpr char kHex[] = "0123456789abcdef";
+  const auto first = static_cast<unsigned char>(term[0]);
+  // By the first letter, or by its code in hex on file systems that ignore case.
+  const std::string subdirectories[] = {std::string(1, term[0]),
+                                        {kHex[first >> 4], kHex[first & 0x0F]}};
+  for (const std::string& directory : SearchDirectories()) {
+    for (const std::string& subdirectory : subdirectories) {
+      if (auto bytes = ReadWhole(directory + "/" + subdirectory + "/" + term)) return bytes;
+    }
+  }
+  return std::nullopt;
+}
+
+// Reads the little-endian fields of a compiled entry; every read past the
+// end gives nothing and marks the entry as broken.
+class EntryReader {
+ public:
+  explicit EntryReader(std::string_view bytes) : bytes_(bytes) {}
+
+  bool ok() const { return ok_; }
+  std::size_t at() const { return at_; }
+  void Skip(std::size_t count) {
+    if (count > bytes_.size() - at_) ok_ = false;
+    at_ = std::min(bytes_.size(), at_ + count);
+  }
+  void AlignToEven() {
+    if (at_ % 2 != 0 && at_ < bytes_.size()) ++at_;
+  }
+  int Short() { return static_cast<std::int16_t>(Unsigned(2)); }
+  int Number(std::size_t width) {
+    return width == 2 ? Short() : static_cast<int>(static_cast<std::int32_t>(Unsigned(4)));
+  }
+  std::vector<int> Shorts(std::size_t count) { return Numbers(count, 2); }
+  std::vector<int> Numbers(std::size_t count, std::size_t width) {
+    std::vector<int> values;
+    for (std::size_t i = 0; i < count && ok_; ++i) values.push_back(Number(width));
+    return values;
+  }
+  std::string_view Bytes(std::size_t count) {
+    const std::size_t start = at_;
+    Skip(count);
+    return bytes_.substr(start, at_ - start);
+  }
+
+ private:
+  std::uint32_t Unsigned(std::size_t width) {
+    if (width > bytes_.size() - at_) {
+      ok_ = false;
+      at_ = bytes_.size();
+      return 0;
+    }
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < width; ++i) {
+      value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[at_ + i])) << (8 * i);
+    }
+    at_ += width;
+    return value;
+  }
+
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+  bool ok_ = true;
+};
+
+// The text at offset in a table of strings ended by NUL; nothing for a
+// negative offset (absent or cancelled) or one outside the table.
+std::optional<std::string> TableString(std::string_view table, int offset) {
+  if (offset < 0 || static_cast<std::size_t>(offset) >= table.size()) return std::nullopt;
+  const std::string_view from = table.substr(static_cast<std::size_t>(offset));
+  return std::string(from.substr(0, from.find('\0')));
+}
+
+// The extended capabilities (ncurses's and tmux's own, such as RGB and
+// Tc): whether one of those named is there as a true flag, a positive
+// number or a string.
+bool HasExtendedCapability(EntryReader& reader, std::size_t number_width,
+                           std::initializer_list<std::string_view> names) {
+  reader.AlignToEven();
+  const std::vector<int> header = reader.Shorts(5);
+  if (!reader.ok() || std::any_of(header.begin(), header.end(), [](int n) { return n < 0; })) {
+    return false;
+  }
+  const auto flags = static_cast<std::size_t>(header[0]);
+  const auto numbers = static_cast<std::size_t>(header[1]);
+  const auto strings = static_cast<std::size_t>(header[2]);
+  const auto table_size = static_cast<std::size_t>(header[4]);
+  const std::string_view flag_values = reader.Bytes(flags);
+  reader.AlignToEven();
+  const std::vector<int> number_values = reader.Numbers(numbers, number_width);
+  const std::vector<int> string_offsets = reader.Shorts(strings);
+  const std::vector<int> name_offsets = reader.Shorts(flags + numbers + strings);
+  const std::string_view table = reader.Bytes(table_size);
+  if (!reader.ok()) return false;
+  // The names follow the last of the strings' values.
+  std::size_t names_start = 0;
+  for (int offset : string_offsets) {
+    if (const auto value = TableString(table, offset)) {
+      names_start = std::max(names_start, static_cast<std::size_t>(offset) + value->size() + 1);
+    }
+  }
+  const std::string_view names_table = table.substr(std::min(names_start, table.size()));
+  for (std::size_t i = 0; i < name_offsets.size(); ++i) {
+    const auto name = TableString(names_table, name_offsets[i]);
+    if (!name || std::find(names.begin(), names.end(), *name) == names.end()) continue;
+    if (i < flags) {
+      if (flag_values[i] == 1) return true;
+    } else if (i < flags + numbers) {
+      if (number_values[i - flags] > 0) return true;
+    } else if (TableString(table, string_offsets[i - flags - numbers])) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// What the program takes from a compiled entry; nothing for one that is
+// not well formed.
+std::optional<TerminfoEntry> ParseCompiledEntry(std::string_view bytes) {
+  EntryReader reader(bytes);
+  const int magic = reader.Short();
+  if (magic != kMagic16BitNumbers && magic != kMagic32BitNumbers) return std::nullopt;
+  const std::size_t number_width = magic == kMagic16BitNumbers ? 2 : 4;
+  const std::vector<int> sizes = reader.Shorts(5);
+  if (!reader.ok() || std::any_of(sizes.begin(), sizes.end(), [](int n) { return n < 0; })) {
+    return std::nullopt;
+  }
+  reader.Skip(static_cast<std::size_t>(sizes[0]) + static_cast<std::size_t>(sizes[1]));  // names, flags
+  reader.AlignToEven();
+  const std::vector<int> numbers = reader.Numbers(static_cast<std::size_t>(sizes[2]), number_width);
+  const std::vector<int> string_offsets = reader.Shorts(static_cast<std::size_t>(sizes[3]));
+  const std::string_view table = reader.Bytes(static_cast<std::size_t>(sizes[4]));
+  if (!reader.ok()) return std::nullopt;
+  const auto string = [&](std::size_t index) {
+    return index < string_offsets.size() ? TableString(table, string_offsets[index]).value_or("")
+                                         : std::string();
+  };
+  TerminfoEntry entry;
+  entry.known = true;
+  entry.cup = WithoutTerminfoPadding(string(kCursorAddress));
+  entry.colour_count = kColours < numbers.size() ? std::max(0, numbers[kColours]) : 0;
+  entry.line_drawing = LineDrawingSet::FromTerminfo(string(kAcsChars), string(kEnterAltCharset),
+                                                    string(kExitAltCharset), string(kEnaAcs));
+  entry.direct_colour =
+      reader.at() < bytes.size() && HasExtendedCapability(reader, number_width, {"RGB", "Tc"});
+  return entry;
 }
 
 }  // namespace
@@ -49,26 +259,10 @@ std::string WithoutTerminfoPadding(std::string_view text) {
 
 bool IsAnsiCursorAddress(std::string_view cup) { return cup == "\x1b[%i%p1%d;%p2%dH"; }
 
-// The terminfo library keeps the entry it reads as its current terminal;
-// the one it had before is put back, so that nothing of this stays behind.
 TerminfoEntry ReadTerminfoEntry(const std::string& term) {
-  TerminfoEntry entry;
-  if (term.empty()) return entry;
-  TERMINAL* const previous = cur_term;
-  int error = 0;
-  if (setupterm(term.c_str(), -1, &error) != kSetUpTerminal) {
-    set_curterm(previous);
-    return entry;
-  }
-  entry.known = true;
-  entry.cup = WithoutTerminfoPadding(TerminfoString("cup"));
-  entry.colour_count = std::max(0, tigetnum("colors"));
-  entry.direct_colour = TakesDirectColour();
-  entry.line_drawing =
-      LineDrawingSet::FromTerminfo(TerminfoString("acsc"), TerminfoString("smacs"),
-                                   TerminfoString("rmacs"), TerminfoString("enacs"));
-  del_curterm(set_curterm(previous));
-  return entry;
+  const std::optional<std::string> compiled = FindCompiledEntry(term);
+  if (!compiled) return {};
+  return ParseCompiledEntry(*compiled).value_or(TerminfoEntry{});
 }
 
 }  // namespace ostravander::platform

@@ -26,11 +26,11 @@ field() { dpkg-deb -f "$package" "$1"; }
 description=$(field Description)
 [ "$(wc -l <<<"$description")" -gt 2 ] || fail "no long description: $description"
 # Found by dpkg-shlibdeps from the libraries the program links (a release
-# carries the C++ runtime in itself): the C library, and terminfo's for the
-# line-drawing set.
+# carries the C++ runtime in itself, and reads terminfo's entries itself):
+# the C library alone.
 depends=$(field Depends)
 [[ "$depends" == *"libc6 "* ]] || fail "Depends lacks libc6: $depends"
-[[ "$depends" == *"libtinfo6 "* ]] || fail "Depends lacks libtinfo6: $depends"
+[[ "$depends" != *libtinfo* ]] || fail "Depends names libtinfo: $depends"
 # libsystemd is loaded, not linked: recommended, never a dependency.
 [[ "$depends" != *libsystemd* ]] || fail "Depends names libsystemd: $depends"
 [ "$(field Recommends)" = "libsystemd0, polkitd" ] || fail "Recommends: $(field Recommends)"
