@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/glyphs.h"
 #include "screens/product_banner.h"
 #include "support/backdrop.h"
 #include "support/harness.h"
@@ -76,8 +77,8 @@ TEST_F(SplashScreenTest, GrowsOutOfItsCentreForAFifthOfASecondThenShowsEveryLine
   const platform::ScreenCells& first = frames.front();
   EXPECT_EQ(first[platform::CellIndex(40, 11)], (platform::Cell{' ', Attribute(kLightBlue)}));
   EXPECT_LE(BodyCellsShown(first), 12);
-  EXPECT_EQ(first[platform::CellIndex(20, 4)], (platform::Cell{176, Attribute(kWhite, kBlue)}));
-  EXPECT_EQ(first[platform::CellIndex(61, 5)], (platform::Cell{176, Attribute(kWhite, kBlue)}))
+  EXPECT_EQ(first[platform::CellIndex(20, 4)], (platform::Cell{platform::glyphs::kLightShade, Attribute(kWhite, kBlue)}));
+  EXPECT_EQ(first[platform::CellIndex(61, 5)], (platform::Cell{platform::glyphs::kLightShade, Attribute(kWhite, kBlue)}))
       << "no shadow yet";
   // Then each step shows more of it, until the whole window is drawn.
   for (std::size_t i = 1; i + 1 < frames.size(); ++i) {

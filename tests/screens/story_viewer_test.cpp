@@ -6,6 +6,7 @@
 
 #include "screens/product_banner.h"
 #include "support/backdrop.h"
+#include "support/cp437_text.h"
 #include "support/harness.h"
 
 namespace ostravander::screens {
@@ -93,10 +94,14 @@ TEST_F(StoryViewerTest, WithoutLineDrawingTheBannerLinesSpellTheNameInPlainCapit
 TEST_F(StoryViewerTest, OpensOnLinesOneToFourteenUnderItsTitle) {
   h.host.Then([this] {
     EXPECT_TRUE(RunIs(h.Shown(), 28, 5, " More About Ostravander ", Attribute(kLightGreen, kBlue)));
-    EXPECT_TRUE(RunIs(h.Shown(), 10, 5, "\xDA\xC4[\xFE]", std::nullopt));
+    EXPECT_TRUE(RunIs(h.Shown(), 10, 5, testing::Cp437Text("┌─[■]"), std::nullopt));
     EXPECT_EQ(h.host.At(13, 5).attr, Attribute(kLightGreen, kBlue)) << "the close mark";
-    EXPECT_TRUE(RunIs(h.Shown(), 71, 6, "\xB0\xB0", Attribute(kDarkGrey))) << "the shadow";
-    EXPECT_TRUE(RunIs(h.Shown(), 12, 21, std::string(61, '\xB0'), Attribute(kDarkGrey)))
+    EXPECT_TRUE(RunIs(h.Shown(), 71, 6, testing::Cp437Text("░░"), Attribute(kDarkGrey)))
+        << "the shadow";
+    EXPECT_TRUE(
+        RunIs(h.Shown(), 12, 21,
+              testing::Cp437Text("░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░"),
+              Attribute(kDarkGrey)))
         << "the shadow";
   });
   ExpectLinesFrom(1);

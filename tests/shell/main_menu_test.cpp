@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/glyphs.h"
 #include "shell/program_flags.h"
 #include "shell/screen_frame.h"
+#include "support/cp437_text.h"
 #include "support/harness.h"
 #include "support/program_screens.h"
 
@@ -25,7 +27,7 @@ constexpr Item kStory = testing::kStoryItem;
 constexpr Item kCatalog = testing::kCatalogItem;
 constexpr Item kOstravander = testing::kOstravanderItem;
 constexpr Item kQuit = testing::kQuitItem;
-const std::string kSeparator = "\xC3" + std::string(15, '\xC4') + "\xB4";
+const std::string kSeparator = testing::Cp437Text("├───────────────┤");
 
 class MainMenuTest : public ::testing::Test {
  protected:
@@ -198,7 +200,7 @@ TEST_F(MainMenuTest, DraggingTheTopBorderMovesTheMenu) {
     EXPECT_TRUE(RunIs(h.Shown(), 24, 6, " Main Menu ", Attribute(kWhite, kBlue)));
     EXPECT_TRUE(RunIs(h.Shown(), 24, 8, "About", Attribute(kBlack, kLightGrey)));
     EXPECT_EQ(h.Shown()[platform::CellIndex(31, 4)],
-              (platform::Cell{176, Attribute(kWhite, kBlue)}));
+              (platform::Cell{platform::glyphs::kLightShade, Attribute(kWhite, kBlue)}));
   });
   Quit();
   Run();

@@ -8,6 +8,7 @@
 #include "shell/main_menu.h"
 #include "shell/program_flags.h"
 #include "shell/screen_frame.h"
+#include "support/cp437_text.h"
 #include "support/harness.h"
 #include "support/program_screens.h"
 #include "support/screen_looks.h"
@@ -109,7 +110,7 @@ TEST(TypicalRequestTest, MenuPromptFormConfirmationAndBackToTheMenu) {
     EXPECT_TRUE(RunIs(h.Shown(), 34, 10, "Ostravander", Attribute(kBlack, kLightGrey)));
     EXPECT_TRUE(RunIs(h.Shown(), 13, 25, "Play with Time as if it were a toy.",
                       Attribute(kBlack, kLightGrey)));
-    EXPECT_TRUE(RunIs(h.Shown(), 14, 7, std::string(6, '\xB0'), Attribute(kWhite, kBlue)))
+    EXPECT_TRUE(RunIs(h.Shown(), 14, 7, testing::Cp437Text("░░░░░░"), Attribute(kWhite, kBlue)))
         << "the prompt is gone";
   });
   h.host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/cp437_text.h"
 #include "support/harness.h"
 
 namespace ostravander::testing {
@@ -22,7 +23,7 @@ TEST(GoldenScreenTest, AFailureShowsBothScreensTheAttributesOfRowsThatDifferAndE
       .Text(3, 1, "Ostravander", Attribute(kRed, kLightGrey));
   expected.Frame({1, 3, 6, 5}, Attribute(kWhite, kBlue), Attribute(kWhite, kBlue));
   Golden found(expected.Cells());
-  found.Text(3, 1, "O", Attribute(kBlack, kLightGrey)).Text(1, 4, "\xC4");
+  found.Text(3, 1, "O", Attribute(kBlack, kLightGrey)).Text(1, 4, testing::Cp437Text("─"));
 
   const std::string report = SameScreen(expected, found.Cells()).failure_message();
   EXPECT_TRUE(Contains(report, "2 cells differ")) << report;
@@ -54,7 +55,7 @@ TEST(GoldenScreenTest, RowsOfGlyphsAndAnAttributeMapHoldTheSameCellsAsPaintingCa
   Golden painted;
   painted.Frame({2, 2, 12, 4}, Attribute(kLightCyan, kBlue), Attribute(kWhite, kBlue))
       .Text(4, 2, " Menu ", Attribute(kYellow, kBlue))
-      .Text(3, 3, "\xFE \xB0\x10", Attribute(kLightGreen, kBlue));
+      .Text(3, 3, testing::Cp437Text("■ ░►"), Attribute(kLightGreen, kBlue));
   painted.Shadow({2, 2, 12, 4});
   Golden written;
   written.Rows(2, 2, {

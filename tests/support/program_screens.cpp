@@ -2,13 +2,15 @@
 
 #include <string>
 
+#include "support/cp437_text.h"
+
 namespace ostravander::testing {
 
 using enum platform::PcColour;
 using platform::Attribute;
 
 Golden ExpectedMenu(const MenuItemLook& current) {
-  const std::string separator = "\xC3" + std::string(15, '\xC4') + "\xB4";
+  const std::string separator = testing::Cp437Text("├───────────────┤");
   Golden g = ExpectedFrame();
   g.Shadow(kMainMenuArea)
       .Frame(kMainMenuArea, Attribute(kLightCyan, kBlue), Attribute(kLightGreen, kBlue))

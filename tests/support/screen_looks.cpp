@@ -3,6 +3,7 @@
 #include <string>
 
 #include "screens/product_banner.h"
+#include "support/cp437_text.h"
 
 namespace ostravander::testing {
 
@@ -19,9 +20,9 @@ Golden ExpectedSplashOver(Golden g) {
   g.Text(23, 9, "Ombrevaldo's Master of Time Program", Attribute(kWhite));
   g.Text(35, 10, "Version 1.1", Attribute(kLightGrey));
   g.Text(25, 11, "Copyright (C) 1994 by Ombrevaldo", Attribute(kLightGrey));
-  g.Text(23, 13, "\x11", Attribute(kLightCyan))
-      .Text(23, 14, "\x11", Attribute(kCyan))
-      .Text(23, 15, "\x11", Attribute(kLightBlue));
+  g.Text(23, 13, testing::Cp437Text("◄"), Attribute(kLightCyan))
+      .Text(23, 14, testing::Cp437Text("◄"), Attribute(kCyan))
+      .Text(23, 15, testing::Cp437Text("◄"), Attribute(kLightBlue));
   g.Text(25, 13, "The", Attribute(kWhite))
       .Text(25, 14, "Kelpstone", Attribute(kWhite))
       .Text(25, 15, "BBS", Attribute(kWhite));

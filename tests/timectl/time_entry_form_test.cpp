@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/glyphs.h"
 #include "support/backdrop.h"
+#include "support/cp437_text.h"
 #include "support/harness.h"
 #include "toolkit/text.h"
 
@@ -20,7 +22,7 @@ using testing::SameScreen;
 namespace keys = ostravander::keys;
 
 constexpr toolkit::Rect kForm{20, 7, 60, 14};
-const std::string kDots = "\xFA\xFA:\xFA\xFA:\xFA\xFA";
+const std::string kDots = testing::Cp437Text("··:··:··");
 const char* kHourLine = "The Hour must fall between 1 and 12";
 const char* kMinuteLine = "The Minute must fall between 00 and 59";
 const char* kSecondLine = "The Second must fall between 00 and 59";
@@ -36,7 +38,7 @@ Golden OpenForm() {
   g.Text(30, 7, " Time Control Window ", Attribute(kLightGreen, kBlue));
   g.Text(22, 9, "New Time:", Attribute(kWhite, kBlue))
       .Text(32, 9, kDots, Attribute(kBlack, kLightGrey));
-  g.Text(46, 9, "(\xF9) AM    ", Attribute(kWhite, kBlue))
+  g.Text(46, 9, testing::Cp437Text("(∙) AM    "), Attribute(kWhite, kBlue))
       .Text(46, 10, "( ) PM    ", Attribute(kWhite, kBlue));
   g.Button(32, 12, "   OK   ", Attribute(kBlack, kGreen), Attribute(kBlack, kBlue));
   g.Button(42, 12, " Cancel ", Attribute(kBlack, kGreen), Attribute(kBlack, kBlue));
@@ -69,7 +71,7 @@ class TimeEntryFormTest : public ::testing::Test {
       EXPECT_TRUE(RunIs(h.Shown(), 15, 11, Centred("by your thunderous command."),
                         Attribute(kWhite, kMagenta)));
       EXPECT_EQ(h.Shown()[platform::CellIndex(14, 8)],
-                (platform::Cell{218, Attribute(kLightBlue, kMagenta)}));
+                (platform::Cell{platform::glyphs::kTopLeftCorner, Attribute(kLightBlue, kMagenta)}));
     });
     h.host.Key(keys::kEnter);
   }
@@ -215,7 +217,8 @@ TEST_F(TimeEntryFormTest, AClickWhereTheGroupOverlapsCancelFocusesTheGroup) {
   h.host.Event(InputEvent::Press(47, 12));
   h.host.Then([this] {
     // The bar starts on the selected AM, drawn in the bar colour.
-    EXPECT_TRUE(RunIs(h.Shown(), 46, 9, "(\xF9) AM    ", Attribute(kLightGreen, kBlue)));
+    EXPECT_TRUE(
+        RunIs(h.Shown(), 46, 9, testing::Cp437Text("(∙) AM    "), Attribute(kLightGreen, kBlue)));
     EXPECT_TRUE(RunIs(h.Shown(), 46, 10, "( ) PM    ", Attribute(kWhite, kBlue)));
     EXPECT_EQ(h.host.Cursor(), (platform::TextCursor{47, 9, true}));
     EXPECT_TRUE(RunIs(h.Shown(), 42, 12, " Cancel ", Attribute(kBlack, kGreen)))
@@ -224,7 +227,8 @@ TEST_F(TimeEntryFormTest, AClickWhereTheGroupOverlapsCancelFocusesTheGroup) {
   h.host.Keys({keys::kUp, keys::kSpace});  // wraps to PM and selects it
   h.host.Then([this] {
     EXPECT_TRUE(RunIs(h.Shown(), 46, 9, "( ) AM    ", Attribute(kWhite, kBlue)));
-    EXPECT_TRUE(RunIs(h.Shown(), 46, 10, "(\xF9) PM    ", Attribute(kLightGreen, kBlue)));
+    EXPECT_TRUE(
+        RunIs(h.Shown(), 46, 10, testing::Cp437Text("(∙) PM    "), Attribute(kLightGreen, kBlue)));
   });
   h.host.Key(keys::kEnter);  // moves on to OK
   h.host.Then(
@@ -335,7 +339,7 @@ TEST_F(TimeEntryFormTest, MovingTheFormCarriesItsItems) {
   h.host.Type("4").Keys({keys::kCtrlF5, keys::kLeft, keys::kDown, keys::kEnter});
   h.host.Then([this] {
     EXPECT_TRUE(RunIs(h.Shown(), 21, 10, "New Time:", Attribute(kWhite, kBlue)));
-    EXPECT_TRUE(RunIs(h.Shown(), 31, 10, "4\xFA:", Attribute(kBlack, kLightGrey)));
+    EXPECT_TRUE(RunIs(h.Shown(), 31, 10, testing::Cp437Text("4·:"), Attribute(kBlack, kLightGrey)));
     EXPECT_EQ(h.host.Cursor(), (platform::TextCursor{32, 10, true}));
   });
   h.host.Event(InputEvent::Press(48, 11));  // PM, one left and one down

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/glyphs.h"
 #include "support/backdrop.h"
+#include "support/cp437_text.h"
 #include "support/harness.h"
 #include "toolkit/toolkit_failure.h"
 
@@ -94,13 +96,15 @@ Golden Expected(const Scene& scene, const View& v) {
   g.Shadow(a).Frame(a, kBorder, kBody).CloseIcon(a, kBorder, kTitleAttr);
   g.Text(a.x1 + 5 + (a.Width() - 10 - 7) / 2, a.y1, kTitle, kTitleAttr);
   if (v.zoom_icon)
-    g.Text(a.x2 - 4, a.y1, "[\x12]", kBorder)
-        .Text(a.x2 - 3, a.y1, "\x12", Attribute(kLightGreen, kBlue));
-  g.Fill({a.x2, a.y1 + 2, a.x2, a.y2 - 2}, 176, kBorder);
-  g.Text(a.x2, a.y1 + 1, "\x1E").Text(a.x2, a.y2 - 1, "\x1F").Text(a.x2, v.line_marker_row, "\xFE");
-  g.Fill({a.x1 + 2, a.y2, a.x2 - 2, a.y2}, 176, kBorder);
-  g.Text(a.x1 + 1, a.y2, "\x11").Text(a.x2 - 1, a.y2, "\x10");
-  g.Text(v.column_marker_col, a.y2, "\xFE");
+    g.Text(a.x2 - 4, a.y1, testing::Cp437Text("[↕]"), kBorder)
+        .Text(a.x2 - 3, a.y1, testing::Cp437Text("↕"), Attribute(kLightGreen, kBlue));
+  g.Fill({a.x2, a.y1 + 2, a.x2, a.y2 - 2}, platform::glyphs::kLightShade, kBorder);
+  g.Text(a.x2, a.y1 + 1, testing::Cp437Text("▲"))
+      .Text(a.x2, a.y2 - 1, testing::Cp437Text("▼"))
+      .Text(a.x2, v.line_marker_row, testing::Cp437Text("■"));
+  g.Fill({a.x1 + 2, a.y2, a.x2 - 2, a.y2}, platform::glyphs::kLightShade, kBorder);
+  g.Text(a.x1 + 1, a.y2, testing::Cp437Text("◄")).Text(a.x2 - 1, a.y2, testing::Cp437Text("►"));
+  g.Text(v.column_marker_col, a.y2, testing::Cp437Text("■"));
   const auto width = static_cast<std::size_t>(a.Width() - 2);
   for (int row = a.y1 + 1; row < a.y2; ++row) {
     const std::string& line = scene.list.Line(v.first_line + row - a.y1 - 1);
@@ -137,11 +141,11 @@ TEST(ListWindowTest, OpensOnTheFirstLinesWithBarsTitleAndShadow) {
     EXPECT_TRUE(testing::RunIs(g.Cells(), 37, 5, kTitle, kTitleAttr));
     EXPECT_TRUE(testing::RunIs(g.Cells(), 11, 6, "Line 1 =  ", kBody));
     EXPECT_TRUE(testing::RunIs(g.Cells(), 11, 19, "Line 14 " + std::string(14, '=') + " ", kBody));
-    EXPECT_TRUE(testing::RunIs(g.Cells(), 69, 5, "\xC4\xBF", kBorder));
-    EXPECT_TRUE(testing::RunIs(g.Cells(), 70, 6, "\x1E", kBorder));
-    EXPECT_TRUE(testing::RunIs(g.Cells(), 70, 7, "\xFE", kBorder));
-    EXPECT_TRUE(testing::RunIs(g.Cells(), 10, 20, "\xC0\x11\xFE\xB0", kBorder));
-    EXPECT_TRUE(testing::RunIs(g.Cells(), 68, 20, "\xB0\x10\xD9", kBorder));
+    EXPECT_TRUE(testing::RunIs(g.Cells(), 69, 5, testing::Cp437Text("─┐"), kBorder));
+    EXPECT_TRUE(testing::RunIs(g.Cells(), 70, 6, testing::Cp437Text("▲"), kBorder));
+    EXPECT_TRUE(testing::RunIs(g.Cells(), 70, 7, testing::Cp437Text("■"), kBorder));
+    EXPECT_TRUE(testing::RunIs(g.Cells(), 10, 20, testing::Cp437Text("└◄■░"), kBorder));
+    EXPECT_TRUE(testing::RunIs(g.Cells(), 68, 20, testing::Cp437Text("░►┘"), kBorder));
     EXPECT_EQ(g.At(71, 6).attr, Attribute(kDarkGrey));
     EXPECT_EQ(g.At(72, 21).attr, Attribute(kDarkGrey));
     EXPECT_TRUE(SameScreen(g, scene.h.Shown()));
@@ -214,7 +218,7 @@ TEST(ListWindowTest, AShortListLeavesTheRowsBelowItsLastLineBlank) {
       EXPECT_TRUE(testing::RunIs(scene.h.Shown(), 11, row, std::string(59, ' '), kBody)) << row;
     }
     EXPECT_TRUE(testing::RunIs(scene.h.Shown(), 11, 10, "Line 5 =====", kBody));
-    EXPECT_EQ(scene.h.host.At(70, 7).ch, 254);
+    EXPECT_EQ(scene.h.host.At(70, 7).ch, platform::glyphs::kBlackSquare);
   });
 }
 
@@ -392,7 +396,7 @@ TEST(ListWindowTest, EachCellOfTheZoomIconZoomsAndTheBorderBesideItDoesNot) {
 TEST(ListWindowTest, AWindowThatIsNotResizableHasNoZoomIcon) {
   Scene scene(NumberedLines(25));
   scene.BrowseThrough(Click(67, 5), [&] {
-    EXPECT_TRUE(testing::RunIs(scene.h.Shown(), 66, 5, "\xC4\xC4\xC4", kBorder));
+    EXPECT_TRUE(testing::RunIs(scene.h.Shown(), 66, 5, testing::Cp437Text("───"), kBorder));
     EXPECT_EQ(scene.window.window().Area(), kArea);
   });
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/backdrop.h"
+#include "support/cp437_text.h"
 #include "support/harness.h"
 
 namespace ostravander::toolkit {
@@ -24,7 +25,7 @@ TEST(MenuWindowTest, AHintUnderTheMovedMenuIsWrittenBeneathIt) {
   menu.AddMenuItem("Second", 2, 0, "short");
   menu.SetMenuPosition(20, 20);  // columns 20 to 31, rows 20 to 23; shadow in 32 and 33
   menu.SetHintPosition(13, 25);
-  const std::string bottom_border = "\xC0" + std::string(10, '\xC4') + "\xD9";
+  const std::string bottom_border = testing::Cp437Text("└──────────┘");
   const std::string short_hint = "short" + std::string(22, ' ');
 
   h.host.Keys({keys::kCtrlF5, keys::kDown, keys::kDown, keys::kEnter, keys::kDown});
@@ -114,9 +115,9 @@ TEST(MenuWindowTest, SeparatorsMeetTheFrameOfEachStyle) {
     std::string separator;
   };
   const Case cases[] = {
-      {FrameStyle::kSingle, 7, 30, "\xC3" + std::string(9, '\xC4') + "\xB4"},
-      {FrameStyle::kDouble, 7, 30, "\xC7" + std::string(9, '\xC4') + "\xB6"},
-      {FrameStyle::kBlanks, 6, 28, std::string(9, '\xC4')},
+      {FrameStyle::kSingle, 7, 30, testing::Cp437Text("├─────────┤")},
+      {FrameStyle::kDouble, 7, 30, testing::Cp437Text("╟─────────╢")},
+      {FrameStyle::kBlanks, 6, 28, testing::Cp437Text("─────────")},
   };
   for (const Case& c : cases) {
     testing::Harness h;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/cp437_text.h"
 #include "support/harness.h"
 
 namespace ostravander::toolkit {
@@ -93,11 +94,13 @@ TEST(PictureFieldTest, ShowsTypedCharactersMaskAndDotsWithItsLabel) {
   EXPECT_TRUE(testing::RunIs(h.Shown(), 22, 9, "New Time:", Attribute(kWhite, kBlue)));
   EXPECT_TRUE(testing::RunIs(h.Shown(), 32, 9, "12", Attribute(kBlack, kLightGrey)));
   EXPECT_TRUE(testing::RunIs(h.Shown(), 34, 9, ":", Attribute(kGreen, kLightGrey)));
-  EXPECT_TRUE(testing::RunIs(h.Shown(), 35, 9, "3\xFA", Attribute(kBlack, kLightGrey)));
+  EXPECT_TRUE(
+      testing::RunIs(h.Shown(), 35, 9, testing::Cp437Text("3·"), Attribute(kBlack, kLightGrey)));
   field.Draw(surface, true);
   h.toolkit.Present();
   EXPECT_TRUE(testing::RunIs(h.Shown(), 22, 9, "New Time:", Attribute(kYellow, kBlue)));
-  EXPECT_TRUE(testing::RunIs(h.Shown(), 38, 9, "\xFA\xFA", Attribute(kBlue, kLightGrey)));
+  EXPECT_TRUE(
+      testing::RunIs(h.Shown(), 38, 9, testing::Cp437Text("··"), Attribute(kBlue, kLightGrey)));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/cp437_text.h"
 #include "support/harness.h"
 
 namespace ostravander::toolkit {
@@ -50,8 +51,8 @@ TEST(PromptBoxTest, ClicksHitTheButtonsEvenAfterTheBoxIsMoved) {
   box.AppendLine(std::string(30, '.'));
   h.host.Then([&] {
     // Preset buttons "  OK  " and " Cancel " side by side, centred.
-    EXPECT_TRUE(testing::RunIs(h.Shown(), 31, 12, "  OK  \xDC ", std::nullopt));
-    EXPECT_TRUE(testing::RunIs(h.Shown(), 39, 12, " Cancel \xDC", std::nullopt));
+    EXPECT_TRUE(testing::RunIs(h.Shown(), 31, 12, testing::Cp437Text("  OK  ▄ "), std::nullopt));
+    EXPECT_TRUE(testing::RunIs(h.Shown(), 39, 12, testing::Cp437Text(" Cancel ▄"), std::nullopt));
   });
   h.host.Keys({keys::kCtrlF5, keys::kDown, keys::kDown, keys::kEnter});
   h.host.Event(InputEvent::Press(40, 14));  // Cancel, two rows lower than it was
@@ -69,7 +70,7 @@ TEST(PromptBoxTest, TabMovesTheFocusOnTheButtonsWhereTheMovedBoxShowsThem) {
     EXPECT_TRUE(testing::RunIs(h.Shown(), 31, 14, "  ", unfocused));  // OK
     EXPECT_TRUE(testing::RunIs(h.Shown(), 39, 14, " ", focused));     // Cancel
     // Their row before the move is now the top border, and stays so.
-    EXPECT_TRUE(testing::RunIs(h.Shown(), 31, 12, std::string(6, '\xC4'), std::nullopt));
+    EXPECT_TRUE(testing::RunIs(h.Shown(), 31, 12, testing::Cp437Text("──────"), std::nullopt));
   });
   h.host.Key(keys::kEnter);
   EXPECT_EQ(box.ShowModal(), kEndSecondButton);

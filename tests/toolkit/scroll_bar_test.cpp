@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/cp437_text.h"
+
 namespace ostravander::toolkit {
 namespace {
 
@@ -24,10 +26,11 @@ TEST(ScrollBarTest, DrawsArrowsTrackAndMarkerAtTheSurfacesPositions) {
     std::string cells;
   };
   const Case cases[] = {
-      {"nothing to scroll", Axis::kVertical, 7, 1, 1, " \x1E\xFE\xB0\xB0\xB0\x1F "},
-      {"the last position ends the track", Axis::kVertical, 7, 9, 9, " \x1E\xB0\xB0\xB0\xFE\x1F "},
-      {"a middle position", Axis::kHorizontal, 7, 5, 9, " \x11\xB0\xFE\xB0\xB0\x10 "},
-      {"too short for a track", Axis::kHorizontal, 3, 2, 9, " \x11\x10 "},
+      {"nothing to scroll", Axis::kVertical, 7, 1, 1, testing::Cp437Text(" ▲■░░░▼ ")},
+      {"the last position ends the track", Axis::kVertical, 7, 9, 9,
+       testing::Cp437Text(" ▲░░░■▼ ")},
+      {"a middle position", Axis::kHorizontal, 7, 5, 9, testing::Cp437Text(" ◄░■░░► ")},
+      {"too short for a track", Axis::kHorizontal, 3, 2, 9, testing::Cp437Text(" ◄► ")},
       {"a single cell is no bar", Axis::kVertical, 2, 1, 1, "   "},
   };
   for (const Case& c : cases) {

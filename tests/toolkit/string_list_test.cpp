@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/cp437_text.h"
+
 namespace ostravander::toolkit {
 namespace {
 
@@ -12,13 +14,13 @@ TEST(StringListTest, KeepsCopiesNumberedFromOneAndCutsLongTextsTo255) {
   text = "changed after adding";
   EXPECT_EQ(list.AddLine(""), AddLineStatus::kStored);
   EXPECT_EQ(list.AddLine(std::string(300, 'x') + "tail"), AddLineStatus::kStored);
-  EXPECT_EQ(list.AddLine("\xDB\xB0 box"), AddLineStatus::kStored);
+  EXPECT_EQ(list.AddLine(testing::Cp437Text("█░ box")), AddLineStatus::kStored);
 
   ASSERT_EQ(list.LineCount(), 4);
   EXPECT_EQ(list.Line(1), "first");
   EXPECT_EQ(list.Line(2), "");
   EXPECT_EQ(list.Line(3), std::string(255, 'x'));
-  EXPECT_EQ(list.Line(4), "\xDB\xB0 box");
+  EXPECT_EQ(list.Line(4), testing::Cp437Text("█░ box"));
   EXPECT_EQ(list.LongestLine(), 255u);
 }
 

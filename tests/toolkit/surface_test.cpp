@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/cp437_text.h"
+
 namespace ostravander::toolkit {
 namespace {
 
@@ -34,9 +36,9 @@ TEST(SurfaceTest, FillsRecoloursAndFramesInLocalPositionsCutAtItsArea) {
     return text;
   };
   EXPECT_EQ(row(5), "      ");
-  EXPECT_EQ(row(6), " x\xC9\xCD\xBB ");
-  EXPECT_EQ(row(7), " x\xBAx\xBA ");
-  EXPECT_EQ(row(8), " x\xC8\xCD\xBC ");
+  EXPECT_EQ(row(6), testing::Cp437Text(" x╔═╗ "));
+  EXPECT_EQ(row(7), testing::Cp437Text(" x║x║ "));
+  EXPECT_EQ(row(8), testing::Cp437Text(" x╚═╝ "));
   EXPECT_EQ(row(9), "      ");
   EXPECT_EQ(screen.At(11, 7).attr, Attribute(kBlack, kLightGrey));
   EXPECT_EQ(screen.At(13, 7), (Cell{'x', Attribute(kYellow, kRed)}));

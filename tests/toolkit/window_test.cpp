@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/glyphs.h"
 #include "support/backdrop.h"
+#include "support/cp437_text.h"
 #include "support/harness.h"
 #include "toolkit/toolkit_failure.h"
 
@@ -58,13 +60,9 @@ TEST_F(WindowTest, TitleWithoutCloseIconIsCutToFitTheBorder) {
       {.body = Attribute(kLightGrey, kBlue), .title = Attribute(kYellow, kBlue)});
   window.DrawWindow();
   // Room for x2 - x1 - 3 = 6 characters, centred between x1 + 1 and x2 - 1.
-  EXPECT_TRUE(testing::RunIs(Now(), 32, 4,
-                             "\xCD"
-                             "012345"
-                             "\xCD",
-                             std::nullopt));
+  EXPECT_TRUE(testing::RunIs(Now(), 32, 4, testing::Cp437Text("═012345═"), std::nullopt));
   EXPECT_EQ(h.Shown()[platform::CellIndex(31, 4)],
-            (platform::Cell{201, Attribute(kLightBlue, kBlue)}));
+            (platform::Cell{platform::glyphs::kDoubleTopLeft, Attribute(kLightBlue, kBlue)}));
   EXPECT_EQ(h.Shown()[platform::CellIndex(33, 4)].attr, Attribute(kYellow, kBlue));
   EXPECT_EQ(h.Shown()[platform::CellIndex(35, 6)],
             (platform::Cell{' ', Attribute(kLightGrey, kBlue)}));
