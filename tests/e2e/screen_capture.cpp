@@ -229,9 +229,13 @@ CapturedScreen CapturedScreen::Parse(const std::string& capture, int columns, in
     }
     if (col <= columns) {
       screen.cells_[static_cast<std::size_t>((row - 1) * columns + (col - 1))] = {
-          line_drawing ? LineDrawingGlyphOr(c) : c, rendition.Attribute(), rendition.bold,
-          rendition.reverse, rendition.Both(ColourForm::kPcRgb),
-          rendition.Both(ColourForm::kPalette256), line_drawing};
+          line_drawing ? LineDrawingGlyphOr(c) : c,
+          platform::Attr::FromByte(rendition.Attribute()),
+          rendition.bold,
+          rendition.reverse,
+          rendition.Both(ColourForm::kPcRgb),
+          rendition.Both(ColourForm::kPalette256),
+          line_drawing};
     }
     ++col;
   }
@@ -271,7 +275,7 @@ testing::ScreenView CapturedScreen::View() const {
   testing::ScreenView view{.columns = columns_, .rows = rows_, .cells = {}, .cursor = {}};
   view.cells.reserve(cells_.size());
   for (const CapturedCell& cell : cells_) {
-    view.cells.push_back({cell.glyph, platform::Attr::FromByte(cell.attr), std::nullopt});
+    view.cells.push_back({cell.glyph, cell.attr, std::nullopt});
   }
   return view;
 }

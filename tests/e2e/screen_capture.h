@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc_colour.h"
 #include "support/screen_diff.h"
 
 namespace ostravander::e2e {
@@ -14,7 +15,7 @@ namespace ostravander::e2e {
 // counts as light grey on black).
 struct CapturedCell {
   char32_t glyph = U' ';
-  std::uint8_t attr = 0x07;
+  platform::Attr attr;
   // The renditions as the terminal was told them, colours aside.
   bool bold = false;
   bool reverse = false;

@@ -10,6 +10,9 @@
 namespace ostravander::e2e {
 namespace {
 
+using enum platform::PcColour;
+using platform::Attribute;
+
 using namespace std::chrono_literals;
 
 class ScreensTest : public ProgramTest {};
@@ -21,9 +24,9 @@ TEST_F(ScreensTest, SplashStaysUntilAKeyWithTheClockFieldBlank) {
   ASSERT_TRUE(splash) << splash.screen.Dump();
   EXPECT_EQ(splash.screen.Text(23, 4, 1), "\u25a0");
   EXPECT_EQ(splash.screen.Text(23, 13, 1), "\u25c4");
-  EXPECT_EQ(splash.screen.At(23, 13).attr, 11);
-  EXPECT_EQ(splash.screen.At(23, 14).attr, 3);
-  EXPECT_EQ(splash.screen.At(23, 15).attr, 9);
+  EXPECT_EQ(splash.screen.At(23, 13).attr, Attribute(kLightCyan));
+  EXPECT_EQ(splash.screen.At(23, 14).attr, Attribute(kCyan));
+  EXPECT_EQ(splash.screen.At(23, 15).attr, Attribute(kLightBlue));
   std::this_thread::sleep_for(1500ms);
   const CapturedScreen later = pane().Capture(true);
   EXPECT_TRUE(SplashShown(later)) << later.Dump();

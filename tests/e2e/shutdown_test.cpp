@@ -13,8 +13,8 @@
 namespace ostravander::e2e {
 namespace {
 
-constexpr std::uint8_t kYellow = 14;
-constexpr std::uint8_t kLightGrey = 7;
+using enum platform::PcColour;
+using platform::Attribute;
 
 class ShutdownTest : public ProgramTest {};
 
@@ -36,8 +36,8 @@ TEST_F(ShutdownTest, ExitWritesFarewellOnTheNormalScreen) {
   EXPECT_EQ(screen.Row(2), kFarewellSecond) << screen.Dump();
   EXPECT_EQ(screen.Row(3), "") << screen.Dump();
   EXPECT_EQ(pane().Cursor(), std::make_pair(1, 4)) << "no empty line after the farewell";
-  EXPECT_EQ(screen.At(1, 1).attr & 0x0F, kYellow);
-  EXPECT_EQ(screen.At(1, 2).attr & 0x0F, kLightGrey);
+  EXPECT_EQ(screen.At(1, 1).attr.Foreground(), kYellow);
+  EXPECT_EQ(screen.At(1, 2).attr.Foreground(), kLightGrey);
 }
 
 TEST_F(ShutdownTest, CancelReturnsToTheMenuAsItWas) {
@@ -53,7 +53,8 @@ TEST_F(ShutdownTest, CancelReturnsToTheMenuAsItWas) {
   const ScreenWait after = pane().WaitFor(
       [](const CapturedScreen& s) { return MenuWithHint(s, kQuitHint) && !ExitBoxShown(s); }, true);
   ASSERT_TRUE(after) << after.screen.Dump();
-  EXPECT_EQ(after.screen.At(kMenuItemColumn, kQuitRow).attr, 112) << "Quit is not highlighted";
+  EXPECT_EQ(after.screen.At(kMenuItemColumn, kQuitRow).attr, Attribute(kBlack, kLightGrey))
+      << "Quit is not highlighted";
   const std::string changed =
       testing::ScreenDifference(before.screen.View(), after.screen.View(), [](int col, int row) {
         return row == 1 && col >= kClockColumn && col < kClockColumn + kClockWidth;

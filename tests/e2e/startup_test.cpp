@@ -10,40 +10,45 @@
 namespace ostravander::e2e {
 namespace {
 
+using enum platform::PcColour;
+using platform::Attribute;
+
 // A run of cells that should read as text in one PC attribute.
 struct CellRun {
   int col;
   int row;
   const char* text;
-  std::uint8_t attr;
+  platform::Attr attr;
 };
 
 // The start screen, from the title bar down to the menu's shadow.
-constexpr CellRun kStartScreen[] = {
-    {1, 1, "  ", 112},
-    {35, 1, "Ostravander", 116},
-    {1, 2, "\u2591\u2591\u2591", 31},
-    {78, 24, "\u2591\u2591\u2591", 31},
-    {1, 25, " ", 112},
-    {2, 25, "OSTRAV", 116},
-    {12, 25, "\u2502", 112},
-    {13, 25, "About this Program.", 112},
-    {31, 4, "\u250c", 27},
-    {34, 4, " Main Menu ", 31},
-    {47, 4, "\u2510", 27},
-    {34, 6, "About", 112},
-    {34, 7, "Story", 26},
-    {34, 8, "Catalog", 26},
-    {31, 9, "\u251c\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2524",
-     27},
-    {34, 10, "Ostravander", 26},
-    {34, 12, "Quit", 26},
-    {31, 13, "\u2514", 27},
+const CellRun kStartScreen[] = {
+    {1, 1, "  ", Attribute(kBlack, kLightGrey)},
+    {35, 1, "Ostravander", Attribute(kRed, kLightGrey)},
+    {1, 2, "\u2591\u2591\u2591", Attribute(kWhite, kBlue)},
+    {78, 24, "\u2591\u2591\u2591", Attribute(kWhite, kBlue)},
+    {1, 25, " ", Attribute(kBlack, kLightGrey)},
+    {2, 25, "OSTRAV", Attribute(kRed, kLightGrey)},
+    {12, 25, "\u2502", Attribute(kBlack, kLightGrey)},
+    {13, 25, "About this Program.", Attribute(kBlack, kLightGrey)},
+    {31, 4, "\u250c", Attribute(kLightCyan, kBlue)},
+    {34, 4, " Main Menu ", Attribute(kWhite, kBlue)},
+    {47, 4, "\u2510", Attribute(kLightCyan, kBlue)},
+    {34, 6, "About", Attribute(kBlack, kLightGrey)},
+    {34, 7, "Story", Attribute(kLightGreen, kBlue)},
+    {34, 8, "Catalog", Attribute(kLightGreen, kBlue)},
+    {31, 9,
+     "\u251c\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500"
+     "\u2500\u2524",
+     Attribute(kLightCyan, kBlue)},
+    {34, 10, "Ostravander", Attribute(kLightGreen, kBlue)},
+    {34, 12, "Quit", Attribute(kLightGreen, kBlue)},
+    {31, 13, "\u2514", Attribute(kLightCyan, kBlue)},
     // The shadow recolours the pattern and keeps its characters.
-    {48, 5, "\u2591\u2591", 8},
-    {33, 14, "\u2591", 8},
-    {49, 14, "\u2591", 8},
-    {50, 14, "\u2591", 31},
+    {48, 5, "\u2591\u2591", Attribute(kDarkGrey)},
+    {33, 14, "\u2591", Attribute(kDarkGrey)},
+    {49, 14, "\u2591", Attribute(kDarkGrey)},
+    {50, 14, "\u2591", Attribute(kWhite, kBlue)},
 };
 
 class StartupTest : public ProgramTest {};
@@ -101,7 +106,7 @@ TEST_F(StartupTest, TitleBarClockShowsLocalTimeAndTicks) {
   ASSERT_TRUE(shown) << "no clock in columns 67 to 78:\n" << shown.screen.Dump();
   const std::string first = ClockField(shown.screen);
   EXPECT_LE(SecondsApart(*ClockFieldSeconds(first), LocalSecondsOfDay()), 2) << first;
-  EXPECT_EQ(shown.screen.At(kClockColumn, 1).attr, 112);
+  EXPECT_EQ(shown.screen.At(kClockColumn, 1).attr, Attribute(kBlack, kLightGrey));
 
   const ScreenWait ticked = pane().WaitFor(
       [&first](const CapturedScreen& s) { return ClockField(s) != first; }, false, 3s);

@@ -39,15 +39,17 @@ struct TerminalCase {
 };
 
 // The program's own colours, where the tests look at them.
-constexpr std::uint8_t kBar = 112;
-constexpr std::uint8_t kBarName = 116;
-constexpr std::uint8_t kPattern = 31;
-constexpr std::uint8_t kMenuFrame = 27;
-constexpr std::uint8_t kMenuText = 26;
-constexpr std::uint8_t kShadow = 8;
-constexpr std::uint8_t kFocusedButton = 47;
-constexpr std::uint8_t kButton = 32;
-constexpr std::uint8_t kEntryField = 112;
+using enum platform::PcColour;
+using platform::Attribute;
+constexpr platform::Attr kBar = Attribute(kBlack, kLightGrey);
+constexpr platform::Attr kBarName = Attribute(kRed, kLightGrey);
+constexpr platform::Attr kPattern = Attribute(kWhite, kBlue);
+constexpr platform::Attr kMenuFrame = Attribute(kLightCyan, kBlue);
+constexpr platform::Attr kMenuText = Attribute(kLightGreen, kBlue);
+constexpr platform::Attr kShadow = Attribute(kDarkGrey);
+constexpr platform::Attr kFocusedButton = Attribute(kWhite, kGreen);
+constexpr platform::Attr kButton = Attribute(kBlack, kGreen);
+constexpr platform::Attr kEntryField = Attribute(kBlack, kLightGrey);
 
 constexpr const char* kStoryTitle = "More About Ostravander";
 constexpr const char* kStoryEnd = "playground.  Enjoy.";
@@ -174,8 +176,8 @@ class TerminalMatrixTest : public ProgramTest, public ::testing::WithParamInterf
   }
 
   // Whether the cell shows the PC attribute the way this terminal does.
-  bool LooksLike(const CapturedCell& cell, std::uint8_t attr) const {
-    const int fg = attr & 0x0F;
+  bool LooksLike(const CapturedCell& cell, platform::Attr attr) const {
+    const int fg = static_cast<int>(attr.Foreground());
     switch (GetParam().look) {
       case Look::kSixteenColours:
         return cell.attr == attr && !cell.palette_256 && !cell.bold && !cell.reverse;
@@ -183,19 +185,20 @@ class TerminalMatrixTest : public ProgramTest, public ::testing::WithParamInterf
         return cell.attr == attr && cell.palette_256 && !cell.bold && !cell.reverse;
       case Look::kEightColours: return cell.attr == attr && cell.bold == (fg >= 8) && !cell.reverse;
       case Look::kMonochrome:
-        return cell.attr == 0x07 && cell.reverse == ((attr >> 4) >= 7) && cell.bold == (fg > 8);
+        return cell.attr == platform::Attr() &&
+               cell.reverse == (static_cast<int>(attr.Background()) >= 7) && cell.bold == (fg > 8);
     }
     return false;
   }
 
-  void ExpectLook(const CapturedScreen& s, int col, int row, int length, std::uint8_t attr,
+  void ExpectLook(const CapturedScreen& s, int col, int row, int length, platform::Attr attr,
                   const char* what) const {
     for (int c = col; c < col + length; ++c) {
       const CapturedCell& cell = s.At(c, row);
       EXPECT_TRUE(LooksLike(cell, attr))
-          << what << " at column " << c << ", row " << row << ": attribute " << int{cell.attr}
+          << what << " at column " << c << ", row " << row << ": " << testing::ColoursOf(cell.attr)
           << (cell.bold ? " bold" : "") << (cell.reverse ? " reverse" : "") << ", wanted "
-          << int{attr};
+          << testing::ColoursOf(attr);
     }
   }
 
@@ -206,8 +209,9 @@ class TerminalMatrixTest : public ProgramTest, public ::testing::WithParamInterf
       for (int col = 1; col <= s.columns(); ++col) {
         const CapturedCell& cell = s.At(col, row);
         if (cell.glyph == U' ') continue;
-        EXPECT_NE(cell.attr & 0x0F, cell.attr >> 4) << "unreadable at column " << col << ", row "
-                                                     << row << ":\n" << s.Dump();
+        EXPECT_NE(cell.attr.Foreground(), cell.attr.Background())
+            << "unreadable at column " << col << ", row " << row << ":\n"
+            << s.Dump();
       }
     }
   }

@@ -49,7 +49,8 @@ TEST_P(UndrivableTerminalTest, EndsWithOneLineNamingTermAndLeavesTheTerminalAlon
   EXPECT_EQ(line.rfind("ostravander: needs a full-screen terminal", 0), 0u) << screen.Dump();
   EXPECT_NE(line.find(std::string("TERM=") + GetParam()), std::string::npos) << screen.Dump();
   EXPECT_EQ(NonBlankRows(screen), 1) << screen.Dump();
-  EXPECT_EQ(screen.At(1, 1).attr, 0x07) << screen.Dump();
+  EXPECT_EQ(screen.At(1, 1).attr, platform::Attribute(platform::PcColour::kLightGrey))
+      << screen.Dump();
   ExpectTerminalGivenBack();
 }
 
