@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/glyphs.h"
+
 namespace ostravander::platform {
 
 namespace {
@@ -44,8 +46,9 @@ char OtherLineDrawingLetter(std::uint8_t byte) {
     case 242: return 'z';  // greater than or equal to
     case 243: return 'y';  // less than or equal to
     case 248: return 'f';  // degree
-    case 249:              // bullet operator
-    case 250: return '~';  // middle dot
+    case platform::glyphs::kBullet:
+    case platform::glyphs::kMiddleDot:
+      return '~';
     default: return '\0';
   }
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "support/cp437_text.h"
 #include "support/harness.h"
@@ -12,6 +14,17 @@ namespace {
 
 using enum platform::PcColour;
 using platform::Attribute;
+
+// A glyph, a number or a lone colour does not pass for an attribute, nor an
+// attribute for a glyph: a call with the two swapped does not compile.
+static_assert(!std::is_convertible_v<std::uint8_t, platform::Attr>);
+static_assert(!std::is_convertible_v<int, platform::Attr>);
+static_assert(!std::is_convertible_v<platform::PcColour, platform::Attr>);
+static_assert(!std::is_convertible_v<platform::Attr, std::uint8_t>);
+static_assert(std::is_invocable_v<decltype(&Golden::Fill), Golden&, const toolkit::Rect&,
+                                  std::uint8_t, platform::Attr>);
+static_assert(!std::is_invocable_v<decltype(&Golden::Fill), Golden&, const toolkit::Rect&,
+                                   platform::Attr, std::uint8_t>);
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;

@@ -68,6 +68,18 @@ TEST_F(WindowTest, TitleWithoutCloseIconIsCutToFitTheBorder) {
             (platform::Cell{' ', Attribute(kLightGrey, kBlue)}));
 }
 
+// A role left out keeps its colour; black on black, which once meant the
+// same, is a colour like any other.
+TEST_F(WindowTest, AColourChangeKeepsTheRolesItLeavesOutAndSetsBlackOnBlack) {
+  Window window(h.toolkit);
+  const WindowColours before = window.Colours();
+  window.SetWindowColours({.body = Attribute(kBlack, kBlack)});
+  EXPECT_EQ(window.Colours().body, Attribute(kBlack, kBlack));
+  EXPECT_EQ(window.Colours().border, before.border);
+  EXPECT_EQ(window.Colours().title, before.title);
+  EXPECT_EQ(window.Colours().close_icon, before.close_icon);
+}
+
 TEST_F(WindowTest, WritesCountFromTheInteriorAndAreCutAtItsEdges) {
   Window window(h.toolkit);
   window.SetWindowArea(10, 5, 20, 9, FrameStyle::kSingle);
