@@ -33,6 +33,7 @@ inline constexpr std::uint8_t kDoubleVerticalSingleLeft = 182;   // ╢
 
 // Shades, blocks and marks.
 inline constexpr std::uint8_t kLightShade = 176;      // ░
+inline constexpr std::uint8_t kMediumShade = 177;     // ▒ (a shadow may be made of it)
 inline constexpr std::uint8_t kLowerHalfBlock = 220;  // ▄
 inline constexpr std::uint8_t kUpperHalfBlock = 223;  // ▀
 inline constexpr std::uint8_t kBlackSquare = 254;     // ■

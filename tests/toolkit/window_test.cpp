@@ -139,7 +139,7 @@ TEST(WindowBeneathTest, TextWrittenBeneathShowsAroundTheWindowAndWhenItIsGone) {
   };
   const Case cases[] = {
       {"a shadow that recolours", ' ', true},
-      {"a shadow of its own characters", 0xB1, false},
+      {"a shadow of its own characters", platform::glyphs::kMediumShade, false},
   };
   // Row 7 from column 7: three cells before the window's columns 10 to 20,
   // two of its shadow, four beyond.
