@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -227,6 +228,26 @@ TEST_F(RealStackTest, APasswordOnTheTerminalSetsTheClockThroughTheRealService) {
     EXPECT_GE(setting, ElevenPmToday() - 2) << stack_.ClockCalls();
     EXPECT_LE(setting, ElevenPmToday() + elapsed + 2) << stack_.ClockCalls();
   }
+}
+
+// A test killed for its time, or by a crash, never stops the stack itself:
+// the stack goes with the process that started it all the same.
+TEST(RealTimeStackLifeTest, TheNamespacesEndWithTheProcessThatStartedThem) {
+  const std::string unavailable = WhyUnavailable();
+  if (!unavailable.empty()) GTEST_SKIP() << unavailable;
+  TempDir dir;
+  // The shell that starts the stack is gone as soon as the stack is up.
+  const ProcessResult started =
+      e2e::Run({"/bin/sh", "-c", "\"$0\" \"$@\"; exit $?", "/usr/bin/python3", kStack,
+                "start", dir.path().string(), OSTRAVANDER_CLOCK_CALL_SHIM},
+               Patient());
+  if (started.exit_code == 2) GTEST_SKIP() << started.out;
+  ASSERT_EQ(started.exit_code, 0) << started.out << started.err;
+  const pid_t first = std::stoi(started.out);
+  const auto give_up = std::chrono::steady_clock::now() + 5s;
+  while (kill(first, 0) == 0 && std::chrono::steady_clock::now() < give_up) PollPause();
+  EXPECT_NE(kill(first, 0), 0) << "the namespaces outlived the process that started them";
+  e2e::Run({"/usr/bin/python3", kStack, "stop", dir.path().string()});
 }
 
 }  // namespace

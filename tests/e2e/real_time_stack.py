@@ -9,7 +9,9 @@ so not even a setuid program gets it back), and the time service runs with
 a shim preloaded that logs each call that would set the clock and lets none
 through. Nothing reaches the machine's system bus: /run is a tmpfs of the
 namespace's own, with the private bus's directory (in DIR) on /run/dbus.
-Nothing is written outside DIR.
+Nothing is written outside DIR. The namespaces last no longer than the
+process that ran start (the test), however it ends: a test killed for its
+time or by a crash never runs stop.
 
   real_time_stack.py start DIR SHIM
       sets the namespaces up and prints the process id (as seen from
@@ -25,6 +27,7 @@ Nothing is written outside DIR.
 
 import glob
 import os
+import select
 import signal
 import subprocess
 import sys
@@ -129,11 +132,16 @@ def start(directory, shim):
     write(os.path.join(directory, 'system.conf'),
           CONFIG.format(services=os.path.join(directory, 'services')))
     log = open(os.path.join(directory, 'stack.log'), 'wb')
+    # The first process inside watches the test through a pidfd, which sees
+    # it from any namespace.
+    test = os.pidfd_open(os.getppid())
     process = subprocess.Popen(
         ['unshare', '--mount', '--pid', '--fork', '--mount-proc', '--',
          'setpriv', '--bounding-set=-sys_time', '--inh-caps=-sys_time', '--',
-         sys.executable, os.path.abspath(__file__), 'inside', directory],
-        stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
+         sys.executable, os.path.abspath(__file__), 'inside', directory, str(test)],
+        stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True,
+        pass_fds=(test,))
+    os.close(test)
     write(os.path.join(directory, 'unshare.pid'), str(process.pid))
     ready = os.path.join(directory, 'ready')
     deadline = time.monotonic() + 10
@@ -160,8 +168,18 @@ def wait_for_name(name, seconds=10):
     sys.exit('no owner of ' + name)
 
 
-def inside(directory):
-    """The first process of the namespaces: sets them up, then reaps."""
+def reap_ended_children():
+    try:
+        while os.waitpid(-1, os.WNOHANG)[0] > 0:
+            pass
+    except ChildProcessError:
+        pass
+
+
+def inside(directory, test):
+    """The first process of the namespaces: sets them up, then reaps what
+    ends in them until the test, whose pidfd is test, has gone. As this
+    process ends, the kernel ends everything else in them."""
     def run(*argv):
         subprocess.run(argv, check=True)
     run('mount', '--make-rprivate', '/')
@@ -186,11 +204,8 @@ def inside(directory):
     wait_for_name('org.freedesktop.PolicyKit1')
     write(os.path.join(directory, 'ready'), '')
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
-    while True:
-        try:
-            os.wait()
-        except ChildProcessError:
-            time.sleep(1)
+    while not select.select([test], [], [], 1)[0]:
+        reap_ended_children()
 
 
 def inside_the_namespaces(directory):
@@ -242,7 +257,7 @@ def main():
     if command == 'start':
         start(directory, os.path.abspath(sys.argv[3]))
     elif command == 'inside':
-        inside(directory)
+        inside(directory, int(sys.argv[3]))
     elif command == 'check':
         check(directory)
     elif command == 'stop':
