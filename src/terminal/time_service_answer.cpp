@@ -12,6 +12,10 @@ constexpr std::string_view kInteractiveAuthorizationRequired =
 constexpr std::string_view kAccessDenied = "org.freedesktop.DBus.Error.AccessDenied";
 constexpr std::string_view kSystemForbidsPrefix = "Failed to set local time:";
 constexpr std::string_view kNoReply = "org.freedesktop.DBus.Error.NoReply";
+// The bus's own NoReply for a service that ended (crashed, was restarted)
+// with the request in hand: what it did of it is not known.
+constexpr std::string_view kServiceEndedMessage =
+    "Message recipient disconnected from message bus without replying";
 constexpr std::string_view kDisconnected = "org.freedesktop.DBus.Error.Disconnected";
 
 }  // namespace
@@ -46,7 +50,10 @@ ClockSetResult ResultOfServiceError(std::string_view error_name, std::string_vie
     return result(message.starts_with(kSystemForbidsPrefix) ? ClockSetOutcome::kSystemForbids
                                                             : ClockSetOutcome::kNotAllowed);
   }
-  if (error_name == kNoReply) return result(ClockSetOutcome::kPasswordTimedOut);
+  if (error_name == kNoReply) {
+    return result(message == kServiceEndedMessage ? ClockSetOutcome::kNoAnswer
+                                                  : ClockSetOutcome::kPasswordTimedOut);
+  }
   if (error_name == kNoAnswerInTime || error_name == "System.Error.ETIMEDOUT" ||
       error_name == kDisconnected) {
     return result(ClockSetOutcome::kNoAnswer);

@@ -124,6 +124,20 @@ TEST_F(TimeServiceTest, AnAnswerSlowerThanTheProgramsWaitIsNoAnswer) {
       << answer.error_name << ": " << answer.message;
 }
 
+// The bus answers for a service that ended with the request in hand: it may
+// have set the clock, or not.
+TEST_F(TimeServiceTest, AServiceThatEndsWithoutAnsweringLeavesNothingKnown) {
+  ASSERT_NO_FATAL_FAILURE(Start({.set_time = "crash"}));
+  if (IsSkipped()) return;
+  auto service = Connect();
+  ASSERT_NE(service, nullptr);
+  const TimeService::Answer answer = service->MoveClockBy(std::chrono::seconds(1), false);
+  EXPECT_FALSE(platform::MeansNoService(answer.error_name)) << answer.error_name;
+  EXPECT_EQ(platform::ResultOfServiceError(answer.error_name, answer.message).outcome,
+            ClockSetOutcome::kNoAnswer)
+      << answer.error_name << ": " << answer.message;
+}
+
 TEST_F(TimeServiceTest, ABusWithoutTheServiceMeansNoService) {
   ASSERT_NO_FATAL_FAILURE(Start({.service = false}));
   if (IsSkipped()) return;

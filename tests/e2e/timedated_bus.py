@@ -11,6 +11,8 @@ the machine's own system bus.
         password             wants interactive authorization until asked
                              with interactive true
         sleep:SECONDS        answers after that long
+        crash                ends without answering, as a service that
+                             crashes does
   timedated_bus.py configure DIR --set-time HOW
       changes what SetTime does from now on
   timedated_bus.py calls DIR
@@ -79,6 +81,8 @@ def set_time_code(how):
         return ('if not args[2]: raise dbus.exceptions.DBusException('
                 '"Interactive authentication required.", '
                 'name="org.freedesktop.DBus.Error.InteractiveAuthorizationRequired")')
+    if how == 'crash':
+        return '__import__("os")._exit(1)'
     if how.startswith('sleep:'):
         return '__import__("time").sleep(%f)' % float(how.split(':', 1)[1])
     if how.startswith('raise:'):

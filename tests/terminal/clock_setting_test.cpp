@@ -28,6 +28,8 @@ TEST(TimeServiceErrorTest, EachAnswerOfTheServiceHasItsOwnOutcome) {
       {"org.freedesktop.DBus.Error.AccessDenied", "Failed to set local time: Operation not permitted",
        ClockSetOutcome::kSystemForbids},
       {"org.freedesktop.DBus.Error.NoReply", "Method call timed out", ClockSetOutcome::kPasswordTimedOut},
+      {"org.freedesktop.DBus.Error.NoReply", "Message recipient disconnected from message bus without replying",
+       ClockSetOutcome::kNoAnswer},
       {"org.freedesktop.DBus.Error.Timeout", "Connection timed out", ClockSetOutcome::kNoAnswer},
       {"System.Error.ETIMEDOUT", "", ClockSetOutcome::kNoAnswer},
       {"org.freedesktop.DBus.Error.InvalidArgs", "Time value overflow", ClockSetOutcome::kFailed},
