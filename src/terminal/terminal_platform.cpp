@@ -235,11 +235,13 @@ void TerminalPlatform::HandleSignals() {
 // Raw mode and the screen again, drawn whole: whoever had the terminal
 // meanwhile may have changed both.
 void TerminalPlatform::RetakeTerminal() {
-  // The release of a press held before went to whoever had the terminal.
-  if (auto lost = mouse_.LoseButton()) events_.push_back(*lost);
   ::tcsetattr(tty_fd_, TCSADRAIN, &raw_);
   if (has_frame_) ShowScreen();
+  // Measured first: a terminal that shrank meanwhile throws away what was
+  // queued for the screen, and tells of a held press itself.
   MeasureTerminal();
+  // The release of a press held before went to whoever had the terminal.
+  if (auto lost = mouse_.LoseButton()) events_.push_back(*lost);
   renderer_.Invalidate();
   Redraw();
 }

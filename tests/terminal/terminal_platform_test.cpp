@@ -210,6 +210,21 @@ TEST_F(TerminalPlatformTest, APressHeldWhenTheNoticeComesUpEndsAsLost) {
   EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Key(keys::kDown));
 }
 
+// Continued after a stop into a terminal that shrank meanwhile: the notice
+// comes up as the terminal is taken back, and the press still ends as lost.
+TEST_F(TerminalPlatformTest, APressHeldAcrossAStopIntoATooSmallTerminalEndsAsLost) {
+  TerminalPlatform& platform = Open();
+  platform.Present(Frame('A'), {1, 1, false});
+  Type("\x1b[<0;5;5M");
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Press(5, 5));
+  Resize(70, 20);
+  raise(SIGCONT);
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::MouseLost());
+  Resize(80, 25);
+  Type("\x1b[<0;5;5m\x1b[B");
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Key(keys::kDown));
+}
+
 // At 60 columns the notice takes two rows, the size it names on the second.
 TEST_F(TerminalPlatformTest, TheTooSmallNoticeWrapsToTheTerminalsWidth) {
   TerminalPlatform& platform = Open();
