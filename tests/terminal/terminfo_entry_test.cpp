@@ -1,6 +1,7 @@
 #include "terminal/terminfo_entry.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -120,8 +121,11 @@ TEST_F(CompiledEntriesTest, TheRgbAndTcFlagsAndThirtyTwoBitNumbersAreRead) {
 TEST_F(CompiledEntriesTest, AnEntryThatIsNotWellFormedIsNotKnown) {
   std::ofstream((dir_ / "t" / "t-broken").string()) << "\x1a\x01\x7f\x7f";
   std::ofstream((dir_ / "t" / "t-empty").string());
+  // A pipe would hold the start until something wrote to it.
+  ASSERT_EQ(::mkfifo((dir_ / "t" / "t-pipe").c_str(), 0600), 0);
   EXPECT_FALSE(ReadTerminfoEntry("t-broken").known);
   EXPECT_FALSE(ReadTerminfoEntry("t-empty").known);
+  EXPECT_FALSE(ReadTerminfoEntry("t-pipe").known);
 }
 
 }  // namespace
