@@ -22,6 +22,17 @@ endfunction()
 # include that names one of its directories, or climbs with "..", is refused
 # too, so no form of include goes around the roots.
 function(ostravander_check_includes)
+  _ostravander_check_includes(OFF ${ARGN})
+endfunction()
+
+# The same for a program of its own above the layers (the end-to-end tests,
+# the fuzzers), whose own headers lie beside its sources: a bare name is one
+# of those, but a path that climbs out of its directory is refused.
+function(ostravander_check_includes_beside)
+  _ostravander_check_includes(ON ${ARGN})
+endfunction()
+
+function(_ostravander_check_includes bare_names_allowed)
   file(GLOB project_dirs LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR}/src
        ${PROJECT_SOURCE_DIR}/src/*)
   list(APPEND project_dirs support)
@@ -34,7 +45,7 @@ function(ostravander_check_includes)
       foreach(line IN LISTS includes)
         if(line MATCHES "^[^\"<]*\"([^\"]*)\"")
           set(path "${CMAKE_MATCH_1}")
-          if(path MATCHES "(^|/)\\.\\.?/" OR NOT path MATCHES "/")
+          if(path MATCHES "(^|/)\\.\\.?/" OR (NOT path MATCHES "/" AND NOT bare_names_allowed))
             list(APPEND offenders "${file}: \"${path}\" (a quoted include names its directory from an include root)")
           endif()
         elseif(line MATCHES "^[^<]*<([^>]*)>")
@@ -52,13 +63,30 @@ function(ostravander_check_includes)
   endif()
 endfunction()
 
-# A layer may link only layers declared before it: checked once everything
-# is configured, so that a link added anywhere later cannot run upward or in
-# a circle.
-function(_ostravander_check_layer_links)
+# A layer sees headers only through the include roots: an include directory
+# in the source tree (src/, or a layer's own directory) would show it every
+# layer's headers, above it too.
+function(_ostravander_check_layer_include_dirs layer)
+  get_target_property(dirs ostravander_${layer} INCLUDE_DIRECTORIES)
+  get_target_property(interface_dirs ostravander_${layer} INTERFACE_INCLUDE_DIRECTORIES)
+  foreach(dir IN LISTS dirs interface_dirs)
+    string(FIND "${dir}" "${PROJECT_SOURCE_DIR}/src" in_source)
+    if(dir STREQUAL PROJECT_SOURCE_DIR OR in_source GREATER_EQUAL 0)
+      message(FATAL_ERROR "layer ${layer} has the include directory ${dir}: a layer sees headers "
+                          "only through the include roots of the layers below it")
+    endif()
+  endforeach()
+endfunction()
+
+# A layer may link only layers declared before it, and sees no header but
+# through the include roots: checked once everything is configured, so that
+# a link or an include directory added anywhere later cannot run upward or
+# in a circle.
+function(_ostravander_check_layers)
   get_property(layers GLOBAL PROPERTY OSTRAVANDER_LAYERS)
   set(below)
   foreach(layer IN LISTS layers)
+    _ostravander_check_layer_include_dirs(${layer})
     get_target_property(type ostravander_${layer} TYPE)
     set(links)
     if(NOT type STREQUAL "INTERFACE_LIBRARY")
@@ -76,7 +104,7 @@ function(_ostravander_check_layer_links)
     list(APPEND below ${layer})
   endforeach()
 endfunction()
-cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _ostravander_check_layer_links)
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _ostravander_check_layers)
 
 # A layer's directory holds no directories: the compiler looks beside the
 # including file first, so a quoted include would find their headers without

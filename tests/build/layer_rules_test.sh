@@ -13,7 +13,7 @@ fresh_copy() {
   rm -rf "$work_dir/tree" "$work_dir/build"
   mkdir -p "$work_dir/tree"
   cp -r "$source_dir/CMakeLists.txt" "$source_dir/cmake" "$source_dir/src" "$source_dir/man" \
-    "$work_dir/tree/"
+    "$source_dir/fuzz" "$work_dir/tree/"
 }
 
 configure() {
@@ -72,6 +72,17 @@ expect_refused "an include of a layer above" "terminal/cp437.h: No such file" bu
 fresh_copy
 echo 'target_link_libraries(ostravander_toolkit PUBLIC ostravander_shell)' >>"$work_dir/tree/CMakeLists.txt"
 expect_refused "a link upward" "layer toolkit links shell, which is not a layer below it" configure
+
+fresh_copy
+echo 'target_include_directories(ostravander_toolkit PRIVATE ${PROJECT_SOURCE_DIR}/src)' \
+  >>"$work_dir/tree/CMakeLists.txt"
+expect_refused "an include directory in the source tree" \
+  "a layer sees headers only through the include roots" configure
+
+fresh_copy
+prepend fuzz/program_fuzz.cpp '#include "../src/shell/program_flags.h"'
+expect_refused "a fuzzer's include that climbs into the layers" \
+  "a quoted include names its directory" configure
 
 rm -rf "$work_dir"
 [ $failures = 0 ] || exit 1
