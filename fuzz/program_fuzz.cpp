@@ -36,6 +36,7 @@
 #include <string_view>
 
 #include "byte_reader.h"
+#include "platform/glyphs.h"
 #include "shell/program.h"
 #include "support/headless_platform.h"
 #include "support/screen_diff.h"
@@ -84,7 +85,7 @@ constexpr int kClockLastCol = 78;
 // hint is written on the question's row.
 constexpr std::string_view kExitQuestion = "Are you sure you want to exit?";
 constexpr std::string_view kExitCaption = "  Exit  ";
-constexpr char kVerticalLine = static_cast<char>(179);
+constexpr char kVerticalLine = static_cast<char>(ostravander::platform::glyphs::kVerticalLine);
 constexpr int kQuestionBelowTop = 2;
 // How many windows are shown with the main menu alone, and with the exit box
 // right above it.

@@ -264,7 +264,7 @@ void ScreenRenderer::DrawChangedCells(const ScreenCells& cells) {
 
 void ScreenRenderer::DrawCell(Position at, const Cell& cell) {
   MoveTo(at);
-  AppendSgr(cell.attr.Byte());
+  AppendSgr(cell.attr);
   AppendGlyph(cell.ch);
   // After the last column the terminal may hold the cursor in its pending
   // wrap state, where a relative move or the next character lands elsewhere.
@@ -292,18 +292,19 @@ void ScreenRenderer::MoveTo(Position to) {
   position_ = to;
 }
 
-std::uint8_t ScreenRenderer::Drawable(std::uint8_t attr) const {
+std::uint8_t ScreenRenderer::Drawable(Attr attr) const {
+  const std::uint8_t byte = attr.Byte();
   switch (depth_) {
-    case ColourDepth::k8: return static_cast<std::uint8_t>(attr & 0x7F);
-    case ColourDepth::kMonochrome: return MonochromeLook(attr);
+    case ColourDepth::k8: return static_cast<std::uint8_t>(byte & 0x7F);
+    case ColourDepth::kMonochrome: return MonochromeLook(byte);
     case ColourDepth::kTrueColour:
     case ColourDepth::k256:
     case ColourDepth::k16: break;
   }
-  return attr;
+  return byte;
 }
 
-void ScreenRenderer::AppendSgr(std::uint8_t attr) {
+void ScreenRenderer::AppendSgr(Attr attr) {
   const std::uint8_t drawn = Drawable(attr);
   if (attr_ == drawn) return;
   {

@@ -79,12 +79,13 @@ class ScreenRenderer {
   void DrawChangedCells(const ScreenCells& cells);
   void DrawCell(Position at, const Cell& cell);
   void MoveTo(Position to);
-  void AppendSgr(std::uint8_t attr);
+  void AppendSgr(Attr attr);
   void AppendGlyph(std::uint8_t byte);
   void AppendSingleByteGlyph(std::uint8_t byte);
   void SwitchLineSet(bool on);
   void SetCursorVisible(bool visible);
-  std::uint8_t Drawable(std::uint8_t attr) const;
+  // The attribute as this terminal can draw it, as an attribute byte.
+  std::uint8_t Drawable(Attr attr) const;
 
   ColourDepth depth_;
   TextEncoding encoding_;
@@ -96,7 +97,7 @@ class ScreenRenderer {
   ScreenCells shown_{};
   // What the terminal is known to be in; nothing where it is not known.
   std::optional<Position> position_;  // in screen cells
-  std::optional<std::uint8_t> attr_;
+  std::optional<std::uint8_t> attr_;  // as Drawable gives it
   std::optional<bool> cursor_visible_;
   std::optional<bool> in_line_set_;
 

@@ -71,12 +71,12 @@ struct Rendition {
 
   bool Both(ColourForm form) const { return foreground_form == form && background_form == form; }
 
-  std::uint8_t Attribute() const {
+  platform::Attr Attribute() const {
     int fg = foreground < 0 ? kDefaultForeground : foreground;
     // A bold normal colour is how eight-colour terminals show the bright ones.
     if (bold && foreground >= 0 && foreground < 8) fg += 8;
     const int bg = background < 0 ? kDefaultBackground : background;
-    return static_cast<std::uint8_t>(bg * 16 + fg);
+    return platform::Attr(static_cast<platform::PcColour>(fg), static_cast<platform::PcColour>(bg));
   }
 };
 
@@ -230,7 +230,7 @@ CapturedScreen CapturedScreen::Parse(const std::string& capture, int columns, in
     if (col <= columns) {
       screen.cells_[static_cast<std::size_t>((row - 1) * columns + (col - 1))] = {
           line_drawing ? LineDrawingGlyphOr(c) : c,
-          platform::Attr::FromByte(rendition.Attribute()),
+          rendition.Attribute(),
           rendition.bold,
           rendition.reverse,
           rendition.Both(ColourForm::kPcRgb),

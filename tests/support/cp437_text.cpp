@@ -27,16 +27,6 @@ std::string GlyphText(std::string_view cp437) {
   return text;
 }
 
-std::optional<std::uint8_t> Cp437ByteOf(char32_t glyph) {
-  if (glyph == U' ') return std::uint8_t{' '};
-  for (int byte = 1; byte < 255; ++byte) {
-    if (platform::Cp437Glyph(static_cast<std::uint8_t>(byte)) == glyph) {
-      return static_cast<std::uint8_t>(byte);
-    }
-  }
-  return std::nullopt;
-}
-
 std::u32string DecodeUtf8(std::string_view utf8) {
   std::u32string code_points;
   for (std::size_t at = 0; at < utf8.size();) {
@@ -54,7 +44,7 @@ std::u32string DecodeUtf8(std::string_view utf8) {
 std::string Cp437Text(std::string_view utf8) {
   std::string bytes;
   for (char32_t glyph : DecodeUtf8(utf8)) {
-    const auto byte = Cp437ByteOf(glyph);
+    const auto byte = platform::Cp437ByteOf(glyph);
     EXPECT_TRUE(byte) << "U+" << std::hex << static_cast<std::uint32_t>(glyph)
                       << " is no glyph of code page 437, in \"" << utf8 << "\"";
     bytes += static_cast<char>(byte.value_or('?'));

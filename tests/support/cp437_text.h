@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,9 +9,6 @@ namespace ostravander::testing {
 
 // The UTF-8 text of code page 437 bytes, each byte as the glyph it shows.
 std::string GlyphText(std::string_view cp437);
-
-// The code page 437 byte that shows this glyph; a blank is byte 32.
-std::optional<std::uint8_t> Cp437ByteOf(char32_t glyph);
 
 // The code points of UTF-8 text; a malformed sequence gives U+FFFD.
 std::u32string DecodeUtf8(std::string_view utf8);

@@ -14,6 +14,7 @@
 #include "terminal/terminfo_entry.h"
 
 #include "platform/glyphs.h"
+#include "support/cp437_text.h"
 #include "support/printers.h"
 
 namespace ostravander::platform {
@@ -416,8 +417,8 @@ TEST(ScreenRendererGlyphTest, LinesAndShadesFromTheSetAndTheRestAsStandIns) {
   // A single corner, a double line, a mixed corner, a letter, a shade, a
   // half block and a square the set lacks, and a letter the set would draw
   // as a line.
-  const char row[] = "\xda\xcd\xb8" "A" "\xb1\xdc\xfe" "q";
-  for (int col = 1; row[col - 1] != '\0'; ++col) Put(frame, col, 1, row[col - 1]);
+  const std::string row = testing::Cp437Text("┌═╕A▒▄■q");
+  for (std::size_t i = 0; i < row.size(); ++i) Put(frame, static_cast<int>(i) + 1, 1, row[i]);
   Put(frame, kScreenColumns, kScreenRows, static_cast<char>(glyphs::kBottomRightCorner));
   ScreenRenderer renderer(ColourDepth::k16, TextEncoding::kSingleByte, XtermLines());
   const std::string& bytes = renderer.Render(frame, kHidden);
@@ -426,8 +427,8 @@ TEST(ScreenRendererGlyphTest, LinesAndShadesFromTheSetAndTheRestAsStandIns) {
   // Arrows, triangles and blocks are stand-ins even where the set has
   // characters for them: the VT100's has none.
   ScreenCells others = Blank();
-  const char more[] = "\x10\x1e\x19\xdb\xb3";
-  for (int col = 1; more[col - 1] != '\0'; ++col) Put(others, col, 1, more[col - 1]);
+  const std::string more = testing::Cp437Text("►▲↓█│");
+  for (std::size_t i = 0; i < more.size(); ++i) Put(others, static_cast<int>(i) + 1, 1, more[i]);
   ScreenRenderer tmux(ColourDepth::k16, TextEncoding::kSingleByte, TmuxLines());
   EXPECT_NE(tmux.Render(others, kHidden).find(">^v#\x0ex\x0f"), std::string::npos);
   // The frame ends in the normal set, also after a line in its last cell.
