@@ -5,8 +5,10 @@
 
 namespace ostravander::shell {
 
-// Sets the program's colour scheme and draws the permanent frame: the
-// patterned background, the title bar and the status bar.
+// Clears the quit flag, sets the program's colour scheme and draws the
+// permanent frame: the patterned background, the title bar and the status
+// bar. The scheme and the frame's drawing are the product's look
+// (product/program_frame.h), which the tests below the shell draw too.
 void DrawScreenFrame(toolkit::Toolkit& toolkit, ProgramFlags& flags);
 
 }  // namespace ostravander::shell
