@@ -4,6 +4,7 @@
 
 #include "platform/glyphs.h"
 #include "product/product_facts.h"
+#include "toolkit/colour_scheme.h"
 #include "toolkit/surface.h"
 
 namespace ostravander::product {
@@ -14,8 +15,8 @@ using toolkit::Attribute;
 constexpr toolkit::Attr kPattern = Attribute(kWhite, kBlue);
 constexpr toolkit::Attr kBar = Attribute(kBlack, kLightGrey);
 constexpr toolkit::Attr kBarName = Attribute(kRed, kLightGrey);
-}  // namespace
 
+// The program's colour scheme in place of the toolkit's defaults.
 void SetProgramColourScheme(toolkit::ColourScheme& scheme) {
   scheme.menu = {.frame = Attribute(kLightCyan, kBlue),
                  .title = Attribute(kWhite, kBlue),
@@ -37,6 +38,8 @@ void SetProgramColourScheme(toolkit::ColourScheme& scheme) {
   scheme.shadow = {
       .position = toolkit::ShadowPosition::kLowerRight, .attr = Attribute(kDarkGrey), .ch = ' '};
 }
+
+}  // namespace
 
 void DrawProgramFrame(toolkit::Toolkit& toolkit) {
   SetProgramColourScheme(toolkit.Colours());

@@ -1,14 +1,10 @@
 #pragma once
 
-#include "toolkit/colour_scheme.h"
 #include "toolkit/toolkit.h"
 
 // The program's look, in one place for the program and for the tests that
 // draw it beneath their windows.
 namespace ostravander::product {
-
-// The program's colour scheme in place of the toolkit's defaults.
-void SetProgramColourScheme(toolkit::ColourScheme& scheme);
 
 // Sets the program's colour scheme and draws its permanent frame: the
 // patterned background, the title bar with the product's name and the status
