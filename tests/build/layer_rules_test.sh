@@ -13,19 +13,21 @@ fresh_copy() {
   rm -rf "$work_dir/tree" "$work_dir/build"
   mkdir -p "$work_dir/tree"
   cp -r "$source_dir/CMakeLists.txt" "$source_dir/cmake" "$source_dir/src" "$source_dir/man" \
-    "$source_dir/fuzz" "$work_dir/tree/"
+    "$source_dir/fuzz" "$source_dir/tests" "$work_dir/tree/"
 }
 
 configure() {
-  "$cmake_command" -S "$work_dir/tree" -B "$work_dir/build" >"$work_dir/log" 2>&1
+  "$cmake_command" -S "$work_dir/tree" -B "$work_dir/build" "$@" >"$work_dir/log" 2>&1
 }
 
-# expect_refused NAME MESSAGE STAGE: STAGE is configure or build (the platform
-# layer alone).
+# expect_refused NAME MESSAGE STAGE: STAGE is configure, configure_tests (with
+# the tests) or build (the platform layer alone).
 expect_refused() {
   local name=$1 message=$2 stage=$3 refused=0
   if [ "$stage" = configure ]; then
     configure || refused=1
+  elif [ "$stage" = configure_tests ]; then
+    configure -DOSTRAVANDER_TESTS=ON || refused=1
   else
     configure && { "$cmake_command" --build "$work_dir/build" --target ostravander_platform \
                      >>"$work_dir/log" 2>&1 || refused=1; }
@@ -78,6 +80,12 @@ echo 'target_include_directories(ostravander_toolkit PRIVATE ${PROJECT_SOURCE_DI
   >>"$work_dir/tree/CMakeLists.txt"
 expect_refused "an include directory in the source tree" \
   "a layer sees headers only through the include roots" configure
+
+fresh_copy
+sed -i 's/^unit_test_group(toolkit LAYERS toolkit /unit_test_group(toolkit LAYERS toolkit shell /' \
+  "$work_dir/tree/tests/CMakeLists.txt"
+expect_refused "a layer's tests that see a layer above" \
+  "the tests of toolkit name shell, which is not toolkit or a layer below it" configure_tests
 
 fresh_copy
 prepend fuzz/program_fuzz.cpp '#include "../src/shell/program_flags.h"'
