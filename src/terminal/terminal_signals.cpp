@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -116,22 +117,28 @@ void Install(int signal_number, void (*handler)(int), unsigned flags,
   ::sigaction(signal_number, &action, previous);
 }
 
+// The signals that ask the program to end, from outside.
+constexpr std::array<int, 3> kEndRequests = {SIGTERM, SIGHUP, SIGQUIT};
+
+bool IsEndRequest(int signal_number) {
+  return std::find(kEndRequests.begin(), kEndRequests.end(), signal_number) != kEndRequests.end();
+}
+
+// While one ending gives the terminal back, a request to end that comes
+// meanwhile waits: run at once, it would find the restore under way, skip
+// it and end the program with the restore cut short.
 void InstallOnEnd(int signal_number, struct sigaction* previous) {
   struct sigaction action {};
   action.sa_sigaction = OnEnd;
   action.sa_flags = SA_SIGINFO;
   sigemptyset(&action.sa_mask);
+  for (int end_request : kEndRequests) sigaddset(&action.sa_mask, end_request);
   ::sigaction(signal_number, &action, previous);
 }
 
 bool IsFault(int signal_number) {
   return signal_number == SIGSEGV || signal_number == SIGBUS || signal_number == SIGFPE ||
          signal_number == SIGILL;
-}
-
-// The signals that ask the program to end, from outside.
-bool IsEndRequest(int signal_number) {
-  return signal_number == SIGTERM || signal_number == SIGHUP || signal_number == SIGQUIT;
 }
 
 // Whether the handler Arm installed for entry is in its place still: one

@@ -130,10 +130,19 @@ ScreenCondition Refused(const std::string& reason) {
 
 bool PasswordAsked(const CapturedScreen& s) { return s.Contains("Password:"); }
 
-// 11 p.m. of today in UTC, the panes' zone.
-double ElevenPmToday() {
-  const std::time_t now = std::time(nullptr);
-  return static_cast<double>(now - now % 86400 + 23 * 3600);
+// 11 p.m. of the day of a moment, in UTC, the panes' zone.
+double ElevenPmOf(std::time_t moment) {
+  return static_cast<double>(moment - moment % 86400 + 23 * 3600);
+}
+
+// Whether a setting is the 11 p.m. typed, moved on by at most elapsed
+// seconds, on the day the cases began or (past midnight meanwhile) the next.
+bool SetToElevenPm(double setting, std::time_t began, double elapsed) {
+  for (const std::time_t day : {began, began + 86400}) {
+    const double typed = ElevenPmOf(day);
+    if (setting >= typed - 2 && setting <= typed + elapsed + 2) return true;
+  }
+  return false;
 }
 
 class RealStackTest : public ::testing::Test {
@@ -184,7 +193,7 @@ TEST_F(RealStackTest, APasswordOnTheTerminalSetsTheClockThroughTheRealService) {
   ASSERT_EQ(stack_.failure(), "");
   const std::string protections = stack_.CheckProtections();
   ASSERT_EQ(protections, "") << "refusing to ask the service to set the clock";
-  const double asked_at = static_cast<double>(std::time(nullptr));
+  const std::time_t asked_at = std::time(nullptr);
 
   // Each case its own program: polkit keeps an authorization for a process.
   auto silent = AskAs(kAdmin);  // types nothing: polkit's own limit runs out
@@ -223,10 +232,9 @@ TEST_F(RealStackTest, APasswordOnTheTerminalSetsTheClockThroughTheRealService) {
   // by the seconds the password took), and never through the kernel.
   const std::vector<double> settings = stack_.ClockSettings();
   EXPECT_EQ(settings.size(), 3u) << stack_.ClockCalls();
-  const double elapsed = static_cast<double>(std::time(nullptr)) - asked_at;
+  const double elapsed = static_cast<double>(std::time(nullptr) - asked_at);
   for (double setting : settings) {
-    EXPECT_GE(setting, ElevenPmToday() - 2) << stack_.ClockCalls();
-    EXPECT_LE(setting, ElevenPmToday() + elapsed + 2) << stack_.ClockCalls();
+    EXPECT_TRUE(SetToElevenPm(setting, asked_at, elapsed)) << stack_.ClockCalls();
   }
 }
 

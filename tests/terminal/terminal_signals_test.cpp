@@ -207,6 +207,24 @@ TEST_F(TerminalSignalsTest, TerminateEndsTheProgramEvenWhenThePreviousHandlerRet
   close(ran[1]);
 }
 
+// A second request to end that comes while the first gives the terminal
+// back (here from the handler the program found, which runs in the middle of
+// it) waits for the first to finish: the program ends by the first, the
+// restore whole, where the second would have cut in and ended it halfway.
+TEST_F(TerminalSignalsTest, ARequestToEndWhileEndingWaitsForTheFirst) {
+  const pid_t child = StartChild([this] {
+    signal(SIGTERM, [](int) { raise(SIGHUP); });
+    TerminalPlatform& platform = Open();
+    platform.Present(Frame('A'), {1, 1, false});
+    raise(SIGTERM);
+  });
+  const int status = WaitForChild(child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM) << strsignal(WTERMSIG(status));
+  EXPECT_TRUE(EndsWith(Drawn(), kRestoreScreen));
+  EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
+}
+
 // A terminal that stops reading (a hung ssh session) fills up, and a frame
 // write waits on it: the program must still end on SIGTERM, within seconds.
 TEST_F(TerminalSignalsTest, TerminateEndsTheProgramWhenTheTerminalHasStoppedReading) {
