@@ -48,9 +48,10 @@ void DrawProgramFrame(toolkit::Toolkit& toolkit) {
   screen.Fill(toolkit::Screen::kWholeScreen, {platform::glyphs::kLightShade, kPattern});
   screen.Fill({1, 1, 80, 1}, {' ', kBar});
   screen.WriteCentred(1, 80, 1, kBarName, kProductName);
-  screen.Fill({1, 25, 80, 25}, {' ', kBar});
-  screen.WritePlain(12, 25, std::string(1, static_cast<char>(platform::glyphs::kVerticalLine)));
-  screen.WriteAt(2, 25, kBarName, kProductTag);
+  screen.Fill({1, kStatusHintRow, 80, kStatusHintRow}, {' ', kBar});
+  screen.WritePlain(kStatusHintCol - 1, kStatusHintRow,
+                    std::string(1, static_cast<char>(platform::glyphs::kVerticalLine)));
+  screen.WriteAt(2, kStatusHintRow, kBarName, kProductTag);
   // The clock and the hints write straight into the bars: a window moved
   // over them would be written into.
   toolkit.SetDesktopArea({1, 2, 80, 24});

@@ -11,4 +11,9 @@ namespace ostravander::product {
 // bar with its tag; the desktop is what lies between the bars.
 void DrawProgramFrame(toolkit::Toolkit& toolkit);
 
+// Where the status bar's hints begin, past the tag and its divider; they run
+// to the end of the bar.
+inline constexpr int kStatusHintCol = 13;
+inline constexpr int kStatusHintRow = 25;
+
 }  // namespace ostravander::product

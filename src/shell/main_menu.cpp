@@ -1,5 +1,6 @@
 #include "shell/main_menu.h"
 
+#include "product/program_frame.h"
 #include "screens/about_box.h"
 #include "screens/catalog_window.h"
 #include "screens/story_viewer.h"
@@ -51,7 +52,7 @@ void MainMenu(toolkit::Toolkit& toolkit, const platform::Host& host, ProgramFlag
   toolkit::MenuWindow menu(toolkit);
   AddMainMenuLines(menu);
   menu.SetMenuPosition(0, 4);
-  menu.SetHintPosition(13, 25);
+  menu.SetHintPosition(product::kStatusHintCol, product::kStatusHintRow);
   menu.SetCurrentItem(1);
   menu.SetCloseIcon(false);
   menu.SetEscapeAllowed(false);

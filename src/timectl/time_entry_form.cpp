@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "product/program_frame.h"
 #include "timectl/clock_refusal.h"
 #include "timectl/dialog_lines.h"
 #include "timectl/error_box.h"
@@ -69,6 +70,9 @@ void ConfirmationBox(toolkit::Toolkit& toolkit) {
   box.ShowModal();
 }
 
+using product::kStatusHintCol;
+using product::kStatusHintRow;
+
 // Once the system has kept the program waiting a second, the status bar says
 // what for, where the main menu shows its hints; what stood there comes
 // back when the answer has come.
@@ -77,7 +81,7 @@ class WaitingHint {
   explicit WaitingHint(toolkit::Toolkit& toolkit) : status_bar_(toolkit.screen()) {}
   ~WaitingHint() {
     for (std::size_t i = 0; i < saved_.size(); ++i) {
-      status_bar_.Put(kHintCol + static_cast<int>(i), kStatusRow, saved_[i]);
+      status_bar_.Put(kStatusHintCol + static_cast<int>(i), kStatusHintRow, saved_[i]);
     }
   }
   WaitingHint(const WaitingHint&) = delete;
@@ -85,17 +89,15 @@ class WaitingHint {
 
   void Show() {
     if (!saved_.empty()) return;
-    for (int col = kHintCol; col <= platform::kScreenColumns; ++col) {
-      saved_.push_back(status_bar_.At(col, kStatusRow));
+    for (int col = kStatusHintCol; col <= platform::kScreenColumns; ++col) {
+      saved_.push_back(status_bar_.At(col, kStatusHintRow));
     }
     std::string text(kText);
     text.resize(saved_.size(), ' ');
-    status_bar_.WriteAt(kHintCol, kStatusRow, saved_.front().attr, text);
+    status_bar_.WriteAt(kStatusHintCol, kStatusHintRow, saved_.front().attr, text);
   }
 
  private:
-  static constexpr int kHintCol = 13;
-  static constexpr int kStatusRow = 25;
   static constexpr const char* kText = "Awaiting the answer of the time service, my Lord...";
 
   toolkit::Surface status_bar_;
