@@ -94,6 +94,21 @@ TEST_F(TerminalSizeTest, SmallTerminalShowsNoticeUntilResized) {
   ASSERT_NO_FATAL_FAILURE(ReachMainMenu());
 }
 
+// Under the notice nothing typed reaches the screen, but Ctrl+C ends the
+// program as an interrupt does.
+TEST_F(TerminalSizeTest, CtrlCUnderTheNoticeEndsTheProgramAsAnInterrupt) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu());
+  pane().Resize(60, 20);
+  const ScreenWait notice = pane().WaitFor(AsksForFullSize);
+  ASSERT_TRUE(notice) << notice.screen.Dump();
+  pane().Keys({"C-c"});
+  EXPECT_EQ(pane().WaitForExit(), 255) << pane().Capture().Dump();
+  ExpectTerminalGivenBack();
+  const CapturedScreen screen = pane().Capture();
+  EXPECT_EQ(screen.Row(1), "^C") << screen.Dump();
+  EXPECT_EQ(screen.Row(2), "") << screen.Dump();
+}
+
 // Sizes below 80x25 and back, in a row faster than the program can draw.
 TEST_F(TerminalSizeTest, ManyResizesLoseNothing) {
   ASSERT_NO_FATAL_FAILURE(StartAtMainMenu());

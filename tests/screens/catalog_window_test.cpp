@@ -17,6 +17,7 @@ TEST(CatalogWindowTest, ShowsTheProgramsAndTheBoardUntilAnyKeyOrButton) {
   const InputEvent closers[] = {
       InputEvent::Key('a'),         InputEvent::Key(keys::kEnter), InputEvent::Key(keys::kEsc),
       InputEvent::Key(keys::kF10),  InputEvent::Key(keys::kUp),    InputEvent::Press(40, 10),
+      InputEvent::Key(keys::kCtrlC),  // an ordinary key, not an interrupt
       InputEvent::Press(17, 4),  // where a close icon would be
       InputEvent::Press(3, 23),  // outside the window
       InputEvent::OtherButton(40, 10),

@@ -91,6 +91,7 @@ TEST_F(SplashScreenTest, AnyKeyOrButtonClosesItAndTheFrameComesBackExactly) {
   const InputEvent closers[] = {
       InputEvent::Key('x'),          InputEvent::Key(keys::kF1),
       InputEvent::Key(keys::kDown),  InputEvent::Key(keys::kEsc),
+      InputEvent::Key(keys::kCtrlC),  // an ordinary key, not an interrupt
       InputEvent::Press(40, 12),     InputEvent::Press(5, 22),  // outside the window
       InputEvent::Press(23, 4),      // the close mark
       InputEvent::OtherButton(30, 20),

@@ -168,6 +168,30 @@ TEST_F(MainMenuTest, ClicksOutsideTheChoosableLinesDoNothing) {
   Run();
 }
 
+// Only the left button and the keys work the menu.
+TEST_F(MainMenuTest, OtherButtonsAndTheWheelDoNothing) {
+  h.host.Event(InputEvent::OtherButton(35, kStory.row))
+      .Event(InputEvent::WheelDown(35, kAbout.row))
+      .Event(InputEvent::WheelUp(35, kQuit.row));
+  ExpectMenuWith(kAbout);
+  Quit();
+  Run();
+}
+
+// Esc ends the move as Enter does, where the menu stands; the menu stays open.
+TEST_F(MainMenuTest, EscEndsACtrlF5MoveAndLeavesTheMenuWhereItWasMoved) {
+  h.host.Keys({keys::kCtrlF5, keys::kLeft, keys::kLeft, keys::kEsc, keys::kDown});
+  h.host.Then([this] {
+    EXPECT_TRUE(RunIs(h.Shown(), 32, 4, " Main Menu ", Attribute(kWhite, kBlue)));
+    EXPECT_TRUE(RunIs(h.Shown(), 32, kStory.row, "Story", Attribute(kBlack, kLightGrey)));
+    EXPECT_TRUE(RunIs(h.Shown(), 13, 25, kStory.hint, Attribute(kBlack, kLightGrey)));
+    EXPECT_EQ(h.Shown()[platform::CellIndex(47, 4)],
+              (platform::Cell{platform::glyphs::kLightShade, Attribute(kWhite, kBlue)}));
+  });
+  Quit();
+  Run();
+}
+
 TEST_F(MainMenuTest, CtrlF5MovesTheWholeMenuWithinTheScreen) {
   h.host.Key(keys::kCtrlF5);
   for (int i = 0; i < 40; ++i) h.host.Key(keys::kRight);  // far past the right edge

@@ -31,6 +31,8 @@ TEST(TerminalCapabilitiesTest, ColourDepthByTermNameAndColorterm) {
       {"linux-16color", "", ColourDepth::k8},
       {"cons25", "", ColourDepth::k8},
       {"ansi", "", ColourDepth::k8},
+      {"sun", "", ColourDepth::k8},
+      {"sun-color", "", ColourDepth::k8},
       {"vt52", "", ColourDepth::kMonochrome},
       {"vt100", "", ColourDepth::kMonochrome},
       {"vt220", "", ColourDepth::kMonochrome},
@@ -190,6 +192,34 @@ TEST(TerminalCapabilitiesTest, EnvironmentCodesetAlsoOfALocaleTheSystemLacks) {
   for (const auto& c : cases) {
     ScopedVariable lc_all("LC_ALL", c.lc_all);
     EXPECT_EQ(EnvironmentCodeset(), c.codeset) << "LC_ALL=" << c.lc_all;
+  }
+}
+
+// The first of LC_ALL, LC_CTYPE and LANG that is set and not empty decides.
+TEST(TerminalCapabilitiesTest, EnvironmentCodesetIsThatOfTheFirstLocaleVariableSet) {
+  const struct {
+    const char* lc_all;
+    const char* lc_ctype;
+    const char* lang;
+    std::string codeset;
+  } cases[] = {
+      {"C.UTF-8", "C", "C", "UTF-8"},
+      {"C", "C.UTF-8", "C.UTF-8", "ANSI_X3.4-1968"},
+      {"", "C.UTF-8", "C", "UTF-8"},
+      {"", "C", "C.UTF-8", "ANSI_X3.4-1968"},
+      {"", "", "C.UTF-8", "UTF-8"},
+      {"", "", "xx_YY.ISO-8859-2", "ISO-8859-2"},
+      // Locales the system lacks count by their names, in the same order.
+      {"", "xx_YY.ISO-8859-2", "C.UTF-8", "ISO-8859-2"},
+      {"xx_YY.UTF-8", "xx_YY.ISO-8859-2", "", "UTF-8"},
+      {"", "", "", "ANSI_X3.4-1968"},
+  };
+  for (const auto& c : cases) {
+    ScopedVariable lc_all("LC_ALL", c.lc_all);
+    ScopedVariable lc_ctype("LC_CTYPE", c.lc_ctype);
+    ScopedVariable lang("LANG", c.lang);
+    EXPECT_EQ(EnvironmentCodeset(), c.codeset)
+        << "LC_ALL=" << c.lc_all << " LC_CTYPE=" << c.lc_ctype << " LANG=" << c.lang;
   }
 }
 

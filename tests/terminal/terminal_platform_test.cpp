@@ -210,6 +210,19 @@ TEST_F(TerminalPlatformTest, APressHeldWhenTheNoticeComesUpEndsAsLost) {
   EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Key(keys::kDown));
 }
 
+// Continued after a stop: the release of a press held before went to
+// whoever had the terminal meanwhile, so the press ends as lost.
+TEST_F(TerminalPlatformTest, APressHeldAcrossAStopEndsAsLost) {
+  TerminalPlatform& platform = Open();
+  platform.Present(Frame('A'), {1, 1, false});
+  Type("\x1b[<0;5;5M");
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Press(5, 5));
+  raise(SIGCONT);
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::MouseLost());
+  Type("\x1b[B");
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Key(keys::kDown));
+}
+
 // Continued after a stop into a terminal that shrank meanwhile: the notice
 // comes up as the terminal is taken back, and the press still ends as lost.
 TEST_F(TerminalPlatformTest, APressHeldAcrossAStopIntoATooSmallTerminalEndsAsLost) {
@@ -255,6 +268,21 @@ TEST_F(TerminalPlatformTest, UnderTheTooSmallNoticeOnlyCtrlCAndCtrlBreakGetThrou
   Resize(100, 30);
   Type("\x1b[<0;11;3M");
   EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Press(1, 1));
+}
+
+// The terminal went away (its emulator closed, the connection dropped): the
+// program is told as if interrupted, once, and then waits no more on it.
+TEST_F(TerminalPlatformTest, ATerminalThatHangsUpIsABreak) {
+  TerminalPlatform& platform = Open();
+  platform.Present(Frame('A'), {1, 1, false});
+  Drawn();
+  close(master_);
+  master_ = -1;
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Break());
+  const auto start = Clock::now();
+  EXPECT_EQ(platform.NextEvent(milliseconds(60)), std::nullopt);
+  EXPECT_GE(Clock::now() - start, milliseconds(60)) << "a hung-up terminal woke the wait";
+  platform.RestoreConsole();
 }
 
 TEST_F(TerminalPlatformTest, ConsoleLinesAreColouredOnlyOnATerminal) {

@@ -239,6 +239,71 @@ TEST_F(TimeEntryFormTest, AClickWhereTheGroupOverlapsCancelFocusesTheGroup) {
   EXPECT_EQ(h.host.ClockSettings(), (std::vector<TimeOfDay>{{19, 0, 0, 0}}));
 }
 
+// Tab goes field, AM/PM group, OK, Cancel and round; Shift+Tab the other way.
+// Where the focus is shows by the cursor, and on a button by its colours.
+TEST_F(TimeEntryFormTest, TabAndShiftTabGoRoundTheFieldTheGroupAndTheButtons) {
+  const platform::TextCursor field{32, 9, true};
+  const platform::TextCursor group{47, 9, true};
+  const platform::TextCursor ok{36, 12, true};
+  const platform::TextCursor cancel{46, 12, true};
+  const struct {
+    keys::KeyCode key;
+    platform::TextCursor lands_on;
+  } steps[] = {
+      {keys::kShiftTab, cancel}, {keys::kShiftTab, ok}, {keys::kShiftTab, group},
+      {keys::kShiftTab, field},  {keys::kTab, group},   {keys::kTab, ok},
+      {keys::kTab, cancel},      {keys::kTab, field},
+  };
+  for (const auto& step : steps) {
+    h.host.Key(step.key);
+    h.host.Then([this, step, ok, cancel] {
+      EXPECT_EQ(h.host.Cursor(), step.lands_on);
+      const auto looks = [&](const platform::TextCursor& button) {
+        return step.lands_on == button ? Attribute(kWhite, kGreen) : Attribute(kBlack, kGreen);
+      };
+      EXPECT_TRUE(RunIs(h.Shown(), 32, 12, "   OK   ", looks(ok)));
+      EXPECT_TRUE(RunIs(h.Shown(), 42, 12, " Cancel ", looks(cancel)));
+    });
+  }
+  h.host.Key(keys::kEsc);
+  Run();
+  EXPECT_TRUE(h.host.ClockSettings().empty());
+}
+
+// A click in the field gives it the focus and puts the cursor on the place
+// clicked, or on the first untyped place when the click is past it; what is
+// typed then goes there.
+TEST(TimeEntryFormClickTest, AClickInTheFieldPutsTheFocusAndTheCursorThere) {
+  const struct {
+    const char* where;
+    int col;
+    int cursor_col;
+    const char* then_reads;  // after a 9, typed over
+  } cases[] = {
+      {"on the first place", 32, 32, "92:34:··"},
+      {"on the minute's second place", 36, 36, "12:39:··"},
+      {"on the colon after the hour", 34, 33, "19:34:··"},
+      {"past the typed places", 39, 38, "12:34:9·"},
+  };
+  for (const auto& c : cases) {
+    testing::Harness h;
+    testing::DrawBackdrop(h.toolkit);
+    h.host.Type("1234").Keys({keys::kTab, keys::kTab}).Event(InputEvent::Press(c.col, 9));
+    h.host.Then([&h, &c] {
+      EXPECT_EQ(h.host.Cursor(), (platform::TextCursor{c.cursor_col, 9, true})) << c.where;
+      EXPECT_TRUE(RunIs(h.Shown(), 32, 12, "   OK   ", Attribute(kBlack, kGreen))) << c.where;
+    });
+    h.host.Type("9");
+    h.host.Then([&h, &c] {
+      EXPECT_TRUE(RunIs(h.Shown(), 32, 9, testing::Cp437Text(c.then_reads), std::nullopt))
+          << c.where << ": " << h.host.RowText(9);
+    });
+    h.host.Key(keys::kEsc);
+    TimeEntryForm(h.toolkit, h.host);
+    EXPECT_TRUE(h.host.ScriptDone()) << c.where;
+  }
+}
+
 // The AM and PM group takes columns 46 to 55 of rows 9 to 12.
 TEST(TimeEntryFormClickTest, ClickingAChoiceSelectsItAndOnlyWithinTheGroup) {
   const struct {
