@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <ostream>
 #include <string>
 
@@ -118,6 +119,26 @@ TEST_F(StartupTest, TitleBarClockShowsLocalTimeAndTicks) {
       << first << " became " << ClockField(ticked.screen);
   EXPECT_LE(SecondsApart(*next, *ClockFieldSeconds(first)), 2)
       << first << " became " << ClockField(ticked.screen);
+}
+
+// Two zones seven and a half hours apart: whatever the machine's own zone,
+// a clock that did not follow TZ would be wrong in one of them.
+TEST_F(StartupTest, TitleBarClockShowsTheTimeOfTheZoneTzNames) {
+  const struct {
+    const char* tz;
+    int seconds_east_of_utc;
+  } zones[] = {{"UTC0", 0}, {"XYZ-7:30", 7 * 3600 + 30 * 60}};
+  for (const auto& zone : zones) {
+    PaneOptions options;
+    options.environment = {std::string("TZ=") + zone.tz};
+    ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(options));
+    const ScreenWait shown = pane().WaitFor(
+        [](const CapturedScreen& s) { return ClockFieldSeconds(ClockField(s)).has_value(); }, true);
+    ASSERT_TRUE(shown) << zone.tz << ":\n" << shown.screen.Dump();
+    const int in_zone = static_cast<int>((std::time(nullptr) + zone.seconds_east_of_utc) % 86400);
+    EXPECT_LE(SecondsApart(*ClockFieldSeconds(ClockField(shown.screen)), in_zone), 2)
+        << "TZ=" << zone.tz << " showed " << ClockField(shown.screen);
+  }
 }
 
 }  // namespace
