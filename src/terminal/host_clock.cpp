@@ -1,5 +1,6 @@
 #include "terminal/host_clock.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -19,6 +20,8 @@ std::tm LocalFields(std::time_t seconds) {
   ::localtime_r(&seconds, &local);
   return local;
 }
+
+long OffsetAt(std::time_t instant) { return LocalFields(instant).tm_gmtoff; }
 
 }  // namespace
 
@@ -47,14 +50,23 @@ std::uint32_t TicksSinceMidnight(const std::tm& local, long nanoseconds) {
 }
 
 std::optional<std::time_t> TodayAt(const TimeOfDay& time, std::time_t now) {
-  std::tm local = LocalFields(now);
-  local.tm_hour = time.hour;
-  local.tm_min = time.minute;
-  local.tm_sec = time.second;
-  local.tm_isdst = -1;
-  const std::time_t result = std::mktime(&local);
-  if (result == static_cast<std::time_t>(-1)) return std::nullopt;
-  return result;
+  const std::tm today = LocalFields(now);
+  std::tm reading = today;
+  reading.tm_hour = time.hour;
+  reading.tm_min = time.minute;
+  reading.tm_sec = time.second;
+  // The typed reading of the local clock, counted as if the zone were UTC:
+  // an instant with offset o shows it when it is this less o.
+  const std::time_t as_if_utc = ::timegm(&reading);
+  if (as_if_utc == static_cast<std::time_t>(-1)) return std::nullopt;
+  // Taken in the offset in force now, the reading is the pass the user
+  // stands in where the clock shows it twice; elsewhere it lands on the
+  // reading's side of the day's change, and the offset found there holds it.
+  const long found = OffsetAt(as_if_utc - today.tm_gmtoff);
+  // Except where the clock skips the reading: each offset of the change then
+  // lands it on the other side. The smaller, in force before the change,
+  // lands it as far past the change as it was typed past it.
+  return as_if_utc - std::min(found, OffsetAt(as_if_utc - found));
 }
 
 ClockSetResult ClockRefusal(int error_number) {

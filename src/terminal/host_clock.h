@@ -18,8 +18,13 @@ timespec WallClockNow();
 // time, counting the nanoseconds past its second.
 std::uint32_t TicksSinceMidnight(const std::tm& local, long nanoseconds);
 
-// The calendar time of today's date (the local date at now) at the given time
-// of day, whole seconds; the library settles times that daylight saving skips.
+// The instant meant by a time of day typed at now, on today's date (the local
+// date at now), whole seconds. Where the clock shows that time twice, as when
+// daylight saving ends, it is the pass with the UTC offset in force at now, so
+// a time typed 20 minutes ahead is 20 minutes ahead in either pass. Where the
+// clock skips it, it is read in the offset before the change and so lands as
+// far past the change as it was typed past it (02:30 on a day that goes from
+// 02:00 to 03:00 is 03:30).
 std::optional<std::time_t> TodayAt(const TimeOfDay& time, std::time_t now);
 
 // Sets the clock directly, as root can: clock_settime, then the hardware
