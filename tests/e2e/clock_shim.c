@@ -4,6 +4,13 @@
  * reading adds that distance, so the program sees its new time while the
  * machine's clock stays untouched. The other clocks pass through unchanged.
  *
+ * The environment can start the process's clock at a time of its own and
+ * have each setting recorded:
+ *   OSTRAV_SHIM_NOW      seconds since the epoch: the wall clock reads that
+ *                        when the process starts, and runs on from there.
+ *   OSTRAV_SHIM_SETTINGS a file to which each clock_settime appends the time
+ *                        it was asked for, "SECONDS NANOSECONDS".
+ *
  * The hardware clock and the kernel's synchronisation state are stand-ins
  * too, set by the environment:
  *   OSTRAV_SHIM_RTC      a file that plays the RTC device (/dev/rtc0 and
@@ -75,12 +82,8 @@ int clock_gettime(clockid_t clock, struct timespec* t) {
   return result;
 }
 
-/* Never passed on: whatever the clock, the machine's time is not set here. */
-int clock_settime(clockid_t clock, const struct timespec* t) {
-  if (clock != CLOCK_REALTIME || t->tv_nsec < 0 || t->tv_nsec >= kNanosPerSecond) {
-    errno = EINVAL;
-    return -1;
-  }
+/* The process's wall clock reads t from now on. */
+static int SetProcessClock(const struct timespec* t) {
   struct timespec now;
   ClockGetTime real = RealClockGetTime();
   if (real == NULL || real(CLOCK_REALTIME, &now) != 0) {
@@ -89,6 +92,34 @@ int clock_settime(clockid_t clock, const struct timespec* t) {
   }
   wall_clock_offset_ns = ToNanos(t) - ToNanos(&now);
   return 0;
+}
+
+__attribute__((constructor)) static void StartAtTheGivenTime(void) {
+  const char* start = getenv("OSTRAV_SHIM_NOW");
+  if (start == NULL) return;
+  const struct timespec t = {(time_t)strtoll(start, NULL, 10), 0};
+  SetProcessClock(&t);
+}
+
+static int RealOpen(const char* path, int flags, mode_t mode);
+
+static void RecordSetting(const struct timespec* t) {
+  const char* record = getenv("OSTRAV_SHIM_SETTINGS");
+  if (record == NULL) return;
+  const int fd = RealOpen(record, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) return;
+  dprintf(fd, "%lld %ld\n", (long long)t->tv_sec, t->tv_nsec);
+  close(fd);
+}
+
+/* Never passed on: whatever the clock, the machine's time is not set here. */
+int clock_settime(clockid_t clock, const struct timespec* t) {
+  if (clock != CLOCK_REALTIME || t->tv_nsec < 0 || t->tv_nsec >= kNanosPerSecond) {
+    errno = EINVAL;
+    return -1;
+  }
+  RecordSetting(t);
+  return SetProcessClock(t);
 }
 
 int settimeofday(const struct timeval* tv, const struct timezone* tz) {

@@ -426,6 +426,75 @@ TEST_F(TimeSettingTest, EachRefusalOfTheServiceHasItsReasonAndClosesTheForm) {
   }
 }
 
+// 01:10 EST on 2027-11-07 in New York, in the second pass of the hour that
+// repeats when daylight saving ends (01:00 to 01:59 EDT, then EST again):
+// date -d '2027-11-07 01:10 -0500' +%s. The user types 1:30 a.m., which in
+// this pass is 20 minutes ahead, 01:30 EST.
+constexpr const char* kRepeatingZone = "TZ=America/New_York";
+constexpr std::time_t kTenPastOneInTheSecondPass = 1825567800;
+constexpr std::time_t kHalfPastOneInTheSecondPass = 1825569000;  // 01:30 -0500
+
+// The program's clock starts at 01:10 EST in New York.
+class RepeatedHourTest : public TimeSettingTest {
+ protected:
+  PaneOptions InTheSecondPass() const {
+    PaneOptions options = WithClockShim();
+    options.environment.push_back(kRepeatingZone);
+    options.environment.push_back("OSTRAV_SHIM_NOW=" + std::to_string(kTenPastOneInTheSecondPass));
+    return options;
+  }
+
+  // Types 0130, leaves AM selected and presses F10.
+  void AskForHalfPastOne(const PaneOptions& options) {
+    ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(options));
+    ASSERT_NO_FATAL_FAILURE(OpenTimeEntryForm());
+    if (IsSkipped()) return;
+    static const std::regex kTenPastOne(R"(^\s*1:1\d:\d\d a\.m\.?\s*$)");
+    const CapturedScreen form = pane().Capture();
+    ASSERT_TRUE(std::regex_match(ClockField(form), kTenPastOne))
+        << "the program's clock did not start at 01:10: \"" << ClockField(form) << "\"";
+    pane().Type("0130");
+    const ScreenWait typed = pane().WaitFor(
+        [](const CapturedScreen& s) { return s.Text(32, 9, 6) == "01:30:"; });
+    ASSERT_TRUE(typed) << typed.screen.Dump();
+    pane().Keys({"F10"});
+  }
+};
+
+TEST_F(RepeatedHourTest, SetDirectlyTheTypedTimeIsInThePassOfNow) {
+  TempDir dir;
+  const fs::path settings = SharedDirectory(dir, "record") / "settings";
+  PaneOptions options = InTheSecondPass();
+  options.environment.push_back("OSTRAV_SHIM_SETTINGS=" + settings.string());
+  ASSERT_NO_FATAL_FAILURE(AskForHalfPastOne(options));
+  if (IsSkipped()) return;
+  const ScreenWait confirmed = pane().WaitFor(Confirmed);
+  ASSERT_TRUE(confirmed) << confirmed.screen.Dump();
+  EXPECT_EQ(ReadFile(settings.string()), std::to_string(kHalfPastOneInTheSecondPass) + " 0\n")
+      << "01:30 EDT, 40 minutes back, is " << kHalfPastOneInTheSecondPass - 3600;
+}
+
+TEST_F(RepeatedHourTest, ThroughTheServiceTheClockMovesOnToThePassOfNow) {
+  PrivateTimeService bus({});
+  PaneOptions options = InTheSecondPass();
+  ASSERT_NO_FATAL_FAILURE(UseBus(options, bus));
+  const std::time_t started = std::time(nullptr);
+  ASSERT_NO_FATAL_FAILURE(AskForHalfPastOne(options));
+  if (IsSkipped()) return;
+  const std::time_t asked = std::time(nullptr);
+  const ScreenWait confirmed = pane().WaitFor(Confirmed);
+  ASSERT_TRUE(confirmed) << confirmed.screen.Dump();
+  const auto calls = bus.SetTimeCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_TRUE(calls[0].relative);
+  // 20 minutes on from 01:10, less the time the program's clock has run
+  // since it started (within the test's own reading of it).
+  const std::int64_t ahead = kHalfPastOneInTheSecondPass - kTenPastOneInTheSecondPass;
+  const std::int64_t ran = asked - started + 1;
+  EXPECT_LE(calls[0].usec, ahead * 1'000'000);
+  EXPECT_GE(calls[0].usec, (ahead - ran) * 1'000'000) << "ran for up to " << ran << " s";
+}
+
 // The stand-in for the password agent (stand_in_agent.sh), first on PATH
 // under the agent's name, recording into record.
 void PutStandInAgent(const fs::path& bin) {
