@@ -32,7 +32,8 @@ constexpr std::uint64_t kNoBusTimeout = UINT64_MAX;
 struct TimeService::Library {
   void* handle = nullptr;
   decltype(&sd_bus_open_system) open_system = nullptr;
-  decltype(&sd_bus_flush_close_unref) close = nullptr;
+  decltype(&sd_bus_close) close = nullptr;
+  decltype(&sd_bus_unref) unref = nullptr;
   decltype(&sd_bus_is_open) is_open = nullptr;
   decltype(&sd_bus_message_new_method_call) new_method_call = nullptr;
   decltype(&sd_bus_message_append) append = nullptr;
@@ -54,7 +55,8 @@ struct TimeService::Library {
   bool Load(const std::string& name) {
     handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
     return handle != nullptr && Find(open_system, "sd_bus_open_system") &&
-           Find(close, "sd_bus_flush_close_unref") && Find(is_open, "sd_bus_is_open") &&
+           Find(close, "sd_bus_close") && Find(unref, "sd_bus_unref") &&
+           Find(is_open, "sd_bus_is_open") &&
            Find(new_method_call, "sd_bus_message_new_method_call") &&
            Find(append, "sd_bus_message_append") &&
            Find(allow_interaction, "sd_bus_message_set_allow_interactive_authorization") &&
@@ -131,7 +133,13 @@ TimeService::TimeService(std::unique_ptr<Library> library, void* bus, const Opti
       own_wait_(wait == nullptr ? std::make_unique<PlainWait>() : nullptr),
       wait_(wait == nullptr ? own_wait_.get() : wait) {}
 
-TimeService::~TimeService() { library_->close(Bus(bus_)); }
+// Closed without a flush: sd-bus would wait for itself, outside the
+// program's wait, until a bus that never answered gave up. Nothing is left
+// to send anyway, each request having been answered or given up.
+TimeService::~TimeService() {
+  library_->close(Bus(bus_));
+  library_->unref(Bus(bus_));
+}
 
 void TimeService::Await(void* request, Reply& reply) {
   reply.library = library_.get();

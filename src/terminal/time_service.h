@@ -16,7 +16,8 @@ namespace ostravander::platform {
 // reached through libsystemd's sd-bus, loaded only when the clock is set: a
 // program that never sets the time pays nothing for it, and one on a host
 // without libsystemd sets the clock directly. Each call is sent on its own
-// and its answer awaited in the wait given, never in one of sd-bus's.
+// and its answer awaited in the wait given, never in one of sd-bus's, and the
+// connection is closed without waiting on it.
 class TimeService : public TimeServiceCalls {
  public:
   struct Options {

@@ -1,5 +1,12 @@
 #include "private_bus.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <sstream>
 
 namespace ostravander::e2e {
@@ -76,6 +83,31 @@ ProcessResult PrivateTimeService::Control(const std::vector<std::string>& argume
   SpawnOptions options;
   options.timeout = 20s;
   return Run(argv, options);
+}
+
+// Listened on and never accepted: the kernel completes each connection in
+// the backlog, and what the client writes waits there unread.
+SilentBus::SilentBus() {
+  const std::filesystem::path socket_path = dir_.path() / "system_bus_socket";
+  sockaddr_un where{};
+  where.sun_family = AF_UNIX;
+  std::strncpy(where.sun_path, socket_path.c_str(), sizeof where.sun_path - 1);
+  fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd_ < 0 || ::bind(fd_, reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0 ||
+      ::listen(fd_, 16) != 0) {
+    failure_ = std::string("the silent bus does not listen: ") + std::strerror(errno);
+    return;
+  }
+  // Reached by the program without privileges too.
+  namespace fs = std::filesystem;
+  fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec |
+                                   fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(socket_path, fs::perms::all);
+  address_ = "unix:path=" + socket_path.string();
+}
+
+SilentBus::~SilentBus() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace ostravander::e2e

@@ -59,6 +59,28 @@ class PrivateTimeService {
   std::string address_;
 };
 
+// A bus that takes every connection and never says a word, not even the
+// greeting a client awaits before its first call goes out; gone with this
+// object.
+class SilentBus {
+ public:
+  SilentBus();
+  ~SilentBus();
+  SilentBus(const SilentBus&) = delete;
+  SilentBus& operator=(const SilentBus&) = delete;
+
+  // Empty when the socket listens; what went wrong otherwise.
+  const std::string& failure() const { return failure_; }
+  const std::string& address() const { return address_; }
+  std::string AddressSetting() const { return "DBUS_SYSTEM_BUS_ADDRESS=" + address_; }
+
+ private:
+  TempDir dir_;
+  int fd_ = -1;
+  std::string failure_;
+  std::string address_;
+};
+
 // An address where no bus listens: a program pointed there finds no time
 // service and sets the clock directly.
 inline constexpr const char* kNoSystemBus = "unix:path=/nonexistent/ostravander-no-bus";

@@ -149,6 +149,29 @@ TEST_F(TimeServiceTest, ABusWithoutTheServiceMeansNoService) {
   EXPECT_FALSE(automatic_sync);
 }
 
+// The program's own limit ends the wait for a bus that never answers, and
+// what is left of the connection goes at once: nothing waits on after it.
+TEST(TimeServiceSilentBusTest, ABusThatNeverAnswersIsLeftAtTheProgramsOwnLimit) {
+  const SilentBus bus;
+  ASSERT_EQ(bus.failure(), "");
+  ASSERT_EQ(setenv("DBUS_SYSTEM_BUS_ADDRESS", bus.address().c_str(), 1), 0);
+  const auto asked = std::chrono::steady_clock::now();
+  {
+    auto service = TimeService::Connect({.timeout = std::chrono::milliseconds(300)});
+    ASSERT_NE(service, nullptr);
+    bool automatic_sync = true;
+    const TimeService::Answer answer = service->ReadAutomaticSync(automatic_sync);
+    EXPECT_EQ(platform::ResultOfServiceError(answer.error_name, answer.message).outcome,
+              ClockSetOutcome::kNoAnswer)
+        << answer.error_name << ": " << answer.message;
+  }
+  const auto taken = std::chrono::steady_clock::now() - asked;
+  unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+  EXPECT_LT(taken, std::chrono::seconds(5))
+      << std::chrono::duration_cast<std::chrono::milliseconds>(taken).count()
+      << " ms for a limit of 300 ms";
+}
+
 TEST(TimeServiceWithoutBusTest, NoBusOrNoLibraryMeansNoService) {
   ASSERT_EQ(setenv("DBUS_SYSTEM_BUS_ADDRESS", kNoSystemBus, 1), 0);
   EXPECT_EQ(TimeService::Connect({}), nullptr);

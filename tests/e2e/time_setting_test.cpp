@@ -287,6 +287,37 @@ TEST_F(TimeSettingTest, WhileASlowServiceAnswersTheScreenLivesAndTheOutcomeIsThe
   ASSERT_NO_FATAL_FAILURE(ExpectBackAtTheMenu());
 }
 
+// A bus that takes the connection and never answers is given up at the
+// program's own limit of 30 s, the title-bar clock ticking all along, and
+// the box says so as soon as the limit comes. (Slow: run on its own, with a
+// longer limit of its own.)
+class SilentBusTest : public TimeSettingTest {};
+
+TEST_F(SilentBusTest, ABusThatNeverAnswersGetsTheBoxAtTheProgramsOwnLimit) {
+  const SilentBus bus;
+  ASSERT_EQ(bus.failure(), "");
+  PaneOptions options = WithClockShim();
+  options.environment.push_back(bus.AddressSetting());
+  ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
+  if (IsSkipped()) return;
+  const auto asked = std::chrono::steady_clock::now();
+  std::set<std::string> clock_fields;
+  const auto refused = Refused("No answer came; nothing is known to have changed.");
+  const ScreenWait box = pane().WaitFor(
+      [&](const CapturedScreen& s) {
+        clock_fields.insert(ClockField(s));
+        return refused(s);
+      },
+      false, 45s);
+  const auto waited = std::chrono::duration_cast<std::chrono::seconds>(
+      std::chrono::steady_clock::now() - asked);
+  ASSERT_TRUE(box) << "no box " << waited.count() << " s after F10:\n" << box.screen.Dump();
+  EXPECT_GE(waited.count(), 29);
+  EXPECT_LE(waited.count(), 36) << "the box came long after the program's own limit";
+  EXPECT_GE(clock_fields.size(), 25u) << "the title-bar clock stood still meanwhile";
+  ASSERT_NO_FATAL_FAILURE(ExpectBackAtTheMenu());
+}
+
 // The hardware clock after a direct set, by what /etc/adjtime says.
 struct AdjtimeCase {
   const char* name;
