@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   std::string error;
   auto terminal = ostravander::platform::TerminalPlatform::Open(error);
   if (!terminal) {
-    std::fprintf(stderr, "ostravander: %s\n", error.c_str());
+    std::fprintf(stderr, "%s%s\n", ostravander::shell::kErrorPrefix, error.c_str());
     return 1;
   }
   return ostravander::shell::RunProgram(ostravander::platform::HostOf(*terminal));

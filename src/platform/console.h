@@ -11,7 +11,8 @@ namespace ostravander::platform {
 // terminal's own background, or the terminal's own colours.
 using ConsoleColour = std::optional<PcColour>;
 
-// The plain console the program starts and ends on: standard output.
+// The plain console the program starts and ends on: standard output, and
+// standard error for what the user must still be told.
 class Console {
  public:
   virtual ~Console() = default;
@@ -22,6 +23,8 @@ class Console {
   void WriteConsoleLine(std::string_view text, ConsoleColour colour = std::nullopt) {
     WriteLine(text, colour);
   }
+  // Writes one line to standard error, followed by a line end.
+  virtual void WriteErrorLine(std::string_view text) = 0;
 
  protected:
   virtual void WriteLine(std::string_view text, ConsoleColour colour) = 0;

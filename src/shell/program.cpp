@@ -76,9 +76,10 @@ int RunProgram(toolkit::Toolkit& toolkit, const platform::Host& host) {
     console.RestoreConsole();
     console.WriteConsoleLine(toolkit::kScreenCopyMemoryError);
     return kExitNormal;
-  } catch (const toolkit::BreakRequested&) {
+  } catch (const toolkit::BreakRequested& interrupted) {
     console.RestoreConsole();
     console.WriteConsoleLine("^C");
+    if (!interrupted.untold().empty()) console.WriteErrorLine(std::string(kErrorPrefix) + interrupted.untold());
     return kExitBreak;
   }
   console.RestoreConsole();

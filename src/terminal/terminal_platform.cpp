@@ -496,4 +496,10 @@ void TerminalPlatform::WriteLine(std::string_view text, ConsoleColour colour) {
   WriteAll(settings_.console_fd, line);
 }
 
+void TerminalPlatform::WriteErrorLine(std::string_view text) {
+  std::string line(text);
+  line += '\n';
+  WriteAll(settings_.error_fd, line);
+}
+
 }  // namespace ostravander::platform

@@ -47,6 +47,7 @@ class TerminalPlatform : public Display,
     LineDrawingSet line_drawing;
     bool linux_console = false;
     int console_fd = 1;  // where console lines go: standard output
+    int error_fd = 2;    // and error lines: standard error
   };
 
   // The platform on the controlling terminal, set up for the TERM and locale
@@ -81,6 +82,7 @@ class TerminalPlatform : public Display,
   void Tone(int frequency_hz, int duration_ms) override;
   void Sleep(int milliseconds) override;
   void RestoreConsole() override;
+  void WriteErrorLine(std::string_view text) override;
 
  protected:
   void WriteLine(std::string_view text, ConsoleColour colour) override;

@@ -60,6 +60,18 @@ std::vector<std::string> WrapAtBlanks(std::string_view text, std::size_t width,
   return lines;
 }
 
+std::string RefusalReason(const platform::ClockSetResult& result) {
+  if (result.outcome != ClockSetOutcome::kFailed) return ReasonFor(result.outcome);
+  std::string reason;
+  for (const char c : result.message) {
+    const auto byte = static_cast<unsigned char>(c);
+    reason += byte < 0x20 || byte == 0x7F ? ' ' : c;
+  }
+  const std::size_t first = reason.find_first_not_of(' ');
+  if (first == std::string::npos) return ReasonFor(result.outcome);
+  return reason.substr(first, reason.find_last_not_of(' ') - first + 1);
+}
+
 std::vector<std::string> RefusalLines(const platform::ClockSetResult& result) {
   if (result.outcome == ClockSetOutcome::kFailed && !result.message.empty()) {
     std::vector<std::string> lines =

@@ -12,6 +12,9 @@ namespace ostravander::timectl {
 // outcome in one line, or the system's own message in code page 437, wrapped
 // at blanks into lines no wider than the dialogs, four at most. Not centred.
 std::vector<std::string> RefusalLines(const platform::ClockSetResult& result);
+// The same reason as one line of UTF-8, the system's message with its
+// control characters (line ends among them) as blanks.
+std::string RefusalReason(const platform::ClockSetResult& result);
 
 // A text wrapped at blanks into lines of at most width characters, a word
 // longer than a line cut where the line ends; at most max_lines of them, the

@@ -21,11 +21,12 @@ std::string HourPart(int hour) {
 
 }  // namespace
 
-std::string ClockText(platform::Clock& clock) {
-  const platform::TimeOfDay now = clock.LocalTime();
-  const char* suffix = now.hour < 12 ? " a.m." : " p.m.";
-  return HourPart(now.hour) + ":" + PaddedToTwo(now.minute, '0') + ":" +
-         PaddedToTwo(now.second, '0') + suffix;
+std::string ClockText(platform::Clock& clock) { return ClockText(clock.LocalTime()); }
+
+std::string ClockText(const platform::TimeOfDay& time) {
+  const char* suffix = time.hour < 12 ? " a.m." : " p.m.";
+  return HourPart(time.hour) + ":" + PaddedToTwo(time.minute, '0') + ":" +
+         PaddedToTwo(time.second, '0') + suffix;
 }
 
 }  // namespace ostravander::timectl

@@ -5,6 +5,7 @@
 
 #include "product/program_frame.h"
 #include "timectl/clock_refusal.h"
+#include "timectl/clock_text.h"
 #include "timectl/dialog_lines.h"
 #include "timectl/error_box.h"
 #include "toolkit/end_codes.h"
@@ -15,6 +16,7 @@
 #include "toolkit/picture_field.h"
 #include "toolkit/radio_field.h"
 #include "toolkit/surface.h"
+#include "toolkit/toolkit_failure.h"
 
 namespace ostravander::timectl {
 
@@ -114,16 +116,32 @@ platform::ClockSetResult SetClockWaiting(toolkit::Toolkit& toolkit,
   });
 }
 
+// What became of the request in one line, for a program that ends before
+// its box could be read.
+std::string OutcomeLine(const platform::ClockSetResult& result, const platform::TimeOfDay& time) {
+  if (!result.ok()) return RefusalReason(result);
+  std::string text = ClockText(time);
+  if (text.front() == ' ') text.erase(0, 1);
+  return "the clock was set to " + text;
+}
+
 // The host may refuse: the confirmation is shown only when the clock moved.
-// While the host waits on the system, the title-bar clock goes on.
+// While the host waits on the system, the title-bar clock goes on. A break
+// during the wait waits for the answer and ends the box's wait; the outcome
+// goes with it, for the program to tell.
 void SetTheClock(toolkit::Toolkit& toolkit, platform::ClockSetter& clock_setter,
                  const EnteredTime& time, int am_pm_choice) {
-  const platform::ClockSetResult result = SetClockWaiting(
-      toolkit, clock_setter, {To24Hour(time.hour, am_pm_choice), time.minute, time.second, 0});
-  if (result.ok()) {
-    ConfirmationBox(toolkit);
-  } else {
-    ErrorBox(toolkit, "Time itself resists you, my Lord.", RefusalLines(result));
+  const platform::TimeOfDay target{To24Hour(time.hour, am_pm_choice), time.minute, time.second,
+                                   0};
+  const platform::ClockSetResult result = SetClockWaiting(toolkit, clock_setter, target);
+  try {
+    if (result.ok()) {
+      ConfirmationBox(toolkit);
+    } else {
+      ErrorBox(toolkit, "Time itself resists you, my Lord.", RefusalLines(result));
+    }
+  } catch (const toolkit::BreakRequested&) {
+    throw toolkit::BreakRequested(OutcomeLine(result, target));
   }
 }
 

@@ -129,6 +129,15 @@ class TimeSettingTest : public ProgramTest {
     ASSERT_NO_FATAL_FAILURE(AskForElevenPm());
   }
 
+  // The same of the service on the private bus; the program's process id.
+  void AskTheServiceThroughTheForm(const PrivateTimeService& bus, pid_t& pid) {
+    PaneOptions options = WithClockShim();
+    ASSERT_NO_FATAL_FAILURE(UseBus(options, bus));
+    ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
+    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(ProgramPid(pid));
+  }
+
   void ExpectBackAtTheMenu() {
     pane().Keys({"Enter"});
     const ScreenWait back = pane().WaitFor(BackAtOstravanderItem);
@@ -252,12 +261,9 @@ TEST_F(TimeSettingTest, RefusedWithoutPrivilegeAndNothingChanges) {
 // for a key typed after it appeared.
 TEST_F(TimeSettingTest, WhileASlowServiceAnswersTheScreenLivesAndTheOutcomeIsTheServices) {
   PrivateTimeService bus({.set_time = "sleep:4"});
-  PaneOptions options = WithClockShim();
-  ASSERT_NO_FATAL_FAILURE(UseBus(options, bus));
-  ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
-  if (IsSkipped()) return;
   pid_t pid = 0;
-  ASSERT_NO_FATAL_FAILURE(ProgramPid(pid));
+  ASSERT_NO_FATAL_FAILURE(AskTheServiceThroughTheForm(bus, pid));
+  if (IsSkipped()) return;
   std::set<std::string> clock_fields;
   for (int i = 0; i < 21; ++i) {
     const CapturedScreen screen = pane().Capture();
@@ -285,6 +291,32 @@ TEST_F(TimeSettingTest, WhileASlowServiceAnswersTheScreenLivesAndTheOutcomeIsThe
   EXPECT_FALSE(after.Contains("Awaiting the answer")) << "the status bar was not given back";
   EXPECT_EQ(bus.SetTimeCalls().size(), 1u);
   ASSERT_NO_FATAL_FAILURE(ExpectBackAtTheMenu());
+}
+
+// An interrupt from outside while a slow service answers is held until the
+// answer has come, and then ends the program as a break does; standard
+// error says how the request ended, which the screen never showed.
+TEST_F(TimeSettingTest, AnInterruptDuringASlowRequestEndsTellingHowTheRequestEnded) {
+  PrivateTimeService bus({.set_time = "sleep:4"});
+  pid_t pid = 0;
+  ASSERT_NO_FATAL_FAILURE(AskTheServiceThroughTheForm(bus, pid));
+  if (IsSkipped()) return;
+  const ScreenWait waiting = pane().WaitFor([](const CapturedScreen& s) {
+    return HintShown(s, "Awaiting the answer of the time service, my Lord...");
+  });
+  ASSERT_TRUE(waiting) << waiting.screen.Dump();
+  ASSERT_EQ(kill(pid, SIGINT), 0);
+  const std::optional<int> exit_code = pane().WaitForExit(15s);
+  ASSERT_TRUE(exit_code.has_value()) << "the program did not end:\n" << pane().Capture().Dump();
+  EXPECT_EQ(exit_code, 255);
+  EXPECT_EQ(bus.SetTimeCalls().size(), 1u);
+  ExpectTerminalGivenBack();
+  // ^C on standard output, then the line on standard error: both reach the
+  // pane's own screen, which the program gave back.
+  const CapturedScreen screen = pane().Capture();
+  EXPECT_EQ(screen.Row(1), "^C") << screen.Dump();
+  EXPECT_EQ(screen.Row(2), "ostravander: the clock was set to 11:00:00 p.m.") << screen.Dump();
+  EXPECT_EQ(screen.Row(3), "") << screen.Dump();
 }
 
 // A bus that takes the connection and never answers is given up at the

@@ -38,6 +38,22 @@ TEST(ProgramTest, CtrlBreakRestoresTheConsoleWritesCaretCAndEndsWith255) {
   EXPECT_EQ(RunProgram(platform::HostOf(host)), 255);
   EXPECT_EQ(host.RestoreCount(), 1);
   EXPECT_EQ(host.ConsoleLines(), (Lines{{"^C", std::nullopt, true}}));
+  EXPECT_TRUE(host.ErrorLines().empty());
+}
+
+// A break held through a request to set the clock ends the program at the
+// box with the outcome, and standard error then says what the box would have.
+TEST(ProgramTest, ABreakDuringARequestTellsItsOutcomeAfterTheCaretC) {
+  testing::ScriptedHost host;
+  testing::PassSplash(host);
+  host.Keys({keys::kDown, keys::kDown, keys::kDown, keys::kEnter, keys::kTab, keys::kEnter});
+  host.Type("1130").Key(keys::kF10).Event(InputEvent::Break());
+  EXPECT_EQ(RunProgram(platform::HostOf(host)), 255);
+  EXPECT_TRUE(host.ScriptDone());
+  EXPECT_EQ(host.RestoreCount(), 1);
+  EXPECT_EQ(host.ConsoleLines(), (Lines{{"^C", std::nullopt, true}}));
+  EXPECT_EQ(host.ErrorLines(),
+            (Lines{{"ostravander: the clock was set to 11:30:00 a.m.", std::nullopt, true}}));
 }
 
 TEST(ProgramTest, CtrlBreakTypedAheadOutlivesTheDrainingOfTypeAhead) {

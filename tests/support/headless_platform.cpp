@@ -202,4 +202,8 @@ void HeadlessPlatform::WriteLine(std::string_view text, ConsoleColour colour) {
   console_lines_.push_back({std::string(text), colour, restore_count_ > 0});
 }
 
+void HeadlessPlatform::WriteErrorLine(std::string_view text) {
+  error_lines_.push_back({std::string(text), std::nullopt, restore_count_ > 0});
+}
+
 }  // namespace ostravander::platform

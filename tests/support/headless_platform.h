@@ -114,6 +114,8 @@ class HeadlessPlatform : public Display,
 
   const std::vector<ToneRequest>& Tones() const { return tones_; }
   const std::vector<ConsoleLine>& ConsoleLines() const { return console_lines_; }
+  // The lines on standard error, without colour.
+  const std::vector<ConsoleLine>& ErrorLines() const { return error_lines_; }
   int RestoreCount() const { return restore_count_; }
   std::chrono::milliseconds Now() const { return now_; }
 
@@ -133,6 +135,7 @@ class HeadlessPlatform : public Display,
   void Tone(int frequency_hz, int duration_ms) override;
   void Sleep(int milliseconds) override;
   void RestoreConsole() override { ++restore_count_; }
+  void WriteErrorLine(std::string_view text) override;
 
  protected:
   void WriteLine(std::string_view text, ConsoleColour colour) override;
@@ -163,6 +166,7 @@ class HeadlessPlatform : public Display,
   std::uint8_t motor_bits_ = 0;
   std::vector<ToneRequest> tones_;
   std::vector<ConsoleLine> console_lines_;
+  std::vector<ConsoleLine> error_lines_;
   int restore_count_ = 0;
   MemoryFigures memory_;
   int drained_events_ = 0;

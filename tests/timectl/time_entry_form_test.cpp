@@ -7,6 +7,7 @@
 #include "support/cp437_text.h"
 #include "support/harness.h"
 #include "toolkit/text.h"
+#include "toolkit/toolkit_failure.h"
 
 namespace ostravander::timectl {
 namespace {
@@ -375,6 +376,46 @@ TEST(TimeEntryFormRefusalTest, EachRefusalShowsItsOwnReasonAndChangesNothing) {
     EXPECT_TRUE(checked && h.host.ScriptDone()) << c.reason[0];
     EXPECT_TRUE(h.host.ClockSettings().empty());
     EXPECT_EQ(h.host.LocalTime(), (TimeOfDay{8, 30, 0, 0}));
+  }
+}
+
+// A break held through the request ends the wait of the box that shows its
+// outcome: the outcome goes out with the break, in one line, for the program
+// to tell. A break at an entry's own error box has nothing to tell.
+TEST(TimeEntryFormBreakTest, ABreakAtTheOutcomesBoxCarriesTheOutcomeOut) {
+  using platform::ClockSetOutcome;
+  const struct {
+    const char* typed;
+    bool pm;
+    std::optional<ClockSetOutcome> refusal;
+    const char* message;
+    const char* untold;
+  } cases[] = {
+      {"11", true, std::nullopt, "", "the clock was set to 11:00:00 p.m."},
+      {"093005", true, std::nullopt, "", "the clock was set to 9:30:05 p.m."},
+      {"9", false, std::nullopt, "", "the clock was set to 9:00:00 a.m."},
+      {"11", true, ClockSetOutcome::kNotAllowed, "", "Refused: not allowed, or a wrong or no password."},
+      {"11", true, ClockSetOutcome::kNoAnswer, "", "No answer came; nothing is known to have changed."},
+      {"11", true, ClockSetOutcome::kFailed, "\tHeld by\nthe  moon\x1b[2J\r\n",
+       "Held by the  moon [2J"},
+      {"11", true, ClockSetOutcome::kFailed, "\n", "The clock could not be set."},
+      {"13", false, std::nullopt, "", ""},
+  };
+  for (const auto& c : cases) {
+    testing::Harness h;
+    testing::DrawBackdrop(h.toolkit);
+    if (c.refusal) h.host.RefuseClockSetting(*c.refusal, c.message);
+    h.host.Type(c.typed);
+    if (c.pm) h.host.Keys({keys::kTab, keys::kDown, keys::kSpace});
+    h.host.Key(keys::kF10).Event(InputEvent::Break());
+    std::optional<std::string> untold;
+    try {
+      TimeEntryForm(h.toolkit, h.host);
+    } catch (const toolkit::BreakRequested& interrupted) {
+      untold = interrupted.untold();
+    }
+    EXPECT_TRUE(h.host.ScriptDone()) << c.typed;
+    EXPECT_EQ(untold, c.untold) << c.typed << " " << c.message;
   }
 }
 
