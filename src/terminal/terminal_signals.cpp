@@ -19,32 +19,88 @@ namespace {
 // is written.
 enum class Queued { kKept, kDiscarded };
 
+// What the program does with each signal.
+enum class Role {
+  kLeft,       // left as the program found it: its default does not end the program
+  kInterrupt,  // SIGINT: a break
+  kResize,     // SIGWINCH
+  kContinue,   // SIGCONT
+  kStop,       // SIGTSTP
+  // A request to end from outside: whatever handler the program found runs,
+  // and the program ends.
+  kEndRequest,
+  // Any other signal whose default ends the program: one the program found
+  // handled is left to that handler.
+  kEnding,
+  // A fault of the program's own, or one that can be: it cannot wait.
+  kFault,
+};
+
+Role RoleOf(int signal_number) {
+  switch (signal_number) {
+    case SIGINT:
+      return Role::kInterrupt;
+    case SIGWINCH:
+      return Role::kResize;
+    case SIGCONT:
+      return Role::kContinue;
+    case SIGTSTP:
+      return Role::kStop;
+    case SIGTERM:
+    case SIGHUP:
+    case SIGQUIT:
+      return Role::kEndRequest;
+    case SIGSEGV:
+    case SIGBUS:
+    case SIGFPE:
+    case SIGILL:
+    case SIGABRT:
+    case SIGTRAP:
+    case SIGSYS:
+      return Role::kFault;
+    case SIGUSR1:
+    case SIGUSR2:
+    case SIGALRM:
+    case SIGVTALRM:
+    case SIGPROF:
+    case SIGXCPU:
+    case SIGXFSZ:
+    case SIGIO:
+    case SIGSTKFLT:
+    case SIGPWR:
+      return Role::kEnding;
+    // Ignored by the platform: the terminal never raises it, and a pipe
+    // closed under the console lines only makes their writes fail, so a run
+    // ends its own way, with its own status. One sent from outside is
+    // ignored with the rest.
+    case SIGPIPE:
+      return Role::kLeft;
+    default:
+      // The real-time signals the C library leaves to programs.
+      return signal_number >= SIGRTMIN && signal_number <= SIGRTMAX ? Role::kEnding
+                                                                    : Role::kLeft;
+  }
+}
+
+bool EndsTheProgram(Role role) {
+  return role == Role::kEndRequest || role == Role::kEnding || role == Role::kFault;
+}
+
+// A fault cannot wait: holding it back would only kill the process.
+bool Holdable(Role role) { return role != Role::kLeft && role != Role::kFault; }
+
+// A fault that the kernel raises at an instruction, which runs again when the
+// handler returns.
+bool IsRepeatingFault(int signal_number) {
+  return signal_number == SIGSEGV || signal_number == SIGBUS || signal_number == SIGFPE ||
+         signal_number == SIGILL;
+}
+
 void OnInterrupt(int signal_number);
 void OnResize(int signal_number);
 void OnContinue(int signal_number);
 void OnStop(int signal_number);
 void OnEnd(int signal_number, siginfo_t* info, void* context);
-
-struct Handler {
-  int signal_number;
-  void (*handler)(int);  // nullptr: OnEnd, which gives the signal its previous course
-  bool holdable;  // a crash cannot wait: holding it back would only kill the process
-};
-
-constexpr std::array<Handler, 12> kHandlers = {{
-    {SIGINT, OnInterrupt, true},
-    {SIGWINCH, OnResize, true},
-    {SIGCONT, OnContinue, true},
-    {SIGTSTP, OnStop, true},
-    {SIGTERM, nullptr, true},
-    {SIGHUP, nullptr, true},
-    {SIGQUIT, nullptr, true},
-    {SIGSEGV, nullptr, false},
-    {SIGABRT, nullptr, false},
-    {SIGBUS, nullptr, false},
-    {SIGFPE, nullptr, false},
-    {SIGILL, nullptr, false},
-}};
 
 struct SignalState {
   std::atomic<bool> armed{false};
@@ -53,15 +109,19 @@ struct SignalState {
   termios saved{};
   std::atomic<bool> screen_shown{false};
   std::atomic<bool> lent{false};
+  // The password agent's process while it runs, which an ending takes along.
+  std::atomic<pid_t> agent{0};
   std::array<char, 128> restore{};
   std::size_t restore_size = 0;
   std::atomic<bool> interrupted{false};
   std::atomic<bool> resized{false};
   std::atomic<bool> continued{false};
-  std::array<struct sigaction, kHandlers.size()> previous{};
-  std::array<bool, kHandlers.size()> installed{};
+  // By signal number.
+  std::array<struct sigaction, NSIG> previous{};
+  std::array<bool, NSIG> installed{};
 };
 static_assert(std::atomic<bool>::is_always_lock_free, "signal handlers need lock-free flags");
+static_assert(std::atomic<pid_t>::is_always_lock_free, "signal handlers need a lock-free pid");
 
 // The one piece of global state: signal handlers can reach nothing else.
 SignalState state;
@@ -92,9 +152,15 @@ void WriteRestore(Queued queued) noexcept {
   WriteAll(state.tty_fd, state.restore.data(), state.restore_size);
 }
 
+// The restore is done once it is written: every path that writes it holds
+// back the endings that could come meanwhile, and an ending finds it still
+// due should a fault cut it short.
 void RestoreTerminal(Queued queued) noexcept {
   if (!state.armed) return;
-  if (state.screen_shown.exchange(false)) WriteRestore(queued);
+  if (state.screen_shown) {
+    WriteRestore(queued);
+    state.screen_shown = false;
+  }
   // At once, not after the output drains, which a terminal that has stopped
   // reading never lets happen. The raw settings leave output processing as
   // it was, so the bytes still queued come out the same either way.
@@ -108,55 +174,85 @@ void Wake() noexcept {
   }
 }
 
+// The endings that wait while one of them, or a stop, gives the terminal
+// back: run at once, a second would find the restore under way and end the
+// program with it cut short.
+sigset_t HoldableEndings() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    const Role role = RoleOf(signal_number);
+    if (EndsTheProgram(role) && Holdable(role)) sigaddset(&set, signal_number);
+  }
+  return set;
+}
+
+// held: what waits while the handler runs; nothing else, where not given.
 void Install(int signal_number, void (*handler)(int), unsigned flags,
-             struct sigaction* previous) {
+             struct sigaction* previous, const sigset_t* held = nullptr) {
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_flags = static_cast<int>(flags);
-  sigemptyset(&action.sa_mask);
+  if (held != nullptr) {
+    action.sa_mask = *held;
+  } else {
+    sigemptyset(&action.sa_mask);
+  }
   ::sigaction(signal_number, &action, previous);
 }
 
-// The signals that ask the program to end, from outside.
-constexpr std::array<int, 3> kEndRequests = {SIGTERM, SIGHUP, SIGQUIT};
-
-bool IsEndRequest(int signal_number) {
-  return std::find(kEndRequests.begin(), kEndRequests.end(), signal_number) != kEndRequests.end();
+void InstallOnStop(int signal_number, struct sigaction* previous) {
+  const sigset_t endings = HoldableEndings();
+  Install(signal_number, OnStop, SA_RESTART, previous, &endings);
 }
 
-// While one ending gives the terminal back, a request to end that comes
-// meanwhile waits: run at once, it would find the restore under way, skip
-// it and end the program with the restore cut short.
 void InstallOnEnd(int signal_number, struct sigaction* previous) {
   struct sigaction action {};
   action.sa_sigaction = OnEnd;
   action.sa_flags = SA_SIGINFO;
-  sigemptyset(&action.sa_mask);
-  for (int end_request : kEndRequests) sigaddset(&action.sa_mask, end_request);
+  action.sa_mask = HoldableEndings();
   ::sigaction(signal_number, &action, previous);
 }
 
-bool IsFault(int signal_number) {
-  return signal_number == SIGSEGV || signal_number == SIGBUS || signal_number == SIGFPE ||
-         signal_number == SIGILL;
+void (*HandlerFor(Role role))(int) {
+  switch (role) {
+    case Role::kInterrupt:
+      return OnInterrupt;
+    case Role::kResize:
+      return OnResize;
+    case Role::kContinue:
+      return OnContinue;
+    case Role::kStop:
+      return OnStop;
+    default:
+      return nullptr;  // OnEnd, which gives the signal its previous course
+  }
 }
 
-// Whether the handler Arm installed for entry is in its place still: one
-// that someone installed since is theirs to keep.
-bool StillInstalled(const Handler& entry) {
+// Whether the handler Arm installed for the signal is in its place still:
+// one that someone installed since is theirs to keep.
+bool StillInstalled(int signal_number) {
   struct sigaction current {};
-  if (::sigaction(entry.signal_number, nullptr, &current) != 0) return false;
+  if (::sigaction(signal_number, nullptr, &current) != 0) return false;
   const bool with_info = (current.sa_flags & SA_SIGINFO) != 0;
-  if (entry.handler == nullptr) return with_info && current.sa_sigaction == OnEnd;
-  return !with_info && current.sa_handler == entry.handler;
+  const auto handler = HandlerFor(RoleOf(signal_number));
+  if (handler == nullptr) return with_info && current.sa_sigaction == OnEnd;
+  return !with_info && current.sa_handler == handler;
 }
 
 // A user who ran the program with a signal ignored (nohup, a background job)
-// keeps it ignored.
-bool WasIgnored(int signal_number) {
+// keeps it ignored. A signal other than a request to end that already has a
+// handler (a preloaded library's) is left to it. A fault is handled whatever
+// was there: the kernel does not let it be ignored.
+bool TakesOver(int signal_number) {
+  const Role role = RoleOf(signal_number);
+  if (role == Role::kLeft) return false;
   struct sigaction current {};
-  return ::sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN &&
-         (current.sa_flags & SA_SIGINFO) == 0 && !IsFault(signal_number);
+  if (::sigaction(signal_number, nullptr, &current) != 0) return false;
+  if (role == Role::kFault) return true;
+  if ((current.sa_flags & SA_SIGINFO) != 0) return role != Role::kEnding;
+  if (current.sa_handler == SIG_IGN) return false;
+  return role != Role::kEnding || current.sa_handler == SIG_DFL;
 }
 
 void OnInterrupt(int) {
@@ -199,7 +295,7 @@ void OnStop(int signal_number) {
   // stop: a password prompt's echo stays off.
   if (!state.lent) Restore();
   TakeDefaultAction(signal_number);
-  Install(signal_number, OnStop, SA_RESTART, nullptr);
+  InstallOnStop(signal_number, nullptr);
   state.continued = true;
   Wake();
 }
@@ -217,38 +313,57 @@ void EndAfterPrevious(int signal_number, const struct sigaction& previous, sigin
   TakeDefaultAction(signal_number);
 }
 
-// Gives the terminal back, then hands the signal to whatever had it before
-// (the default action, or a sanitizer's report). A fault of the program's own
-// is not raised again: returning runs the faulting instruction once more, and
-// the fault then reaches the previous handler with its own address and cause.
+// The agent must not go on reading the user's terminal without the program.
+void EndAgent() {
+  const pid_t agent = state.agent;
+  if (agent > 0) ::kill(agent, SIGKILL);
+}
+
+// Ends the agent, gives the terminal back, then hands the signal to whatever
+// had it before (the default action, or a sanitizer's report). A fault of the
+// program's own is not raised again: returning runs the faulting instruction
+// once more, and the fault then reaches the previous handler with its own
+// address and cause.
 void OnEnd(int signal_number, siginfo_t* info, void* context) {
   // Ctrl-\ at a borrower's prompt is the borrower's, as Ctrl-C is.
   if (signal_number == SIGQUIT && state.lent) return;
+  EndAgent();
   RestoreTerminal(Queued::kDiscarded);
-  struct sigaction previous {};
-  for (std::size_t i = 0; i < kHandlers.size(); ++i) {
-    if (kHandlers[i].signal_number == signal_number) previous = state.previous[i];
-  }
+  const struct sigaction previous = state.previous[static_cast<std::size_t>(signal_number)];
   ::sigaction(signal_number, &previous, nullptr);
-  if (IsEndRequest(signal_number)) {
+  if (RoleOf(signal_number) != Role::kFault) {
     EndAfterPrevious(signal_number, previous, info, context);
     return;
   }
   const bool sent_from_outside = info == nullptr || info->si_code <= 0;
-  if (IsFault(signal_number) && !sent_from_outside) return;
+  if (IsRepeatingFault(signal_number) && !sent_from_outside) return;
   ::raise(signal_number);
 }
 
 sigset_t HoldableSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (const Handler& entry : kHandlers) {
-    if (entry.holdable) sigaddset(&set, entry.signal_number);
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    if (Holdable(RoleOf(signal_number))) sigaddset(&set, signal_number);
   }
   return set;
 }
 
 }  // namespace
+
+StartingSignals ReadStartingSignals() {
+  StartingSignals found{};
+  ::sigprocmask(SIG_BLOCK, nullptr, &found.blocked);
+  sigemptyset(&found.ignored);
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    struct sigaction current {};
+    if (::sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN &&
+        (current.sa_flags & SA_SIGINFO) == 0) {
+      sigaddset(&found.ignored, signal_number);
+    }
+  }
+  return found;
+}
 
 std::optional<std::string> Arm(int tty_fd, const termios& saved, std::string_view restore,
                                int wake_fd) {
@@ -268,14 +383,17 @@ std::optional<std::string> Arm(int tty_fd, const termios& saved, std::string_vie
   state.continued = false;
   state.lent = false;
   state.armed = true;
-  for (std::size_t i = 0; i < kHandlers.size(); ++i) {
-    const Handler& entry = kHandlers[i];
-    state.installed[i] = !WasIgnored(entry.signal_number);
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    const auto i = static_cast<std::size_t>(signal_number);
+    state.installed[i] = TakesOver(signal_number);
     if (!state.installed[i]) continue;
-    if (entry.handler != nullptr) {
-      Install(entry.signal_number, entry.handler, SA_RESTART, &state.previous[i]);
+    const Role role = RoleOf(signal_number);
+    if (role == Role::kStop) {
+      InstallOnStop(signal_number, &state.previous[i]);
+    } else if (const auto handler = HandlerFor(role)) {
+      Install(signal_number, handler, SA_RESTART, &state.previous[i]);
     } else {
-      InstallOnEnd(entry.signal_number, &state.previous[i]);
+      InstallOnEnd(signal_number, &state.previous[i]);
     }
   }
   return std::nullopt;
@@ -288,9 +406,10 @@ void Release() {
     Restore();
     state.armed = false;
   }
-  for (std::size_t i = 0; i < kHandlers.size(); ++i) {
-    if (state.installed[i] && StillInstalled(kHandlers[i])) {
-      ::sigaction(kHandlers[i].signal_number, &state.previous[i], nullptr);
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    const auto i = static_cast<std::size_t>(signal_number);
+    if (state.installed[i] && StillInstalled(signal_number)) {
+      ::sigaction(signal_number, &state.previous[i], nullptr);
     }
   }
 }
@@ -302,6 +421,8 @@ void SetScreenShown(bool shown) { state.screen_shown = shown; }
 void ForgetInterrupt() { state.interrupted = false; }
 
 void SetTerminalLent(bool lent) { state.lent = lent; }
+
+void SetAgent(pid_t pid) noexcept { state.agent = pid; }
 
 Pending TakePending() {
   return {state.interrupted.exchange(false), state.resized.exchange(false),

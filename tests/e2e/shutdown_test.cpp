@@ -88,6 +88,8 @@ struct ExitCase {
   std::optional<int> exit_code;
   // What the normal screen's first row reads afterwards, when that is required.
   const char* first_row;
+  // Started with the signal ignored, as under nohup.
+  bool ignored_at_start;
 
   friend void PrintTo(const ExitCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -102,6 +104,10 @@ TEST_P(ExitPathTest, RestoresTheTerminal) {
     for (const std::string& setting : PreloadSettings(staged().allocation_shim())) {
       options.environment.push_back(setting);
     }
+  }
+  if (c.ignored_at_start) {
+    options.command = {"/bin/sh", "-c", "trap '' " + std::to_string(c.signal) + "; exec \"$0\"",
+                       staged().program()};
   }
   ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(options));
   pid_t pid = 0;
@@ -128,22 +134,43 @@ TEST_P(ExitPathTest, RestoresTheTerminal) {
 
 constexpr std::nullopt_t kKilled = std::nullopt;
 
+// Every signal whose default ends the program gives the terminal back first
+// and still ends it; the faults are sent from outside, which the address
+// sanitizer would take for faults of its own.
+ExitCase Ends(const char* name, int signal, std::vector<std::string> environment = {}) {
+  return {name, signal, {}, std::move(environment), false, kKilled, nullptr, false};
+}
+
+// A signal the program goes on through: then quit through the exit box.
+ExitCase GoesOn(const char* name, int signal, bool ignored_at_start) {
+  return {name, signal, {"End", "Enter", "Enter"}, {}, false, 0, nullptr, ignored_at_start};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     FromOutside, ExitPathTest,
     ::testing::Values(
-        ExitCase{"Interrupt", SIGINT, {}, {}, false, 255, "^C"},
-        ExitCase{"Terminate", SIGTERM, {}, {}, false, kKilled, nullptr},
-        ExitCase{"HangUp", SIGHUP, {}, {}, false, kKilled, nullptr},
-        ExitCase{"Quit", SIGQUIT, {}, {}, false, kKilled, nullptr},
-        // The address sanitizer would take the signal for a fault of its own
-        // and end the program with its own report and code.
-        ExitCase{"Segfault", SIGSEGV, {}, {SanitizerSetting("handle_segv=0")}, false, kKilled,
-                 nullptr},
-        ExitCase{"Abort", SIGABRT, {}, {}, false, kKilled, nullptr},
+        ExitCase{"Interrupt", SIGINT, {}, {}, false, 255, "^C", false}, Ends("Terminate", SIGTERM),
+        Ends("HangUp", SIGHUP), Ends("Quit", SIGQUIT),
+        Ends("Segfault", SIGSEGV, {SanitizerSetting("handle_segv=0")}), Ends("Abort", SIGABRT),
+        Ends("BusError", SIGBUS, {SanitizerSetting("handle_sigbus=0")}),
+        Ends("FloatingPoint", SIGFPE, {SanitizerSetting("handle_sigfpe=0")}),
+        Ends("IllegalInstruction", SIGILL, {SanitizerSetting("handle_sigill=0")}),
+        Ends("Trap", SIGTRAP), Ends("BadSystemCall", SIGSYS), Ends("UserSignal1", SIGUSR1),
+        Ends("UserSignal2", SIGUSR2), Ends("Alarm", SIGALRM), Ends("VirtualAlarm", SIGVTALRM),
+        Ends("Profile", SIGPROF), Ends("CpuLimit", SIGXCPU), Ends("FileSizeLimit", SIGXFSZ),
+        Ends("Io", SIGIO), Ends("StackFault", SIGSTKFLT), Ends("Power", SIGPWR),
+        Ends("FirstRealTime", SIGRTMIN), Ends("LastRealTime", SIGRTMAX),
+        // Its writes would raise it only on a pipe closed under the console
+        // lines: a failed write, never an end.
+        GoesOn("BrokenPipe", SIGPIPE, false),
+        // Run under nohup, it keeps the hang-up ignored; so for any other.
+        GoesOn("HangUpIgnoredAtStart", SIGHUP, true),
+        GoesOn("UserSignal2IgnoredAtStart", SIGUSR2, true),
         // The signal makes the shim fail the next allocation; the exit box
-        // needs memory for what lies beneath it.
+        // needs memory for what lies beneath it. A handler found at the start
+        // for a signal other than a request to end is left to it.
         ExitCase{"OutOfMemory", SIGUSR1, {"End", "Enter"}, {}, true, 0,
-                 "Screen error: Not enough memory for screen move/copy"}),
+                 "Screen error: Not enough memory for screen move/copy", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -223,6 +224,47 @@ TEST_F(TerminalSignalsTest, ARequestToEndWhileEndingWaitsForTheFirst) {
   EXPECT_EQ(WTERMSIG(status), SIGTERM) << strsignal(WTERMSIG(status));
   EXPECT_TRUE(EndsWith(Drawn(), kRestoreScreen));
   EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
+}
+
+// A request to end that comes while a stop is still writing the restore to a
+// terminal that takes it slowly waits for the restore: the terminal is given
+// back whole, and the program ends by that request once it is continued.
+TEST_F(TerminalSignalsTest, ARequestToEndDuringAStopWaitsForTheRestore) {
+  for (const int end_request : {SIGTERM, SIGHUP, SIGQUIT}) {
+    int stalled[2];
+    ASSERT_EQ(pipe(stalled), 0);
+    const pid_t child = StartChild([&] {
+      const rlimit no_core{0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
+      TerminalPlatform& platform = Open();
+      // Frames until the terminal has stopped taking them.
+      for (char ch = 'A';; ch = ch == 'A' ? 'B' : 'A') {
+        const auto start = Clock::now();
+        platform.Present(Frame(ch), {1, 1, false});
+        if (Clock::now() - start > milliseconds(500)) break;
+      }
+      (void)!write(stalled[1], "s", 1);
+      raise(SIGTSTP);  // its restore now waits for room
+      platform.NextEvent(milliseconds(0));
+    });
+    close(stalled[1]);
+    char word = 0;
+    ASSERT_EQ(read(stalled[0], &word, 1), 1) << strsignal(end_request);
+    close(stalled[0]);
+    std::this_thread::sleep_for(milliseconds(300));
+    kill(child, end_request);
+    int status = WaitForChild(child);
+    EXPECT_TRUE(WIFSTOPPED(status)) << strsignal(end_request) << " cut the stop short";
+    EXPECT_TRUE(EndsWith(Drawn(), kRestoreScreen)) << strsignal(end_request);
+    EXPECT_TRUE(SameSettings(TerminalSettings(), before_)) << strsignal(end_request);
+    if (WIFSTOPPED(status)) {
+      kill(child, SIGCONT);
+      status = WaitForChild(child);
+    }
+    ASSERT_TRUE(WIFSIGNALED(status)) << strsignal(end_request);
+    EXPECT_EQ(WTERMSIG(status), end_request) << strsignal(WTERMSIG(status));
+    EXPECT_TRUE(SameSettings(TerminalSettings(), before_)) << strsignal(end_request);
+  }
 }
 
 // A terminal that stops reading (a hung ssh session) fills up, and a frame
