@@ -54,25 +54,42 @@ bool EndsWithin(int pidfd, int milliseconds) {
   }
 }
 
-void SetAllSignalsToDefault() {
-  struct sigaction fallback {};
-  fallback.sa_handler = SIG_DFL;
-  sigemptyset(&fallback.sa_mask);
+// The dispositions the program found at its start: the program's own
+// handlers and its own ignoring (of SIGPIPE) go, what was ignored (nohup)
+// stays ignored.
+void SetSignalsAsFound(const sigset_t& ignored) {
+  struct sigaction found {};
+  sigemptyset(&found.sa_mask);
   for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
-    ::sigaction(signal_number, &fallback, nullptr);
+    found.sa_handler = sigismember(&ignored, signal_number) == 1 ? SIG_IGN : SIG_DFL;
+    ::sigaction(signal_number, &found, nullptr);
   }
 }
 
+// The read end of the agent's notify pipe, closed however Start is left.
+class NotifyReadEnd {
+ public:
+  explicit NotifyReadEnd(int fd) : fd_(fd) {}
+  ~NotifyReadEnd() { ::close(fd_); }
+  NotifyReadEnd(const NotifyReadEnd&) = delete;
+  NotifyReadEnd& operator=(const NotifyReadEnd&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
 // In the child, before it becomes the agent: only async-signal-safe calls,
 // with every signal held back (so no handler of the program's runs here).
-// The agent goes when the program does, however the program ends; should
-// the program have gone before that was set, the child's parent is no
-// longer the program (a subreaper or init adopted it) and it ends at once.
+// The agent goes when the program does, however the program ends, and
+// whatever the agent does with the requests to end; should the program have
+// gone before that was set, the child's parent is no longer the program (a
+// subreaper or init adopted it) and it ends at once.
 // Both descriptors are first moved out of the way of 0 to 3; nothing else
 // of the program's stays open in the agent.
 [[noreturn]] void BecomeAgent(const char* path, char* const argv[], int tty_fd, int notify_fd,
-                              pid_t program, const sigset_t& inherited_mask) {
-  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+                              pid_t program, const terminal_signals::StartingSignals& inherited) {
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != program) ::_exit(127);
   const int tty = ::fcntl(tty_fd, F_DUPFD_CLOEXEC, 10);
   const int notify = ::fcntl(notify_fd, F_DUPFD_CLOEXEC, 10);
@@ -80,8 +97,8 @@ void SetAllSignalsToDefault() {
   for (int standard_fd : {0, 1, 2}) ::dup2(tty, standard_fd);
   ::dup2(notify, kNotifyFd);
   ::close_range(kNotifyFd + 1, ~0U, 0);
-  SetAllSignalsToDefault();
-  ::sigprocmask(SIG_SETMASK, &inherited_mask, nullptr);
+  SetSignalsAsFound(inherited.ignored);
+  ::sigprocmask(SIG_SETMASK, &inherited.blocked, nullptr);
   ::execve(path, argv, environ);
   ::_exit(127);
 }
@@ -89,8 +106,10 @@ void SetAllSignalsToDefault() {
 // Without --process the agent registers for its parent, the program, and
 // polkit uses it for the program's requests whether or not there is a login
 // session; one registered as a fallback is used only through a session.
+// The agent is known to the signal handlers from the fork on, before any
+// signal can come.
 pid_t Spawn(const std::string& path, int tty_fd, int notify_write_fd,
-            const sigset_t& inherited_mask) {
+            const terminal_signals::StartingSignals& inherited) {
   const std::string notify = std::to_string(kNotifyFd);
   std::array<char*, 4> argv = {const_cast<char*>(kAgent), const_cast<char*>("--notify-fd"),
                                const_cast<char*>(notify.c_str()), nullptr};
@@ -101,8 +120,9 @@ pid_t Spawn(const std::string& path, int tty_fd, int notify_write_fd,
   ::sigprocmask(SIG_BLOCK, &all, &previous);
   const pid_t pid = ::fork();
   if (pid == 0) {
-    BecomeAgent(path.c_str(), argv.data(), tty_fd, notify_write_fd, program, inherited_mask);
+    BecomeAgent(path.c_str(), argv.data(), tty_fd, notify_write_fd, program, inherited);
   }
+  if (pid > 0) terminal_signals::SetAgent(pid);
   ::sigprocmask(SIG_SETMASK, &previous, nullptr);
   return pid;
 }
@@ -135,29 +155,31 @@ std::string FindOnPath(const std::string& program) {
 
 std::string PasswordAgent::Find() { return FindOnPath(kAgent); }
 
-std::unique_ptr<PasswordAgent> PasswordAgent::Start(const std::string& path, int tty_fd,
-                                                    const sigset_t& inherited_mask,
-                                                    ProgramWait& wait) {
+// The agent's owner is there before the fork, so that whatever is thrown
+// while it gets ready (a redraw in the wait), the agent is ended and reaped.
+std::unique_ptr<PasswordAgent> PasswordAgent::Start(
+    const std::string& path, int tty_fd, const terminal_signals::StartingSignals& inherited,
+    ProgramWait& wait) {
+  if (path.empty()) return nullptr;
+  std::unique_ptr<PasswordAgent> agent(new PasswordAgent());
   int notify[2];
-  if (path.empty() || ::pipe2(notify, O_CLOEXEC | O_NONBLOCK) != 0) return nullptr;
-  const pid_t pid = Spawn(path, tty_fd, notify[1], inherited_mask);
+  if (::pipe2(notify, O_CLOEXEC | O_NONBLOCK) != 0) return nullptr;
+  const NotifyReadEnd notify_read(notify[0]);
+  agent->pid_ = Spawn(path, tty_fd, notify[1], inherited);
   ::close(notify[1]);
-  if (pid < 0) {
-    ::close(notify[0]);
-    return nullptr;
-  }
-  const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-  WaitUntilReady(notify[0], wait);
-  ::close(notify[0]);
-  auto agent = std::unique_ptr<PasswordAgent>(new PasswordAgent(pid, pidfd));
-  if (pidfd >= 0 && EndsWithin(pidfd, kStartedCheckMs)) return nullptr;
+  if (agent->pid_ < 0) return nullptr;
+  agent->pidfd_ = static_cast<int>(::syscall(SYS_pidfd_open, agent->pid_, 0));
+  WaitUntilReady(notify_read.fd(), wait);
+  if (agent->pidfd_ >= 0 && EndsWithin(agent->pidfd_, kStartedCheckMs)) return nullptr;
   return agent;
 }
 
 PasswordAgent::~PasswordAgent() {
+  if (pid_ < 0) return;
   ::kill(pid_, SIGTERM);
   if (pidfd_ < 0 || !EndsWithin(pidfd_, kEndPatienceMs)) ::kill(pid_, SIGKILL);
   Reap(pid_);
+  terminal_signals::SetAgent(0);
   if (pidfd_ >= 0) ::close(pidfd_);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "terminal/program_wait.h"
+#include "terminal/terminal_signals.h"
 
 namespace ostravander::platform {
 
@@ -19,12 +20,14 @@ class PasswordAgent {
  public:
   // Where the agent is: pkttyagent on PATH, or empty when there is none.
   static std::string Find();
-  // Starts the agent found there on the terminal, with the signal mask the
-  // program had inherited, and waits in the program's wait until it is
+  // Starts the agent found there on the terminal, with the signals as the
+  // program found them at its start, and waits in the program's wait until it is
   // ready; nothing if it could not start or ended at once.
   static std::unique_ptr<PasswordAgent> Start(const std::string& path, int tty_fd,
-                                              const sigset_t& inherited_mask, ProgramWait& wait);
-  // Ends the agent: asked to, then, after about a second, made to.
+                                              const terminal_signals::StartingSignals& inherited,
+                                              ProgramWait& wait);
+  // Ends the agent: asked to, then, after about a second, made to. A signal
+  // that ends the program ends it at once (terminal_signals::SetAgent).
   ~PasswordAgent();
   PasswordAgent(const PasswordAgent&) = delete;
   PasswordAgent& operator=(const PasswordAgent&) = delete;
@@ -32,9 +35,9 @@ class PasswordAgent {
   pid_t pid() const { return pid_; }
 
  private:
-  PasswordAgent(pid_t pid, int pidfd) : pid_(pid), pidfd_(pidfd) {}
-  pid_t pid_;
-  int pidfd_;  // -1 where the kernel has none
+  PasswordAgent() = default;
+  pid_t pid_ = -1;  // -1 until it is forked
+  int pidfd_ = -1;  // -1 where the kernel has none
 };
 
 // The full path of a program found in the directories of PATH, or empty.

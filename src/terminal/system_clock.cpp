@@ -43,7 +43,7 @@ class TerminalAgentStarter : public PasswordAgentStarter {
     if (path.empty()) return nullptr;
     auto lent = std::make_unique<LentTerminal>(terminal_);
     auto agent = PasswordAgent::Start(path, terminal_.TerminalFd(),
-                                      terminal_.InheritedSignalMask(), wait_);
+                                      terminal_.InheritedSignals(), wait_);
     if (!agent) return nullptr;
     return std::make_unique<AgentOnTerminal>(std::move(lent), std::move(agent));
   }

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/clock_setting.h"
 #include "terminal/program_wait.h"
+#include "terminal/terminal_signals.h"
 #include "terminal/time_service.h"
 
 namespace ostravander::platform {
@@ -15,9 +16,9 @@ class TerminalLoan {
  public:
   virtual ~TerminalLoan() = default;
   virtual int TerminalFd() const = 0;
-  // The signal mask the program was started with, which a program started
-  // from it gets.
-  virtual const sigset_t& InheritedSignalMask() const = 0;
+  // The signals as the program was started with them, which a program
+  // started from it gets.
+  virtual const terminal_signals::StartingSignals& InheritedSignals() const = 0;
   // The terminal as the user had it: normal screen, cooked mode, a cursor.
   virtual void LendTerminal() = 0;
   // Raw mode and the program's screen again, with what was typed meanwhile

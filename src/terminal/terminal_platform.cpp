@@ -131,7 +131,7 @@ TerminalPlatform::TerminalPlatform(int tty_fd, const termios& saved, const Setti
       settings_(settings),
       console_is_terminal_(::isatty(settings.console_fd) == 1),
       renderer_(settings.colour_depth, settings.encoding, settings.line_drawing) {
-  ::sigprocmask(SIG_BLOCK, nullptr, &inherited_mask_);
+  inherited_signals_ = terminal_signals::ReadStartingSignals();
   int wake[2];
   if (::pipe2(wake, O_NONBLOCK | O_CLOEXEC) == 0) {
     wake_read_fd_ = wake[0];

@@ -19,6 +19,7 @@
 #include "terminal/mouse_mapper.h"
 #include "terminal/screen_renderer.h"
 #include "terminal/system_clock.h"
+#include "terminal/terminal_signals.h"
 #include "terminal/text_encoding.h"
 
 namespace ostravander::platform {
@@ -95,7 +96,9 @@ class TerminalPlatform : public Display,
 
   // TerminalLoan: a password agent borrows the terminal while the clock is set.
   int TerminalFd() const override { return tty_fd_; }
-  const sigset_t& InheritedSignalMask() const override { return inherited_mask_; }
+  const terminal_signals::StartingSignals& InheritedSignals() const override {
+    return inherited_signals_;
+  }
   void LendTerminal() override;
   void TakeTerminalBack() override;
   // ProgramWait: the wait for the time service and the password agent.
@@ -127,7 +130,7 @@ class TerminalPlatform : public Display,
   int saved_file_flags_ = -1;
   bool armed_ = false;
   bool released_ = false;
-  sigset_t inherited_mask_{};
+  terminal_signals::StartingSignals inherited_signals_{};
   // Another program has the terminal: nothing is drawn or read meanwhile.
   bool lent_ = false;
   // Set while the clock is set: what runs as each second turns.

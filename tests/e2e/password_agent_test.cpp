@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,7 +15,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <thread>
+#include <tuple>
 
 #include "pane_run.h"
 #include "process.h"
@@ -24,14 +27,29 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::PasswordAgent;
+using platform::terminal_signals::StartingSignals;
 
-bool AppearsWithin(const fs::path& path, std::chrono::milliseconds timeout) {
-  const auto give_up = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < give_up) {
-    if (fs::exists(path)) return true;
-    PollPause();
+// The wait of a program whose redraw fails while the agent gets ready.
+class FailingWait : public platform::ProgramWait {
+ public:
+  void WaitForFd(int, short, Clock::time_point) override {
+    throw std::runtime_error("the redraw failed");
   }
-  return fs::exists(path);
+};
+
+std::size_t OpenDescriptors() {
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"),
+                                                fs::directory_iterator()));
+}
+
+// Whether the process has ended and been reaped by its parent, the test.
+bool ReapedWithin(pid_t pid, std::chrono::milliseconds timeout) {
+  const auto give_up = std::chrono::steady_clock::now() + timeout;
+  do {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return true;
+    PollPause();
+  } while (std::chrono::steady_clock::now() < give_up);
+  return false;
 }
 
 class PasswordAgentTest : public ::testing::Test {
@@ -42,7 +60,8 @@ class PasswordAgentTest : public ::testing::Test {
     setenv("OSTRAV_AGENT_RECORD", record().c_str(), 1);
     setenv("OSTRAV_AGENT_PID_FILE", (record() / "pid").c_str(), 1);
     setenv("OSTRAV_AGENT_SENDS_NOTHING", "1", 1);
-    sigemptyset(&no_signals_);
+    sigemptyset(&no_signals_.blocked);
+    sigemptyset(&no_signals_.ignored);
   }
   void TearDown() override {
     // An agent left behind by a failure does not outlive the test.
@@ -54,32 +73,105 @@ class PasswordAgentTest : public ::testing::Test {
   }
 
   std::unique_ptr<PasswordAgent> Start() {
-    const int terminal = open("/dev/null", O_RDWR | O_CLOEXEC);
     platform::PlainWait wait;
-    auto agent = PasswordAgent::Start(OSTRAVANDER_STAND_IN_AGENT, terminal, no_signals_, wait);
-    close(terminal);
-    return agent;
+    return Start(no_signals_, wait);
+  }
+  std::unique_ptr<PasswordAgent> Start(const StartingSignals& signals,
+                                       platform::ProgramWait& wait) {
+    const int terminal = open("/dev/null", O_RDWR | O_CLOEXEC);
+    try {
+      auto agent = PasswordAgent::Start(OSTRAVANDER_STAND_IN_AGENT, terminal, signals, wait);
+      close(terminal);
+      return agent;
+    } catch (...) {
+      close(terminal);
+      throw;
+    }
   }
 
   fs::path record() const { return dir_.path(); }
 
   TempDir dir_;
-  sigset_t no_signals_;
+  StartingSignals no_signals_;
 };
 
-TEST_F(PasswordAgentTest, TheAgentGoesWhenTheProgramIsKilled) {
+// However a signal ends the program, and whether or not the agent ignores
+// the requests to end, the agent goes with it: it must not read the user's
+// terminal on its own. The test adopts the orphaned agent, so as to see it end.
+class AgentOfAProgramEndedBySignalTest
+    : public PasswordAgentTest,
+      public ::testing::WithParamInterface<std::tuple<int, bool>> {};
+
+TEST_P(AgentOfAProgramEndedBySignalTest, GoesWithTheProgram) {
+  const auto [ending, ignores_requests] = GetParam();
+  if (ignores_requests) setenv("OSTRAV_AGENT_IGNORES_TERM", "1", 1);
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
   const pid_t program = fork();
   if (program == 0) {
-    const auto agent = Start();  // alive until the program is killed
+    signal(ending, SIG_DFL);
+    const auto agent = Start();  // alive until the program ends
     if (agent) std::ofstream(record() / "started").close();
-    raise(SIGKILL);
+    raise(ending);
     _exit(1);
   }
   ASSERT_GT(program, 0);
   int status = 0;
   ASSERT_EQ(waitpid(program, &status, 0), program);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == ending);
   ASSERT_TRUE(fs::exists(record() / "started")) << "the agent did not start";
-  EXPECT_TRUE(AppearsWithin(record() / "ended", 3s)) << "the agent outlived the program";
+  const pid_t agent = std::stoi(ReadFile((record() / "pid").string()).value_or("0"));
+  EXPECT_TRUE(ReapedWithin(agent, 3s)) << "the agent outlived the program";
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+  // The agent's own children, adopted too, end within a pause of its.
+  const auto give_up = std::chrono::steady_clock::now() + 2s;
+  while (waitpid(-1, nullptr, WNOHANG) >= 0 && std::chrono::steady_clock::now() < give_up) {
+    PollPause();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, AgentOfAProgramEndedBySignalTest,
+    ::testing::Combine(::testing::Values(SIGTERM, SIGHUP, SIGKILL), ::testing::Bool()),
+    [](const auto& info) {
+      return std::string(sigabbrev_np(std::get<0>(info.param))) +
+             (std::get<1>(info.param) ? "_AgentIgnoresRequestsToEnd" : "");
+    });
+
+// A redraw that fails while the agent gets ready leaves no agent on the
+// terminal, no process to reap and no descriptor open.
+TEST_F(PasswordAgentTest, AWaitThatFailsWhileTheAgentStartsLeavesNothingBehind) {
+  fs::remove(record() / "go");  // the agent is not ready before the wait
+  const std::size_t open_before = OpenDescriptors();
+  FailingWait failing;
+  EXPECT_THROW(Start(no_signals_, failing), std::runtime_error);
+  errno = 0;
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a child is left";
+  EXPECT_EQ(errno, ECHILD);
+  EXPECT_EQ(OpenDescriptors(), open_before);
+}
+
+// Run under nohup, the program hands the agent the hang-up ignored, as it
+// found it; the handlers and the ignoring that are the program's own are not
+// the agent's.
+TEST_F(PasswordAgentTest, SignalsIgnoredAtTheStartStayIgnoredInTheAgent) {
+  StartingSignals nohup = no_signals_;
+  sigaddset(&nohup.ignored, SIGHUP);
+  sigaddset(&nohup.ignored, SIGUSR2);
+  const pid_t program = fork();
+  if (program == 0) {
+    signal(SIGHUP, SIG_IGN);
+    signal(SIGUSR2, SIG_IGN);
+    signal(SIGPIPE, SIG_IGN);           // the program's own
+    signal(SIGUSR1, [](int) {});        // the program's own
+    platform::PlainWait wait;
+    _exit(Start(nohup, wait) ? 0 : 1);  // the agent is ended on the way out
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(program, &status, 0), program);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the agent did not start";
+  const unsigned long expected = (1UL << (SIGHUP - 1)) | (1UL << (SIGUSR2 - 1));
+  const std::string ignored = ReadFile((record() / "sigign").string()).value_or("");
+  EXPECT_EQ(std::stoul(ignored, nullptr, 16), expected) << ignored;
 }
 
 TEST_F(PasswordAgentTest, AnAgentThatIgnoresTheRequestToEndIsMadeToAfterASecond) {

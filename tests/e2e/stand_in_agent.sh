@@ -9,7 +9,7 @@
 #   OSTRAV_AGENT_STOPS=1    first turns echo off as a prompt does, is stopped
 #                           and continued with the program, and looks again
 #   OSTRAV_AGENT_PID_FILE   where its process id is written
-#   OSTRAV_AGENT_IGNORES_TERM=1   ignores SIGTERM once ready
+#   OSTRAV_AGENT_IGNORES_TERM=1   ignores SIGTERM and SIGHUP once ready
 #   OSTRAV_AGENT_SENDS_NOTHING=1  sends its parent no signal
 record=$OSTRAV_AGENT_RECORD
 [ -n "$OSTRAV_AGENT_PID_FILE" ] && echo $$ > "$OSTRAV_AGENT_PID_FILE"
@@ -19,6 +19,9 @@ sed -n 's/^flags:[[:space:]]*//p' /proc/$$/fdinfo/0 > "$record/flags"
 # Below 10: the shell keeps its own (the script, saved duplicates) above.
 ls /proc/$$/fd | grep -v '^[0-9][0-9]' | sort -n > "$record/fds"
 grep '^SigBlk:' /proc/$$/status > "$record/sigblk"
+while read -r field value; do
+  [ "$field" = SigIgn: ] && echo "$value" > "$record/sigign"
+done < /proc/$$/status
 if [ -n "$OSTRAV_AGENT_STOPS" ]; then
   stty -echo; kill -TSTP $PPID; sleep 0.3; kill -CONT $PPID; sleep 0.2
   stty -a > "$record/stty_after_stop" 2>&1
@@ -31,7 +34,7 @@ if [ -z "$OSTRAV_AGENT_SENDS_NOTHING" ]; then
   kill -INT $PPID; kill -QUIT $PPID
 fi
 if [ -n "$OSTRAV_AGENT_IGNORES_TERM" ]; then
-  trap 'echo ignored > "$record/term_ignored"' TERM
+  trap 'echo ignored > "$record/term_ignored"' TERM HUP
 else
   trap 'echo ended > "$record/ended"; exit 0' TERM
 fi

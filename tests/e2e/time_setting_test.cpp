@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/timex.h>
 #include <sys/wait.h>
@@ -616,6 +617,10 @@ TEST_F(PasswordTest, APasswordIsAskedOnTheTerminalAndTheScreenComesBack) {
   EXPECT_EQ(ReadFile((record / "fds").string()), "0\n1\n2\n3\n");
   // The signal mask the program was started with: none held back.
   EXPECT_EQ(ReadFile((record / "sigblk").string()), "SigBlk:\t0000000000000000\n");
+  // The program's own ignoring of SIGPIPE is not the agent's.
+  const std::string ignored = ReadFile((record / "sigign").string()).value_or("");
+  ASSERT_FALSE(ignored.empty());
+  EXPECT_EQ(std::stoull(ignored, nullptr, 16) & (1ULL << (SIGPIPE - 1)), 0u) << ignored;
   // A password is read with waits that block, as on any terminal.
   const long flags = std::stol(ReadFile((record / "flags").string()).value_or("0"), nullptr, 8);
   EXPECT_EQ(flags & O_NONBLOCK, 0) << "the agent's terminal does not block";
