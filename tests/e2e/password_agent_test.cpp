@@ -52,6 +52,27 @@ bool ReapedWithin(pid_t pid, std::chrono::milliseconds timeout) {
   return false;
 }
 
+// While alive, the test adopts the processes orphaned below it, so as to see
+// them end; those left at the end (the stand-in's pauses) are reaped as they
+// end.
+class AdoptedOrphans {
+ public:
+  AdoptedOrphans() { adopting_ = prctl(PR_SET_CHILD_SUBREAPER, 1) == 0; }
+  ~AdoptedOrphans() {
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+    const auto give_up = std::chrono::steady_clock::now() + 2s;
+    while (waitpid(-1, nullptr, WNOHANG) >= 0 && std::chrono::steady_clock::now() < give_up) {
+      PollPause();
+    }
+  }
+  AdoptedOrphans(const AdoptedOrphans&) = delete;
+  AdoptedOrphans& operator=(const AdoptedOrphans&) = delete;
+  bool adopting() const { return adopting_; }
+
+ private:
+  bool adopting_;
+};
+
 class PasswordAgentTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -97,7 +118,7 @@ class PasswordAgentTest : public ::testing::Test {
 
 // However a signal ends the program, and whether or not the agent ignores
 // the requests to end, the agent goes with it: it must not read the user's
-// terminal on its own. The test adopts the orphaned agent, so as to see it end.
+// terminal on its own.
 class AgentOfAProgramEndedBySignalTest
     : public PasswordAgentTest,
       public ::testing::WithParamInterface<std::tuple<int, bool>> {};
@@ -105,7 +126,8 @@ class AgentOfAProgramEndedBySignalTest
 TEST_P(AgentOfAProgramEndedBySignalTest, GoesWithTheProgram) {
   const auto [ending, ignores_requests] = GetParam();
   if (ignores_requests) setenv("OSTRAV_AGENT_IGNORES_TERM", "1", 1);
-  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  const AdoptedOrphans adopted;
+  ASSERT_TRUE(adopted.adopting());
   const pid_t program = fork();
   if (program == 0) {
     signal(ending, SIG_DFL);
@@ -121,12 +143,6 @@ TEST_P(AgentOfAProgramEndedBySignalTest, GoesWithTheProgram) {
   ASSERT_TRUE(fs::exists(record() / "started")) << "the agent did not start";
   const pid_t agent = std::stoi(ReadFile((record() / "pid").string()).value_or("0"));
   EXPECT_TRUE(ReapedWithin(agent, 3s)) << "the agent outlived the program";
-  prctl(PR_SET_CHILD_SUBREAPER, 0);
-  // The agent's own children, adopted too, end within a pause of its.
-  const auto give_up = std::chrono::steady_clock::now() + 2s;
-  while (waitpid(-1, nullptr, WNOHANG) >= 0 && std::chrono::steady_clock::now() < give_up) {
-    PollPause();
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -161,8 +177,8 @@ TEST_F(PasswordAgentTest, SignalsIgnoredAtTheStartStayIgnoredInTheAgent) {
   if (program == 0) {
     signal(SIGHUP, SIG_IGN);
     signal(SIGUSR2, SIG_IGN);
-    signal(SIGPIPE, SIG_IGN);           // the program's own
-    signal(SIGUSR1, [](int) {});        // the program's own
+    signal(SIGPIPE, SIG_IGN);     // the program's own
+    signal(SIGUSR1, [](int) {});  // the program's own
     platform::PlainWait wait;
     _exit(Start(nohup, wait) ? 0 : 1);  // the agent is ended on the way out
   }
