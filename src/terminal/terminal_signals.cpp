@@ -242,14 +242,14 @@ bool StillInstalled(int signal_number) {
 
 // A user who ran the program with a signal ignored (nohup, a background job)
 // keeps it ignored. A signal other than a request to end that already has a
-// handler (a preloaded library's) is left to it. A fault is handled whatever
-// was there: the kernel does not let it be ignored.
+// handler (a preloaded library's) is left to it. A fault at an instruction is
+// handled whatever was there: the kernel does not let it be ignored.
 bool TakesOver(int signal_number) {
   const Role role = RoleOf(signal_number);
   if (role == Role::kLeft) return false;
   struct sigaction current {};
   if (::sigaction(signal_number, nullptr, &current) != 0) return false;
-  if (role == Role::kFault) return true;
+  if (IsRepeatingFault(signal_number)) return true;
   if ((current.sa_flags & SA_SIGINFO) != 0) return role != Role::kEnding;
   if (current.sa_handler == SIG_IGN) return false;
   return role != Role::kEnding || current.sa_handler == SIG_DFL;

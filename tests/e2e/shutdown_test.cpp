@@ -5,6 +5,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "launch.h"
@@ -90,6 +92,8 @@ struct ExitCase {
   const char* first_row;
   // Started with the signal ignored, as under nohup.
   bool ignored_at_start;
+  // The signal changes nothing: the screen is still up after it.
+  bool goes_on;
 
   friend void PrintTo(const ExitCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -113,6 +117,10 @@ TEST_P(ExitPathTest, RestoresTheTerminal) {
   pid_t pid = 0;
   ASSERT_NO_FATAL_FAILURE(ProgramPid(pid));
   ASSERT_EQ(kill(pid, c.signal), 0);
+  if (c.goes_on) {
+    std::this_thread::sleep_for(200ms);  // long enough for a handler to have run
+    EXPECT_TRUE(pane().AlternateScreen()) << "the signal took the screen down";
+  }
   if (!c.keys.empty()) pane().Keys(c.keys);
 
   const std::optional<int> exit_code = pane().WaitForExit();
@@ -138,19 +146,19 @@ constexpr std::nullopt_t kKilled = std::nullopt;
 // and still ends it; the faults are sent from outside, which the address
 // sanitizer would take for faults of its own.
 ExitCase Ends(const char* name, int signal, std::vector<std::string> environment = {}) {
-  return {name, signal, {}, std::move(environment), false, kKilled, nullptr, false};
+  return {name, signal, {}, std::move(environment), false, kKilled, nullptr, false, false};
 }
 
 // A signal the program goes on through: then quit through the exit box.
 ExitCase GoesOn(const char* name, int signal, bool ignored_at_start) {
-  return {name, signal, {"End", "Enter", "Enter"}, {}, false, 0, nullptr, ignored_at_start};
+  return {name, signal, {"End", "Enter", "Enter"}, {}, false, 0, nullptr, ignored_at_start, true};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     FromOutside, ExitPathTest,
     ::testing::Values(
-        ExitCase{"Interrupt", SIGINT, {}, {}, false, 255, "^C", false}, Ends("Terminate", SIGTERM),
-        Ends("HangUp", SIGHUP), Ends("Quit", SIGQUIT),
+        ExitCase{"Interrupt", SIGINT, {}, {}, false, 255, "^C", false, false},
+        Ends("Terminate", SIGTERM), Ends("HangUp", SIGHUP), Ends("Quit", SIGQUIT),
         Ends("Segfault", SIGSEGV, {SanitizerSetting("handle_segv=0")}), Ends("Abort", SIGABRT),
         Ends("BusError", SIGBUS, {SanitizerSetting("handle_sigbus=0")}),
         Ends("FloatingPoint", SIGFPE, {SanitizerSetting("handle_sigfpe=0")}),
@@ -160,17 +168,18 @@ INSTANTIATE_TEST_SUITE_P(
         Ends("Profile", SIGPROF), Ends("CpuLimit", SIGXCPU), Ends("FileSizeLimit", SIGXFSZ),
         Ends("Io", SIGIO), Ends("StackFault", SIGSTKFLT), Ends("Power", SIGPWR),
         Ends("FirstRealTime", SIGRTMIN), Ends("LastRealTime", SIGRTMAX),
-        // Its writes would raise it only on a pipe closed under the console
-        // lines: a failed write, never an end.
+        // Ignored, sent from outside too: the program's writes would raise it
+        // only on a pipe closed under its console lines, a failed write.
         GoesOn("BrokenPipe", SIGPIPE, false),
         // Run under nohup, it keeps the hang-up ignored; so for any other.
         GoesOn("HangUpIgnoredAtStart", SIGHUP, true),
         GoesOn("UserSignal2IgnoredAtStart", SIGUSR2, true),
+        GoesOn("TrapIgnoredAtStart", SIGTRAP, true),
         // The signal makes the shim fail the next allocation; the exit box
         // needs memory for what lies beneath it. A handler found at the start
         // for a signal other than a request to end is left to it.
         ExitCase{"OutOfMemory", SIGUSR1, {"End", "Enter"}, {}, true, 0,
-                 "Screen error: Not enough memory for screen move/copy", false}),
+                 "Screen error: Not enough memory for screen move/copy", false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
