@@ -242,14 +242,14 @@ bool StillInstalled(int signal_number) {
 
 // A user who ran the program with a signal ignored (nohup, a background job)
 // keeps it ignored. A signal other than a request to end that already has a
-// handler (a preloaded library's) is left to it. A fault at an instruction is
-// handled whatever was there: the kernel does not let it be ignored.
+// handler (a preloaded library's) is left to it. A fault is handled whatever
+// was there: the program's own cannot be ignored (OnEnd).
 bool TakesOver(int signal_number) {
   const Role role = RoleOf(signal_number);
   if (role == Role::kLeft) return false;
   struct sigaction current {};
   if (::sigaction(signal_number, nullptr, &current) != 0) return false;
-  if (IsRepeatingFault(signal_number)) return true;
+  if (role == Role::kFault) return true;
   if ((current.sa_flags & SA_SIGINFO) != 0) return role != Role::kEnding;
   if (current.sa_handler == SIG_IGN) return false;
   return role != Role::kEnding || current.sa_handler == SIG_DFL;
@@ -327,16 +327,24 @@ void EndAgent() {
 void OnEnd(int signal_number, siginfo_t* info, void* context) {
   // Ctrl-\ at a borrower's prompt is the borrower's, as Ctrl-C is.
   if (signal_number == SIGQUIT && state.lent) return;
+  struct sigaction previous = state.previous[static_cast<std::size_t>(signal_number)];
+  const bool sent = info == nullptr || info->si_code <= 0;
+  const bool sent_by_another = sent && (info == nullptr || info->si_pid != ::getpid());
+  // Only a fault is handled where the program found its signal ignored: one
+  // sent from elsewhere stays ignored, and the program's own (an abort) still
+  // ends it, as the kernel sees to with a fault at an instruction.
+  if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN) {
+    if (sent_by_another) return;
+    previous.sa_handler = SIG_DFL;
+  }
   EndAgent();
   RestoreTerminal(Queued::kDiscarded);
-  const struct sigaction previous = state.previous[static_cast<std::size_t>(signal_number)];
   ::sigaction(signal_number, &previous, nullptr);
   if (RoleOf(signal_number) != Role::kFault) {
     EndAfterPrevious(signal_number, previous, info, context);
     return;
   }
-  const bool sent_from_outside = info == nullptr || info->si_code <= 0;
-  if (IsRepeatingFault(signal_number) && !sent_from_outside) return;
+  if (IsRepeatingFault(signal_number) && !sent) return;
   ::raise(signal_number);
 }
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -149,6 +150,31 @@ TEST_F(TerminalSignalsTest, CrashSignalRestoresAndReachesThePreviousHandler) {
               (WIFEXITED(status) && WEXITSTATUS(status) != 0));
   const std::string drawn = Drawn();
   EXPECT_NE(drawn.find(kRestoreScreen), std::string::npos);
+  EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
+}
+
+// Started with SIGABRT ignored, the program that aborts still ends by it, as
+// abort makes sure, and gives the terminal back first; the same signal sent
+// from outside stays ignored.
+TEST_F(TerminalSignalsTest, AnAbortIgnoredAtTheStartIsIgnoredOnlyFromOutside) {
+  const pid_t child = StartChild([this] {
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    signal(SIGABRT, SIG_IGN);
+    TerminalPlatform& platform = Open();
+    platform.Present(Frame('A'), {1, 1, false});
+    if (fork() == 0) _exit(kill(getppid(), SIGABRT) == 0 ? 0 : 1);
+    wait(nullptr);
+    platform.Present(Frame('B'), {1, 1, false});
+    abort();
+  });
+  const int status = WaitForChild(child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  EXPECT_EQ(WTERMSIG(status), SIGABRT);
+  const std::string drawn = Drawn();
+  EXPECT_TRUE(Contains(drawn, std::string(80, 'B')));
+  EXPECT_EQ(drawn.find(kRestoreScreen), drawn.size() - std::strlen(kRestoreScreen))
+      << "given back once, at the abort";
   EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
 }
 
