@@ -10,8 +10,6 @@
 #include <clocale>
 #include <cstdlib>
 
-#include "terminal/terminfo_entry.h"
-
 namespace ostravander::platform {
 
 namespace {
@@ -79,12 +77,16 @@ ColourDepth ColourDepthFor(std::string_view term, std::string_view colorterm,
 // kind (a VT52, say) through terminfo's strings would take a second renderer
 // for terminals hardly anyone runs; a terminal that cannot move its cursor at
 // all (dumb: an editor's shell buffer, a serial log) would show the escape
-// sequences as text.
-std::optional<std::string> WhyNotDrivable(std::string_view term, bool known,
-                                          std::string_view cup) {
-  if (!known || IsAnsiCursorAddress(cup)) return std::nullopt;
-  return "needs a full-screen terminal; TERM=" + std::string(term) +
-         (cup.empty() ? " has no cursor moves" : " has no ANSI cursor moves");
+// sequences as text. A hardcopy terminal prints on paper, and a generic type
+// ("unknown", "dialup") says only that the terminal is not known; libtinfo
+// refuses both, whatever else their entries hold.
+std::optional<std::string> WhyNotDrivable(std::string_view term, const TerminfoEntry& terminfo) {
+  if (!terminfo.known) return std::nullopt;
+  const std::string named = "needs a full-screen terminal; TERM=" + std::string(term);
+  if (terminfo.hardcopy) return named + " is a printer";
+  if (terminfo.generic) return named + " is a generic type";
+  if (IsAnsiCursorAddress(terminfo.cup)) return std::nullopt;
+  return named + (terminfo.cup.empty() ? " has no cursor moves" : " has no ANSI cursor moves");
 }
 
 // UTF-8 only where the locale says so: a terminal whose locale names ASCII

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "terminal/screen_renderer.h"
+#include "terminal/terminfo_entry.h"
 #include "terminal/text_encoding.h"
 
 namespace ostravander::platform {
@@ -22,9 +23,9 @@ ColourDepth ColourDepthFor(std::string_view term, std::string_view colorterm,
 
 // Why the program cannot draw on a terminal of this type, in words fit for
 // the user; nothing where it can. The screen is drawn with ANSI cursor moves,
-// which a type terminfo does not know is taken to take.
-std::optional<std::string> WhyNotDrivable(std::string_view term, bool known,
-                                          std::string_view cup);
+// which a type terminfo does not know is taken to take. A hardcopy or a
+// generic type is refused whatever its entry holds, as libtinfo refuses it.
+std::optional<std::string> WhyNotDrivable(std::string_view term, const TerminfoEntry& terminfo);
 
 // The terminal's encoding for a locale of this codeset name.
 TextEncoding EncodingOfCodeset(std::string_view codeset);

@@ -90,7 +90,7 @@ std::unique_ptr<TerminalPlatform> TerminalPlatform::Open(std::string& error) {
   const char* colorterm = std::getenv("COLORTERM");
   const std::string_view term_name = term ? term : "";
   TerminfoEntry terminfo = ReadTerminfoEntry(std::string(term_name));
-  if (auto refusal = WhyNotDrivable(term_name, terminfo.known, terminfo.cup)) {
+  if (auto refusal = WhyNotDrivable(term_name, terminfo)) {
     error = std::move(*refusal);
     return nullptr;
   }

@@ -25,6 +25,8 @@ constexpr std::size_t kLargestEntry = 32768;
 constexpr std::size_t kLongestName = 256;
 
 // The places of the capabilities in the standard order (term.h's).
+constexpr std::size_t kGenericType = 6;
+constexpr std::size_t kHardCopy = 7;
 constexpr std::size_t kColours = 13;
 constexpr std::size_t kCursorAddress = 10;
 constexpr std::size_t kEnterAltCharset = 25;
@@ -33,7 +35,8 @@ constexpr std::size_t kAcsChars = 146;
 constexpr std::size_t kEnaAcs = 155;
 
 // Where ncurses looks on Debian (infocmp -D), after TERMINFO, ~/.terminfo and
-// TERMINFO_DIRS.
+// TERMINFO_DIRS. The first is its default, which an empty part of
+// TERMINFO_DIRS stands for.
 constexpr std::array<const char*, 3> kSystemDirectories = {"/etc/terminfo", "/lib/terminfo",
                                                            "/usr/share/terminfo"};
 
@@ -59,51 +62,21 @@ std::optional<std::string> ReadWhole(const std::string& path) {
   return bytes;
 }
 
-// The directories to look in, in ncurses's order; an empty part of
-// TERMINFO_DIRS stands for the system's own.
-std::vector<std::string> SearchDirectories() {
-  std::vector<std::string> directories;
-  if (const char* own = std::getenv("TERMINFO"); own != nullptr && *own != '\0') {
-    directories.emplace_back(own);
-  }
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-    directories.push_back(std::string(home) + "/.terminfo");
-  }
-  const auto add_system = [&directories] {
-    for (const char* directory : kSystemDirectories) directories.emplace_back(directory);
-  };
-  if (const char* list = std::getenv("TERMINFO_DIRS"); list != nullptr && *list != '\0') {
-    std::string_view rest = list;
-    for (;;) {
-      const std::size_t colon = rest.find(':');
-      const std::string_view part = rest.substr(0, colon);
-      if (part.empty()) {
-        add_system();
-      } else {
-        directories.emplace_back(part);
-      }
-      if (colon == std::string_view::npos) break;
-      rest.remove_prefix(colon + 1);
-    }
-  }
-  add_system();
-  return directories;
-}
-
 // A name that could reach outside the database is none.
 bool IsTerminalName(const std::string& term) {
   return !term.empty() && term.size() <= kLongestName && term.find('/') == std::string::npos &&
          term[0] != '.';
 }
 
-std::optional<std::string> FindCompiledEntry(const std::string& term) {
+std::optional<std::string> FindCompiledEntry(const std::string& term,
+                                             const TerminfoSearch& search) {
   if (!IsTerminalName(term)) return std::nullopt;
   constexpr char kHex[] = "0123456789abcdef";
   const auto first = static_cast<unsigned char>(term[0]);
   // By the first letter, or by its code in hex on file systems that ignore case.
   const std::string subdirectories[] = {std::string(1, term[0]),
                                         {kHex[first >> 4], kHex[first & 0x0F]}};
-  for (const std::string& directory : SearchDirectories()) {
+  for (const std::string& directory : search.Directories()) {
     for (const std::string& subdirectory : subdirectories) {
       if (auto bytes = ReadWhole(directory + "/" + subdirectory + "/" + term)) return bytes;
     }
@@ -224,7 +197,8 @@ std::optional<TerminfoEntry> ParseCompiledEntry(std::string_view bytes) {
   if (!reader.ok() || std::any_of(sizes.begin(), sizes.end(), [](int n) { return n < 0; })) {
     return std::nullopt;
   }
-  reader.Skip(static_cast<std::size_t>(sizes[0]) + static_cast<std::size_t>(sizes[1]));  // names, flags
+  reader.Skip(static_cast<std::size_t>(sizes[0]));  // the names
+  const std::string_view flags = reader.Bytes(static_cast<std::size_t>(sizes[1]));
   reader.AlignToEven();
   const std::vector<int> numbers = reader.Numbers(static_cast<std::size_t>(sizes[2]), number_width);
   const std::vector<int> string_offsets = reader.Shorts(static_cast<std::size_t>(sizes[3]));
@@ -234,8 +208,11 @@ std::optional<TerminfoEntry> ParseCompiledEntry(std::string_view bytes) {
     return index < string_offsets.size() ? TableString(table, string_offsets[index]).value_or("")
                                          : std::string();
   };
+  const auto flag = [&](std::size_t index) { return index < flags.size() && flags[index] == 1; };
   TerminfoEntry entry;
   entry.known = true;
+  entry.hardcopy = flag(kHardCopy);
+  entry.generic = flag(kGenericType);
   entry.cup = WithoutTerminfoPadding(string(kCursorAddress));
   entry.colour_count = kColours < numbers.size() ? std::max(0, numbers[kColours]) : 0;
   entry.line_drawing = LineDrawingSet::FromTerminfo(string(kAcsChars), string(kEnterAltCharset),
@@ -243,6 +220,11 @@ std::optional<TerminfoEntry> ParseCompiledEntry(std::string_view bytes) {
   entry.direct_colour =
       reader.at() < bytes.size() && HasExtendedCapability(reader, number_width, {"RGB", "Tc"});
   return entry;
+}
+
+std::string EnvironmentVariable(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
 }
 
 }  // namespace
@@ -266,8 +248,35 @@ std::string WithoutTerminfoPadding(std::string_view text) {
 
 bool IsAnsiCursorAddress(std::string_view cup) { return cup == "\x1b[%i%p1%d;%p2%dH"; }
 
-TerminfoEntry ReadTerminfoEntry(const std::string& term) {
-  const std::optional<std::string> compiled = FindCompiledEntry(term);
+TerminfoSearch TerminfoSearch::FromEnvironment() {
+  return {EnvironmentVariable("TERMINFO"), EnvironmentVariable("HOME"),
+          EnvironmentVariable("TERMINFO_DIRS"),
+          {kSystemDirectories.begin(), kSystemDirectories.end()}};
+}
+
+std::vector<std::string> TerminfoSearch::Directories() const {
+  std::vector<std::string> directories;
+  if (!terminfo.empty()) directories.push_back(terminfo);
+  if (!home.empty()) directories.push_back(home + "/.terminfo");
+  if (!terminfo_dirs.empty()) {
+    for (std::size_t start = 0;;) {
+      const std::size_t colon = terminfo_dirs.find(':', start);
+      const std::string part = terminfo_dirs.substr(start, colon - start);
+      if (!part.empty()) {
+        directories.push_back(part);
+      } else if (!system_directories.empty()) {
+        directories.push_back(system_directories.front());
+      }
+      if (colon == std::string::npos) break;
+      start = colon + 1;
+    }
+  }
+  directories.insert(directories.end(), system_directories.begin(), system_directories.end());
+  return directories;
+}
+
+TerminfoEntry ReadTerminfoEntry(const std::string& term, const TerminfoSearch& search) {
+  const std::optional<std::string> compiled = FindCompiledEntry(term, search);
   if (!compiled) return {};
   return ParseCompiledEntry(*compiled).value_or(TerminfoEntry{});
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "terminal/line_drawing_set.h"
 
@@ -11,6 +12,8 @@ namespace ostravander::platform {
 // differ from terminfo's own, which its header makes macros.
 struct TerminfoEntry {
   bool known = false;  // whether terminfo has the type at all
+  bool hardcopy = false;  // hc: a printing terminal, with no screen to draw on
+  bool generic = false;   // gn: a type such as "unknown" or "dialup" that names no terminal
   // cup, padding taken out; empty where the type cannot address the cursor.
   std::string cup;
   int colour_count = 0;  // colors; 0 where the entry gives none
@@ -18,9 +21,27 @@ struct TerminfoEntry {
   LineDrawingSet line_drawing;
 };
 
+// Where compiled entries are looked for, as ncurses looks: TERMINFO,
+// HOME's .terminfo, each part of TERMINFO_DIRS (an empty part stands for the
+// first system directory, ncurses's own default), then the system's
+// directories; in each, the subdirectory named by the first letter, then
+// the one named by its code in hex. An empty variable counts as unset.
+struct TerminfoSearch {
+  std::string terminfo;
+  std::string home;
+  std::string terminfo_dirs;
+  std::vector<std::string> system_directories;
+
+  // The environment's variables and Debian's directories (infocmp -D).
+  static TerminfoSearch FromEnvironment();
+  // The directories in the order they are looked in.
+  std::vector<std::string> Directories() const;
+};
+
 // The entry of the terminal type; a type terminfo does not know (or none)
 // gives an entry that is not known.
-TerminfoEntry ReadTerminfoEntry(const std::string& term);
+TerminfoEntry ReadTerminfoEntry(const std::string& term,
+                                const TerminfoSearch& search = TerminfoSearch::FromEnvironment());
 
 // Terminfo's delays, "$<5>" or "$<2*/>", taken out: they are for the library
 // that sends a string to wait on a slow line, and a terminal would draw them

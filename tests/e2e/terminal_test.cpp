@@ -54,8 +54,14 @@ TEST_P(UndrivableTerminalTest, EndsWithOneLineNamingTermAndLeavesTheTerminalAlon
   ExpectTerminalGivenBack();
 }
 
-INSTANTIATE_TEST_SUITE_P(Term, UndrivableTerminalTest, ::testing::Values("dumb", "vt52"),
-                         [](const auto& info) { return std::string(info.param); });
+// A hardcopy terminal is refused as those that cannot address the cursor.
+INSTANTIATE_TEST_SUITE_P(Term, UndrivableTerminalTest,
+                         ::testing::Values("dumb", "vt52", "diablo1740-lm", "tty33"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 
 
 

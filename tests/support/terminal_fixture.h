@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "terminal/terminal_platform.h"
@@ -34,6 +35,19 @@ std::string ReadAvailable(int fd);
 pid_t StartChild(const std::function<void()>& body);
 // The child's wait status once it has stopped or ended.
 int WaitForChild(pid_t child);
+
+// Sets an environment variable (unsets it, for nullptr) for its lifetime.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value);
+  ~ScopedVariable();
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
 
 // The signals the platform handles, as a program started from an interactive
 // shell gets them: at their default actions and not blocked. A run under

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
+#include "support/terminal_fixture.h"
 #include "terminal/terminfo_entry.h"
 
 namespace ostravander::platform {
@@ -114,12 +114,52 @@ TEST(TerminalCapabilitiesTest, DrivesTerminalsWithAnsiCursorMovesAndThoseTerminf
     EXPECT_EQ(entry.known, c.known);
     EXPECT_EQ(entry.colour_count, c.colours);
     EXPECT_FALSE(entry.direct_colour);
-    const auto refusal = WhyNotDrivable(c.term, entry.known, entry.cup);
+    const auto refusal = WhyNotDrivable(c.term, entry);
     EXPECT_EQ(!refusal, c.drivable) << refusal.value_or("");
     if (refusal) {
       EXPECT_NE(refusal->find("full-screen terminal"), std::string::npos) << *refusal;
       EXPECT_NE(refusal->find("TERM=" + c.term), std::string::npos) << *refusal;
     }
+  }
+}
+
+// A hardcopy terminal (hc) and a generic type (gn) are refused as libtinfo
+// refuses them, even with the ANSI cursor moves that would draw elsewhere.
+TEST(TerminalCapabilitiesTest, HardcopyAndGenericTypesAreRefusedWhateverTheirCursorMoves) {
+  const std::string ansi_cup = "\x1b[%i%p1%d;%p2%dH";
+  const struct {
+    const char* term;
+    bool hardcopy;
+    bool generic;
+    std::string cup;
+    const char* reason;  // nullptr: drivable
+  } cases[] = {
+      {"ansi-like", false, false, ansi_cup, nullptr},
+      {"printer-ansi", true, false, ansi_cup, "is a printer"},
+      {"printer", true, false, "", "is a printer"},
+      {"dialup-ansi", false, true, ansi_cup, "is a generic type"},
+      {"unknown", false, true, "", "is a generic type"},
+      {"both", true, true, ansi_cup, "is a printer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    TerminfoEntry entry;
+    entry.known = true;
+    entry.hardcopy = c.hardcopy;
+    entry.generic = c.generic;
+    entry.cup = c.cup;
+    const auto refusal = WhyNotDrivable(c.term, entry);
+    ASSERT_EQ(refusal.has_value(), c.reason != nullptr) << refusal.value_or("");
+    if (refusal) {
+      EXPECT_EQ(*refusal, "needs a full-screen terminal; TERM=" + std::string(c.term) + " " + c.reason);
+    }
+  }
+  // Debian's hardcopy and generic entries (ncurses-term has most of them).
+  for (const char* term : {"tty33", "diablo1740-lm", "unknown"}) {
+    const TerminfoEntry entry = ReadTerminfoEntry(term);
+    if (!entry.known) continue;
+    EXPECT_TRUE(entry.hardcopy || entry.generic) << term;
+    EXPECT_TRUE(WhyNotDrivable(term, entry)) << term;
   }
 }
 
@@ -155,27 +195,7 @@ TEST(TerminalCapabilitiesTest, CodesetOfLocaleName) {
   EXPECT_EQ(CodesetOfLocaleName(""), "");
 }
 
-// Sets an environment variable for its lifetime.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    setenv(name, value, 1);
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing::ScopedVariable;
 
 TEST(TerminalCapabilitiesTest, EnvironmentCodesetAlsoOfALocaleTheSystemLacks) {
   const struct {
