@@ -248,6 +248,10 @@ std::string WithoutTerminfoPadding(std::string_view text) {
 
 bool IsAnsiCursorAddress(std::string_view cup) { return cup == "\x1b[%i%p1%d;%p2%dH"; }
 
+TerminfoEntry TerminfoEntryFromCompiled(std::string_view compiled) {
+  return ParseCompiledEntry(compiled).value_or(TerminfoEntry{});
+}
+
 TerminfoSearch TerminfoSearch::FromEnvironment() {
   return {EnvironmentVariable("TERMINFO"), EnvironmentVariable("HOME"),
           EnvironmentVariable("TERMINFO_DIRS"),
@@ -277,8 +281,7 @@ std::vector<std::string> TerminfoSearch::Directories() const {
 
 TerminfoEntry ReadTerminfoEntry(const std::string& term, const TerminfoSearch& search) {
   const std::optional<std::string> compiled = FindCompiledEntry(term, search);
-  if (!compiled) return {};
-  return ParseCompiledEntry(*compiled).value_or(TerminfoEntry{});
+  return compiled ? TerminfoEntryFromCompiled(*compiled) : TerminfoEntry{};
 }
 
 }  // namespace ostravander::platform

@@ -43,6 +43,10 @@ struct TerminfoSearch {
 TerminfoEntry ReadTerminfoEntry(const std::string& term,
                                 const TerminfoSearch& search = TerminfoSearch::FromEnvironment());
 
+// What the program takes from the bytes of a compiled entry (term(5)); an
+// entry that is not well formed is not known.
+TerminfoEntry TerminfoEntryFromCompiled(std::string_view compiled);
+
 // Terminfo's delays, "$<5>" or "$<2*/>", taken out: they are for the library
 // that sends a string to wait on a slow line, and a terminal would draw them
 // as text.
