@@ -42,8 +42,10 @@ constexpr std::array<const char*, 3> kSystemDirectories = {"/etc/terminfo", "/li
 
 bool IsPaddingByte(char c) { return (c >= '0' && c <= '9') || c == '.' || c == '*' || c == '/'; }
 
-// Only a regular file: opening a pipe or a device could wait for ever.
-std::optional<std::string> ReadWhole(const std::string& path) {
+// Only a regular file: opening a pipe or a device could wait for ever. As
+// libtinfo does, only the first kLargestEntry bytes are read, and an entry
+// is taken from them whatever follows.
+std::optional<std::string> ReadEntryFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   struct stat file {};
@@ -51,14 +53,16 @@ std::optional<std::string> ReadWhole(const std::string& path) {
     ::close(fd);
     return std::nullopt;
   }
-  std::string bytes;
-  char chunk[4096];
+  std::string bytes(kLargestEntry, '\0');
+  std::size_t filled = 0;
   ssize_t count = 0;
-  while ((count = ::read(fd, chunk, sizeof chunk)) > 0 && bytes.size() <= kLargestEntry) {
-    bytes.append(chunk, static_cast<std::size_t>(count));
+  while (filled < bytes.size() &&
+         (count = ::read(fd, bytes.data() + filled, bytes.size() - filled)) > 0) {
+    filled += static_cast<std::size_t>(count);
   }
   ::close(fd);
-  if (count < 0 || bytes.size() > kLargestEntry) return std::nullopt;
+  if (count < 0) return std::nullopt;
+  bytes.resize(filled);
   return bytes;
 }
 
@@ -78,7 +82,7 @@ std::optional<std::string> FindCompiledEntry(const std::string& term,
                                         {kHex[first >> 4], kHex[first & 0x0F]}};
   for (const std::string& directory : search.Directories()) {
     for (const std::string& subdirectory : subdirectories) {
-      if (auto bytes = ReadWhole(directory + "/" + subdirectory + "/" + term)) return bytes;
+      if (auto bytes = ReadEntryFile(directory + "/" + subdirectory + "/" + term)) return bytes;
     }
   }
   return std::nullopt;

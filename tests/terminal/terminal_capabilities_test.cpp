@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 
 #include "support/terminal_fixture.h"
@@ -42,6 +43,8 @@ TEST(TerminalCapabilitiesTest, ColourDepthByTermNameAndColorterm) {
       {"linux-m", "", ColourDepth::kMonochrome},
       {"xterm-256color", "truecolor", ColourDepth::kTrueColour},
       {"tmux-256color", "24bit", ColourDepth::kTrueColour},
+      {"xterm", "TrueColor", ColourDepth::kTrueColour},
+      {"xterm", "24BIT", ColourDepth::kTrueColour},
       {"xterm", "yes", ColourDepth::k16},
       {"xterm", "256", ColourDepth::k16},
       // COLORTERM travels with the environment; these terminals are named.
@@ -209,9 +212,12 @@ TEST(TerminalCapabilitiesTest, EnvironmentCodesetAlsoOfALocaleTheSystemLacks) {
       {"xx_YY.ISO-8859-2", "ISO-8859-2"},
       {"xx_YY", "ANSI_X3.4-1968"},
   };
+  // The program's own locale is left as it was.
+  const std::string own = std::setlocale(LC_CTYPE, nullptr);
   for (const auto& c : cases) {
     ScopedVariable lc_all("LC_ALL", c.lc_all);
     EXPECT_EQ(EnvironmentCodeset(), c.codeset) << "LC_ALL=" << c.lc_all;
+    EXPECT_EQ(std::setlocale(LC_CTYPE, nullptr), own) << "LC_ALL=" << c.lc_all;
   }
 }
 

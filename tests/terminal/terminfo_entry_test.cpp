@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <fstream>
 #include <ostream>
 #include <set>
@@ -60,14 +62,17 @@ void AppendReading(std::string& out, const char* name) {
 
 // libtinfo's readings of all the names, taken in a child process: setupterm
 // leaks what it read of each entry it refuses (the hardcopy and generic
-// types), and the child leaves with _exit, before the leak check.
-std::vector<LibtinfoReading> ReadWithLibtinfo(const std::vector<std::string>& names) {
+// types), and the child leaves with _exit, before the leak check. They come
+// from the system's database, after the one at terminfo where it is given.
+std::vector<LibtinfoReading> ReadWithLibtinfo(const std::vector<std::string>& names,
+                                              const std::string& terminfo = "") {
   int pipe_ends[2];
   if (::pipe(pipe_ends) != 0) return {};
   const pid_t child = testing::StartChild([&] {
     ::close(pipe_ends[0]);
-    // The system's database alone, as the program's reader is given it.
+    // No database but those asked for, as the program's reader is given them.
     for (const char* variable : {"TERMINFO", "TERMINFO_DIRS", "HOME"}) ::unsetenv(variable);
+    if (!terminfo.empty()) ::setenv("TERMINFO", terminfo.c_str(), 1);
     std::string out;
     for (const std::string& name : names) AppendReading(out, name.c_str());
     for (std::size_t at = 0; at < out.size();) {
@@ -195,6 +200,9 @@ class CompiledEntriesTest : public ::testing::Test {
       "t-tc|Tc flag after others,\n\tAX, XT, Tc, colors#256, Ms=\\E]52;%p1%s;%p2%s\\007,\n"
       "\tcup=\\E[%i%p1%d;%p2%dH,\n"
       "t-rgb-number|RGB as a number,\n\tRGB#8, colors#256, cup=\\E[%i%p1%d;%p2%dH,\n"
+      "t-rgb-zero|RGB as no bits,\n\tRGB#0, colors#256, cup=\\E[%i%p1%d;%p2%dH,\n"
+      "t-rgb-string|RGB as a string,\n\tRGB=8/8/8, colors#256, cup=\\E[%i%p1%d;%p2%dH,\n"
+      "t-rgb-cancelled|RGB cancelled,\n\tRGB@, use=t-rgb-string,\n"
       "t-direct|32-bit numbers,\n\tRGB, colors#0x1000000, cup=\\E[%i%p1%d;%p2%dH,\n"
       "t-other|other extended flags,\n\tAX, XT, colors#256, cup=\\E[%i%p1%d;%p2%dH$<5>,\n"
       "t-none|nothing but a bell,\n\tbel=^G,\n"
@@ -213,7 +221,9 @@ TEST_F(CompiledEntriesTest, TheRgbAndTcFlagsAndThirtyTwoBitNumbersAreRead) {
     bool generic = false;
   } cases[] = {
       {"t-rgb", 256, true, true},         {"t-tc", 256, true, true},
-      {"t-rgb-number", 256, true, true},  {"t-direct", 0x1000000, true, true},
+      {"t-rgb-number", 256, true, true},  {"t-rgb-zero", 256, false, true},
+      {"t-rgb-string", 256, true, true},  {"t-rgb-cancelled", 256, false, true},
+      {"t-direct", 0x1000000, true, true},
       {"t-other", 256, false, true},      {"t-none", 0, false, false},
       {"t-hardcopy", 0, false, true, true, false},
       {"t-generic", 0, false, true, false, true},
@@ -228,8 +238,10 @@ TEST_F(CompiledEntriesTest, TheRgbAndTcFlagsAndThirtyTwoBitNumbersAreRead) {
     EXPECT_EQ(entry.hardcopy, c.hardcopy);
     EXPECT_EQ(entry.generic, c.generic);
   }
-  // Names that would reach outside the database are none.
-  for (const char* term : {"../t-rgb", "t/../t-rgb", ".", ""}) {
+  // Names that would reach outside the database, or into another of its
+  // directories, are none.
+  std::filesystem::create_directories(tic_.Path("db/t/t-sub"));
+  for (const char* term : {"../t-rgb", "t/../t-rgb", "t-sub/../t-rgb", ".", ""}) {
     EXPECT_FALSE(Read(term).known) << term;
   }
 }
@@ -258,6 +270,60 @@ std::ostream& operator<<(std::ostream& out, const SearchCase& c) {
   const auto named = [](const char* value) { return value ? value : "(unset)"; };
   return out << "TERMINFO=" << named(c.terminfo) << " HOME=" << named(c.home)
              << " TERMINFO_DIRS=" << named(c.terminfo_dirs);
+}
+
+// A copy of the compiled entry from, with edit made to its bytes.
+void CopyEntry(const std::string& from, const std::string& to,
+               const std::function<void(std::string&)>& edit) {
+  std::ifstream in(from, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  edit(bytes);
+  std::ofstream(to, std::ios::binary) << bytes;
+}
+
+// The place of a boolean in a compiled entry: after the header and the names.
+std::size_t BooleanAt(const std::string& bytes, std::size_t index) {
+  const auto names_size = static_cast<unsigned char>(bytes[2]) |
+                          static_cast<unsigned char>(bytes[3]) << 8;
+  return 12 + names_size + index;
+}
+
+// Files that tic does not write, read as libtinfo reads them: a boolean is
+// set only by a 1 (hc and gn here by 2 and by 254, the byte of a cancelled
+// one), and an entry is taken from a file's first 32 KB whatever follows.
+TEST_F(CompiledEntriesTest, OddFilesAreReadAsLibtinfoReadsThem) {
+  constexpr std::size_t kGenericType = 6;
+  constexpr std::size_t kHardCopy = 7;
+  const std::string hardcopy = tic_.Path("db/t/t-hardcopy");
+  const std::string generic = tic_.Path("db/t/t-generic");
+  const struct {
+    const char* name;
+    std::string from;
+    std::function<void(std::string&)> edit;
+  } files[] = {
+      {"t-hc-two", hardcopy, [](std::string& b) { b[BooleanAt(b, kHardCopy)] = 2; }},
+      {"t-hc-cancelled", hardcopy, [](std::string& b) { b[BooleanAt(b, kHardCopy)] = '\xfe'; }},
+      {"t-gn-two", generic, [](std::string& b) { b[BooleanAt(b, kGenericType)] = 2; }},
+      {"t-hc-set", tic_.Path("db/t/t-rgb"), [](std::string& b) { b[BooleanAt(b, kHardCopy)] = 1; }},
+      {"t-long-file", tic_.Path("db/t/t-rgb"), [](std::string& b) { b.append(40000, '\0'); }},
+  };
+  std::vector<std::string> names;
+  for (const auto& file : files) {
+    CopyEntry(file.from, tic_.Path("db/t/") + file.name, file.edit);
+    names.push_back(file.name);
+  }
+  const std::vector<LibtinfoReading> readings = ReadWithLibtinfo(names, tic_.Path("db"));
+  ASSERT_EQ(readings.size(), names.size()) << "the child's readings did not all come back";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    const TerminfoEntry entry = Read(names[i]);
+    EXPECT_TRUE(entry.known);
+    EXPECT_EQ(!entry.hardcopy && !entry.generic, readings[i].taken);
+    if (readings[i].taken) {
+      EXPECT_EQ(entry.colour_count, readings[i].colours);
+    }
+  }
+  EXPECT_TRUE(Read("t-long-file").direct_colour);
 }
 
 // Databases that each hold t-where with a colors# of their own, so that the
