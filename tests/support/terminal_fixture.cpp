@@ -55,6 +55,18 @@ int WaitForChild(pid_t child) {
   return status;
 }
 
+platform::TerminfoSearch SystemTerminfoSearch() {
+  platform::TerminfoSearch search = platform::TerminfoSearch::FromEnvironment();
+  search.terminfo.clear();
+  search.home.clear();
+  search.terminfo_dirs.clear();
+  return search;
+}
+
+platform::TerminfoEntry SystemTerminfoEntry(const std::string& term) {
+  return platform::ReadTerminfoEntry(term, SystemTerminfoSearch());
+}
+
 ScopedVariable::ScopedVariable(const char* name, const char* value) : name_(name) {
   if (const char* old = getenv(name)) old_ = old;
   if (value != nullptr) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "terminal/terminal_platform.h"
+#include "terminal/terminfo_entry.h"
 
 // A pseudo-terminal for the tests of the terminal backend, in place of the
 // controlling terminal.
@@ -35,6 +36,11 @@ std::string ReadAvailable(int fd);
 pid_t StartChild(const std::function<void()>& body);
 // The child's wait status once it has stopped or ended.
 int WaitForChild(pid_t child);
+
+// The system's terminfo database alone, whatever TERMINFO, HOME and
+// TERMINFO_DIRS the tests run with, and an entry read from it.
+platform::TerminfoSearch SystemTerminfoSearch();
+platform::TerminfoEntry SystemTerminfoEntry(const std::string& term);
 
 // Sets an environment variable (unsets it, for nullptr) for its lifetime.
 class ScopedVariable {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/terminal_fixture.h"
 #include "terminal/terminfo_entry.h"
 
 namespace ostravander::platform {
@@ -70,7 +71,7 @@ TEST(LineDrawingSetTest, OfTerminalsTheTerminfoDatabaseKnows) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.term);
-    const LineDrawingSet set = ReadTerminfoEntry(c.term).line_drawing;
+    const LineDrawingSet set = testing::SystemTerminfoEntry(c.term).line_drawing;
     ASSERT_FALSE(set.empty());
     EXPECT_EQ(set.enable(), c.enable);
     EXPECT_EQ(set.enter(), c.enter);
@@ -81,12 +82,12 @@ TEST(LineDrawingSetTest, OfTerminalsTheTerminfoDatabaseKnows) {
     EXPECT_TRUE(set.DrawsLines());
   }
   // The VT52's set has a line or two, but no corners: boxes cannot be drawn.
-  const LineDrawingSet vt52 = ReadTerminfoEntry("vt52").line_drawing;
+  const LineDrawingSet vt52 = testing::SystemTerminfoEntry("vt52").line_drawing;
   EXPECT_FALSE(vt52.empty());
   EXPECT_FALSE(vt52.DrawsLines());
   EXPECT_EQ(vt52.CharacterFor('q'), '\0');
   for (const char* term : {"dumb", "no-such-terminal", ""}) {
-    EXPECT_TRUE(ReadTerminfoEntry(term).line_drawing.empty()) << term;
+    EXPECT_TRUE(testing::SystemTerminfoEntry(term).line_drawing.empty()) << term;
   }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/glyphs.h"
 #include "support/cp437_text.h"
 #include "support/printers.h"
+#include "support/terminal_fixture.h"
 
 namespace ostravander::platform {
 namespace {
@@ -470,7 +471,7 @@ TEST(ScreenRendererGlyphTest, AFullRedrawEnablesTheSetAndSelectsOneBeforeItsFirs
 // The VT52's set has a horizontal line and no corners: a box is all ASCII,
 // and the set is never entered.
 TEST(ScreenRendererGlyphTest, WithASetThatLacksCornersEveryLineIsAStandIn) {
-  const LineDrawingSet vt52 = ReadTerminfoEntry("vt52").line_drawing;
+  const LineDrawingSet vt52 = testing::SystemTerminfoEntry("vt52").line_drawing;
   ASSERT_FALSE(vt52.empty());
   ScreenCells frame = Blank();
   const char box[3][4] = {"\xda\xc4\xbf", "\xb3 \xb3", "\xc0\xc4\xd9"};

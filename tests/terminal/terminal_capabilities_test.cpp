@@ -113,7 +113,7 @@ TEST(TerminalCapabilitiesTest, DrivesTerminalsWithAnsiCursorMovesAndThoseTerminf
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("TERM=" + c.term);
-    const TerminfoEntry entry = ReadTerminfoEntry(c.term);
+    const TerminfoEntry entry = testing::SystemTerminfoEntry(c.term);
     EXPECT_EQ(entry.known, c.known);
     EXPECT_EQ(entry.colour_count, c.colours);
     EXPECT_FALSE(entry.direct_colour);
@@ -159,7 +159,7 @@ TEST(TerminalCapabilitiesTest, HardcopyAndGenericTypesAreRefusedWhateverTheirCur
   }
   // Debian's hardcopy and generic entries (ncurses-term has most of them).
   for (const char* term : {"tty33", "diablo1740-lm", "unknown"}) {
-    const TerminfoEntry entry = ReadTerminfoEntry(term);
+    const TerminfoEntry entry = testing::SystemTerminfoEntry(term);
     if (!entry.known) continue;
     EXPECT_TRUE(entry.hardcopy || entry.generic) << term;
     EXPECT_TRUE(WhyNotDrivable(term, entry)) << term;

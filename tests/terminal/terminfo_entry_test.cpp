@@ -118,8 +118,7 @@ std::vector<LibtinfoReading> ReadWithLibtinfo(const std::vector<std::string>& na
 // Every entry of the system's database reads as libtinfo reads it, and those
 // libtinfo refuses (hardcopy and generic types) are the ones marked so.
 TEST(TerminfoEntryTest, ReadsEveryEntryOfTheDatabaseAsLibtinfoDoes) {
-  TerminfoSearch system_only = TerminfoSearch::FromEnvironment();
-  system_only.terminfo = system_only.home = system_only.terminfo_dirs = "";
+  const TerminfoSearch system_only = testing::SystemTerminfoSearch();
   std::set<std::string> found;
   for (const std::string& directory : system_only.system_directories) {
     std::error_code error;
