@@ -15,13 +15,27 @@ record=$OSTRAV_AGENT_RECORD
 [ -n "$OSTRAV_AGENT_PID_FILE" ] && echo $$ > "$OSTRAV_AGENT_PID_FILE"
 printf '%s\n' "$*" > "$record/args"
 stty -a > "$record/stty" 2>&1
-sed -n 's/^flags:[[:space:]]*//p' /proc/$$/fdinfo/0 > "$record/flags"
+# What the shell reads of itself it reads with its own builtins: a child
+# would read it from outside, at a moment the shell is not as it started
+# (dash holds every signal back, and a pipeline's ends open, while it
+# starts a child).
 # Below 10: the shell keeps its own (the script, saved duplicates) above.
-ls /proc/$$/fd | grep -v '^[0-9][0-9]' | sort -n > "$record/fds"
-grep '^SigBlk:' /proc/$$/status > "$record/sigblk"
-while read -r field value; do
-  [ "$field" = SigIgn: ] && echo "$value" > "$record/sigign"
-done < /proc/$$/status
+for fd in 0 1 2 3 4 5 6 7 8 9; do
+  [ -h /proc/$$/fd/$fd ] && echo $fd
+done > "$record/fds"
+# The line of a /proc file that starts with a label, the label left out.
+field() {
+  while read -r label value; do
+    [ "$label" = "$1" ] && { printf '%s\n' "$value"; return; }
+  done < "$2"
+}
+field SigBlk: /proc/$$/status > "$record/sigblk"
+field SigIgn: /proc/$$/status > "$record/sigign"
+# read takes standard input, which the file then stands in: the terminal's
+# flags are read through a copy of its descriptor.
+exec 9<&0
+field flags: /proc/$$/fdinfo/9 > "$record/flags"
+exec 9<&-
 if [ -n "$OSTRAV_AGENT_STOPS" ]; then
   stty -echo; kill -TSTP $PPID; sleep 0.3; kill -CONT $PPID; sleep 0.2
   stty -a > "$record/stty_after_stop" 2>&1

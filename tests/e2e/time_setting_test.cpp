@@ -616,7 +616,7 @@ TEST_F(PasswordTest, APasswordIsAskedOnTheTerminalAndTheScreenComesBack) {
   // Nothing of the program's but the terminal and the notify descriptor.
   EXPECT_EQ(ReadFile((record / "fds").string()), "0\n1\n2\n3\n");
   // The signal mask the program was started with: none held back.
-  EXPECT_EQ(ReadFile((record / "sigblk").string()), "SigBlk:\t0000000000000000\n");
+  EXPECT_EQ(ReadFile((record / "sigblk").string()), "0000000000000000\n");
   // The program's own ignoring of SIGPIPE is not the agent's.
   const std::string ignored = ReadFile((record / "sigign").string()).value_or("");
   ASSERT_FALSE(ignored.empty());
