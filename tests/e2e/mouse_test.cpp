@@ -31,12 +31,13 @@ TEST_F(MouseTest, DragThroughTheMenuAndClickCancel) {
   const int col = kMenuItemColumn + 1;
   pane().Bytes(Press(col, kAboutRow) + DragTo(col, kCatalogRow));
   const ScreenWait followed =
-      pane().WaitFor([](const CapturedScreen& s) { return MenuWithHint(s, kCatalogHint); });
-  ASSERT_TRUE(followed) << "the highlight did not follow the pointer:\n" << followed.screen.Dump();
+      pane().WaitFor("the highlight following the pointer to Catalog",
+                     [](const CapturedScreen& s) { return MenuWithHint(s, kCatalogHint); });
+  ASSERT_TRUE(followed);
 
   pane().Bytes(DragTo(col, kQuitRow) + Release(col, kQuitRow));
-  const ScreenWait box = pane().WaitFor(ExitBoxShown);
-  ASSERT_TRUE(box) << "releasing on Quit did not choose it:\n" << box.screen.Dump();
+  const ScreenWait box = pane().WaitFor("the exit box, for the release on Quit", ExitBoxShown);
+  ASSERT_TRUE(box);
 
   int cancel_row = 0;
   int cancel_col = 0;
@@ -46,10 +47,11 @@ TEST_F(MouseTest, DragThroughTheMenuAndClickCancel) {
   }
   ASSERT_NE(cancel_col, 0);
   pane().Bytes(Press(cancel_col + 3, cancel_row) + Release(cancel_col + 3, cancel_row));
-  const ScreenWait back = pane().WaitFor(
-      [](const CapturedScreen& s) { return MenuWithHint(s, kQuitHint) && !ExitBoxShown(s); });
-  EXPECT_TRUE(back) << "a click on Cancel did not return to the menu:\n" << back.screen.Dump();
-  EXPECT_EQ(pane().WaitForExit(100ms), std::nullopt) << "the click on Cancel ended the program";
+  EXPECT_TRUE(pane().WaitFor(
+      "the menu back on Quit after the click on Cancel",
+      [](const CapturedScreen& s) { return MenuWithHint(s, kQuitHint) && !ExitBoxShown(s); }));
+  ASSERT_NO_FATAL_FAILURE(HearTheMenuBeep());
+  EXPECT_EQ(pane().WaitForExit(0ms), std::nullopt) << "the click on Cancel ended the program";
 }
 
 // The wheel's notches, as SGR reports and in the classic form.
@@ -72,21 +74,21 @@ TEST_F(MouseTest, TheWheelScrollsTheStoryAndNothingElse) {
     return [row](const CapturedScreen& s) { return s.Find("Any peon-like fool", row) != 0; };
   };
   const auto story_top = pitch_on(11);
-  const ScreenWait opened = pane().WaitFor(story_top, true);
-  ASSERT_TRUE(opened) << "the wheel in the menu did something:\n" << opened.screen.Dump();
+  const ScreenWait opened =
+      pane().WaitFor("the story at its top, the wheel in the menu having done nothing", story_top, true);
+  ASSERT_TRUE(opened);
   pane().Bytes(WheelDown(40, 10));
-  const ScreenWait notch = pane().WaitFor(pitch_on(8), true);
-  ASSERT_TRUE(notch) << "a notch did not scroll three lines:\n" << notch.screen.Dump();
+  const ScreenWait notch = pane().WaitFor("the story three lines down after a notch", pitch_on(8), true);
+  ASSERT_TRUE(notch);
   EXPECT_FALSE(story_end(notch.screen)) << notch.screen.Dump();
   pane().Bytes(WheelDown(40, 10) + ClassicWheelDown(40, 10) + ClassicWheelDown(2, 2));
-  const ScreenWait end = pane().WaitFor(story_end, true);
-  ASSERT_TRUE(end) << end.screen.Dump();
+  const ScreenWait end = pane().WaitFor("the story's end after three more notches", story_end, true);
+  ASSERT_TRUE(end);
   std::string up;
   for (int notch_up = 0; notch_up < 6; ++notch_up) up += WheelUp(40, 10);
   pane().Bytes(up);
-  const ScreenWait top = pane().WaitFor(
-      [&](const CapturedScreen& s) { return SameButTheClock(s, opened.screen); }, true);
-  ASSERT_TRUE(top) << "the wheel did not go back to the top:\n" << top.screen.Dump();
+  ASSERT_TRUE(pane().WaitForScreen("the story back at its top after six notches up", opened.screen,
+                                   InTheClockField));
 }
 
 bool NoticeShown(const CapturedScreen& s) { return s.Contains("needs a terminal of at least"); }
@@ -95,8 +97,8 @@ bool NoticeShown(const CapturedScreen& s) { return s.Contains("needs a terminal 
 // release comes under the notice, which throws it away.
 void ReleaseUnderTheNotice(PaneRun& pane, int col, int row) {
   pane.Resize(60, 20);
-  const ScreenWait notice = pane.WaitFor(NoticeShown);
-  ASSERT_TRUE(notice) << notice.screen.Dump();
+  const ScreenWait notice = pane.WaitFor("the notice asking for 80x25", NoticeShown);
+  ASSERT_TRUE(notice);
   pane.Bytes(Release(col, row));
   pane.Resize(80, 25);
 }
@@ -105,23 +107,26 @@ TEST_F(MouseTest, APressHeldAcrossTheTooSmallNoticeChoosesNothing) {
   ASSERT_NO_FATAL_FAILURE(StartAtMainMenu());
   const int col = kMenuItemColumn + 1;
   pane().Bytes(Press(col, kAboutRow) + DragTo(col, kCatalogRow));
-  ASSERT_TRUE(pane().WaitFor([](const CapturedScreen& s) { return MenuWithHint(s, kCatalogHint); }));
+  ASSERT_TRUE(pane().WaitFor("the highlight dragged to Catalog", [](const CapturedScreen& s) {
+    return MenuWithHint(s, kCatalogHint);
+  }));
   ASSERT_NO_FATAL_FAILURE(ReleaseUnderTheNotice(pane(), col, kCatalogRow));
-  const ScreenWait back = pane().WaitFor(
-      [](const CapturedScreen& s) { return !NoticeShown(s) && MenuWithHint(s, kCatalogHint); });
-  ASSERT_TRUE(back) << back.screen.Dump();
+  ASSERT_TRUE(pane().WaitFor("the menu back on Catalog after the notice", [](const CapturedScreen& s) {
+    return !NoticeShown(s) && MenuWithHint(s, kCatalogHint);
+  }));
   pane().Keys({"Down"});
   const ScreenWait moved = pane().WaitFor(
+      "the Ostravander item after Down",
       [](const CapturedScreen& s) { return MenuWithHint(s, kOstravanderHint); }, true);
-  ASSERT_TRUE(moved) << "Down did nothing after the notice:\n" << moved.screen.Dump();
+  ASSERT_TRUE(moved);
   EXPECT_FALSE(moved.screen.Contains("Catalog of Fine")) << moved.screen.Dump();
 }
 
 TEST_F(MouseTest, ADragHeldAcrossTheTooSmallNoticeLeavesTheBoxWhereItWasDragged) {
   ASSERT_NO_FATAL_FAILURE(StartAtMainMenu());
   pane().Keys({"End", "Enter"});
-  const ScreenWait box = pane().WaitFor(ExitBoxShown, true);
-  ASSERT_TRUE(box) << box.screen.Dump();
+  const ScreenWait box = pane().WaitFor("the exit box", ExitBoxShown, true);
+  ASSERT_TRUE(box);
   const std::string title = " Exit Ostravander ";
   int title_row = 1;
   while (title_row < 25 && box.screen.Find(title, title_row) == 0) ++title_row;
@@ -131,15 +136,14 @@ TEST_F(MouseTest, ADragHeldAcrossTheTooSmallNoticeLeavesTheBoxWhereItWasDragged)
   const auto dragged = [&](const CapturedScreen& s) {
     return !NoticeShown(s) && s.Find(title, title_row + 2) == title_col + 5;
   };
-  ASSERT_TRUE(pane().WaitFor(dragged));
+  ASSERT_TRUE(pane().WaitFor("the box dragged two rows down and five columns right", dragged));
   ASSERT_NO_FATAL_FAILURE(ReleaseUnderTheNotice(pane(), title_col + 3, title_row + 2));
-  const ScreenWait back = pane().WaitFor(dragged);
-  ASSERT_TRUE(back) << "the box is not where it was dragged:\n" << back.screen.Dump();
+  ASSERT_TRUE(pane().WaitFor("the box where it was dragged, after the notice", dragged));
   pane().Bytes(DragTo(title_col + 10, title_row + 4));  // moves nothing now
   pane().Keys({"Escape"});
-  const ScreenWait closed = pane().WaitFor(
-      [](const CapturedScreen& s) { return MenuWithHint(s, kQuitHint) && !ExitBoxShown(s); });
-  ASSERT_TRUE(closed) << "Esc did not close the box after the notice:\n" << closed.screen.Dump();
+  ASSERT_TRUE(pane().WaitFor(
+      "the menu back on Quit after Esc",
+      [](const CapturedScreen& s) { return MenuWithHint(s, kQuitHint) && !ExitBoxShown(s); }));
 }
 
 }  // namespace

@@ -60,6 +60,17 @@ std::vector<std::string> EnvironmentCommand(const std::vector<std::string>& chan
   return command;
 }
 
+// Every cell not skipped the same, renditions and all.
+bool SameCells(const CapturedScreen& a, const CapturedScreen& b, const testing::SkippedCells& skipped) {
+  if (a.columns() != b.columns() || a.rows() != b.rows()) return false;
+  for (int row = 1; row <= a.rows(); ++row) {
+    for (int col = 1; col <= a.columns(); ++col) {
+      if ((!skipped || !skipped(col, row)) && !(a.At(col, row) == b.At(col, row))) return false;
+    }
+  }
+  return true;
+}
+
 std::string Hex(unsigned char byte) {
   std::ostringstream hex;
   hex << std::hex << static_cast<int>(byte);
@@ -154,22 +165,61 @@ std::string PaneRun::File(const std::string& name) const {
   return (dir_.path() / name).string();
 }
 
-CapturedScreen PaneRun::Capture(bool colours) const {
+std::string PaneRun::CaptureText() const {
   // Always with the escapes: they also tell the line-drawing set's cells.
-  return CapturedScreen::Parse(Tmux({"capture-pane", "-p", "-e", "-N", "-t", kTarget}).out,
-                               columns_, rows_, colours);
+  return Tmux({"capture-pane", "-p", "-e", "-N", "-t", kTarget}).out;
 }
 
-ScreenWait PaneRun::WaitFor(const ScreenCondition& condition, bool colours,
-                            std::chrono::milliseconds timeout) const {
+CapturedScreen PaneRun::Capture(bool colours) const {
+  return CapturedScreen::Parse(CaptureText(), columns_, rows_, colours);
+}
+
+ScreenWait PaneRun::WaitFor(const std::string& awaited, const ScreenCondition& condition,
+                            bool colours, std::chrono::milliseconds timeout) const {
   const auto deadline = Clock::now() + timeout;
   ScreenWait wait;
+  wait.awaited = awaited;
+  wait.timeout = timeout;
   for (;;) {
-    wait.screen = Capture(colours);
+    const std::string text = CaptureText();
+    wait.screen = CapturedScreen::Parse(text, columns_, rows_, colours);
     wait.found = condition(wait.screen);
-    if (wait.found || Clock::now() >= deadline) return wait;
+    if (wait.found || Clock::now() >= deadline) {
+      wait.shown = colours ? wait.screen : CapturedScreen::Parse(text, columns_, rows_, true);
+      return wait;
+    }
     PollPause();
   }
+}
+
+ScreenWait PaneRun::WaitForScreen(const std::string& awaited, const CapturedScreen& expected,
+                                  const testing::SkippedCells& skipped,
+                                  const ScreenCondition& also) const {
+  ScreenWait wait = WaitFor(
+      awaited,
+      [&](const CapturedScreen& s) { return SameCells(expected, s, skipped) && (!also || also(s)); },
+      expected.colours());
+  wait.expected = expected;
+  wait.skipped = skipped;
+  return wait;
+}
+
+ScreenWait::operator ::testing::AssertionResult() const {
+  if (found) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << Failure();
+}
+
+std::string ScreenWait::Failure() const {
+  std::ostringstream text;
+  text << "timed out after " << timeout.count() << " ms waiting for " << awaited;
+  if (expected) {
+    const std::string difference = testing::ScreenDifference(expected->View(), screen.View(), skipped);
+    text << "; the screen expected and the one found: "
+         << (difference.empty() ? "the same (the condition besides did not hold)" : difference);
+  } else {
+    text << ":" << shown.Dump();
+  }
+  return text.str();
 }
 
 void PaneRun::Keys(const std::vector<std::string>& names) const {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "process.h"
 #include "screen_capture.h"
 
@@ -55,15 +57,29 @@ struct PaneLaunch {
   std::vector<std::string> unprivileged_prefix;
 };
 
+using ScreenCondition = std::function<bool(const CapturedScreen&)>;
+
 // What a wait for the screen found: the screen it matched, or the last one
-// seen before the time ran out.
+// seen before the time ran out. As a gtest assertion it fails with what was
+// awaited and the screen: the difference from the screen expected, where the
+// wait was for one, or else the screen with its colours.
 struct ScreenWait {
   bool found = false;
   CapturedScreen screen;
-  explicit operator bool() const { return found; }
-};
+  // "the main menu"
+  std::string awaited;
+  std::chrono::milliseconds timeout{};
+  // The last screen with its colours, whatever the wait read.
+  CapturedScreen shown;
+  // The screen waited for, compared but for the cells skipped.
+  std::optional<CapturedScreen> expected;
+  testing::SkippedCells skipped;
 
-using ScreenCondition = std::function<bool(const CapturedScreen&)>;
+  explicit operator bool() const { return found; }
+  operator ::testing::AssertionResult() const;
+  // "timed out after 10 s waiting for the main menu", and the screen.
+  std::string Failure() const;
+};
 
 inline constexpr std::chrono::milliseconds kWaitTimeout = 10s;
 
@@ -86,8 +102,15 @@ class PaneRun {
 
   // The screen's glyphs, and their colours when asked for.
   CapturedScreen Capture(bool colours = false) const;
-  ScreenWait WaitFor(const ScreenCondition& condition, bool colours = false,
-                     std::chrono::milliseconds timeout = kWaitTimeout) const;
+  // Waits for a screen the condition holds for; awaited names it for a
+  // failure ("the main menu").
+  ScreenWait WaitFor(const std::string& awaited, const ScreenCondition& condition,
+                     bool colours = false, std::chrono::milliseconds timeout = kWaitTimeout) const;
+  // Waits for the screen expected (its colours too, where it has them) in
+  // every cell but those skipped, and for the condition, where one is given.
+  ScreenWait WaitForScreen(const std::string& awaited, const CapturedScreen& expected,
+                           const testing::SkippedCells& skipped,
+                           const ScreenCondition& also = nullptr) const;
 
   // Keys by tmux name ("Enter", "End", "F10", "Tab").
   void Keys(const std::vector<std::string>& names) const;
@@ -120,6 +143,7 @@ class PaneRun {
 
  private:
   ProcessResult Tmux(std::vector<std::string> args) const;
+  std::string CaptureText() const;
   std::string File(const std::string& name) const;
   void WriteScript(const PaneOptions& options, const PaneLaunch& launch) const;
 

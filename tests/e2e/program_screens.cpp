@@ -42,10 +42,14 @@ bool SplashShown(const CapturedScreen& s) {
 
 std::string ClockField(const CapturedScreen& s) { return s.Text(kClockColumn, 1, kClockWidth); }
 
+bool InTheClockField(int col, int row) {
+  return row == 1 && col >= kClockColumn && col < kClockColumn + kClockWidth;
+}
+
 bool SameButTheClock(const CapturedScreen& a, const CapturedScreen& b) {
   for (int row = 1; row <= a.rows(); ++row) {
     for (int col = 1; col <= a.columns(); ++col) {
-      if (row == 1 && col >= kClockColumn && col < kClockColumn + kClockWidth) continue;
+      if (InTheClockField(col, row)) continue;
       if (a.At(col, row) != b.At(col, row)) return false;
     }
   }

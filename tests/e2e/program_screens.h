@@ -59,6 +59,9 @@ bool ExitBoxShown(const CapturedScreen& screen);
 bool SplashShown(const CapturedScreen& screen);
 
 std::string ClockField(const CapturedScreen& screen);
+// Whether a cell is in the clock field, which runs on: left out where two
+// screens are compared.
+bool InTheClockField(int col, int row);
 // Everything but the clock field, glyph and look, is the same.
 bool SameButTheClock(const CapturedScreen& a, const CapturedScreen& b);
 // The seconds since midnight that a title-bar clock field stands for, if it

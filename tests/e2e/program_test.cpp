@@ -59,27 +59,33 @@ void ProgramTest::StartAtMainMenu(const PaneOptions& options) {
 }
 
 void ProgramTest::ReachMainMenu() {
-  const ScreenWait first = pane_->WaitFor([this](const CapturedScreen& s) {
+  const ScreenWait first = pane_->WaitFor("the splash or the main menu", [this](const CapturedScreen& s) {
     return MenuWithHint(s, kAboutHint, glyphs_) || SplashShown(s);
   });
-  ASSERT_TRUE(first) << "neither the splash nor the main menu came up:\n" << first.screen.Dump();
+  ASSERT_TRUE(first);
   if (!MainMenuShown(first.screen, glyphs_)) pane_->Keys({"Space"});
-  const ScreenWait menu = pane_->WaitFor(
-      [this](const CapturedScreen& s) { return MenuWithHint(s, kAboutHint, glyphs_); });
-  ASSERT_TRUE(menu) << "the main menu did not come up:\n" << menu.screen.Dump();
+  ASSERT_TRUE(pane_->WaitFor("the main menu with About highlighted", [this](const CapturedScreen& s) {
+    return MenuWithHint(s, kAboutHint, glyphs_);
+  }));
 }
 
 void ProgramTest::QuitThroughExitBox(std::optional<int>& exit_code) {
   pane_->Keys({"End"});
-  const ScreenWait quit = pane_->WaitFor(
-      [this](const CapturedScreen& s) { return MenuWithHint(s, kQuitHint, glyphs_); });
-  ASSERT_TRUE(quit) << "End did not highlight Quit:\n" << quit.screen.Dump();
+  ASSERT_TRUE(pane_->WaitFor("Quit highlighted after End", [this](const CapturedScreen& s) {
+    return MenuWithHint(s, kQuitHint, glyphs_);
+  }));
   pane_->Keys({"Enter"});
-  const ScreenWait box = pane_->WaitFor(ExitBoxShown);
-  ASSERT_TRUE(box) << "no exit box:\n" << box.screen.Dump();
+  ASSERT_TRUE(pane_->WaitFor("the exit box", ExitBoxShown));
   pane_->Keys({"Enter"});
   exit_code = pane_->WaitForExit();
-  ASSERT_TRUE(exit_code.has_value()) << "the program did not end:\n" << pane_->Capture().Dump();
+  ASSERT_TRUE(exit_code.has_value()) << "the program did not end:\n" << pane_->Capture(true).Dump();
+}
+
+void ProgramTest::HearTheMenuBeep() {
+  const int bells = pane_->Bells();
+  pane_->Keys({"F1"});
+  ASSERT_TRUE(pane_->WaitFor("the bell for F1 in the main menu",
+                             [&](const CapturedScreen&) { return pane_->Bells() > bells; }));
 }
 
 void ProgramTest::ExpectScreenModesGivenBack() {

@@ -35,6 +35,9 @@ class ProgramTest : public ::testing::Test {
   void StartAtMainMenu(const PaneOptions& options = {});
   // From the main menu: End, Enter, then Enter on Exit; the exit code.
   void QuitThroughExitBox(std::optional<int>& exit_code);
+  // F1 in the main menu, and the bell it rings: every key typed before it
+  // has been read.
+  void HearTheMenuBeep();
   // The terminal is as the program found it: normal screen, a visible cursor,
   // line wrap on, normal cursor keys and no mouse reports.
   void ExpectScreenModesGivenBack();

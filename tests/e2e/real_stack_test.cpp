@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <sstream>
@@ -107,7 +108,7 @@ class RealTimeStack {
  private:
   std::vector<std::string> Inside(std::vector<std::string> command) const {
     std::vector<std::string> entered{"/usr/bin/nsenter", "--target", std::to_string(first_pid_),
-                                     "--mount", "--pid", "--"};
+                                     "--mount", "--pid", "--net", "--ipc", "--uts", "--"};
     entered.insert(entered.end(), command.begin(), command.end());
     return entered;
   }
@@ -136,7 +137,7 @@ double ElevenPmOf(std::time_t moment) {
 }
 
 // Whether a setting is the 11 p.m. typed, moved on by at most elapsed
-// seconds, on the day the cases began or (past midnight meanwhile) the next.
+// seconds, on the day the case began or (past midnight meanwhile) the next.
 bool SetToElevenPm(double setting, std::time_t began, double elapsed) {
   for (const std::time_t day : {began, began + 86400}) {
     const double typed = ElevenPmOf(day);
@@ -145,97 +146,193 @@ bool SetToElevenPm(double setting, std::time_t began, double elapsed) {
   return false;
 }
 
+// One user's program in a pane of its own, asked for 11 p.m. up to the
+// password prompt; failure says where it stopped.
+struct Asked {
+  std::unique_ptr<PaneRun> pane;
+  std::string failure;
+};
+
+constexpr const char* kSilentCase = "WithNoPasswordTypedPolkitsOwnLimitRunsOut";
+
+// The cases share one stack: each runs a program of its own, since polkit
+// keeps an authorization for a process. The case that types nothing waits
+// for polkit's own limit; its program asks first of all, so that the wait
+// runs while the other cases do theirs.
 class RealStackTest : public ::testing::Test {
  protected:
-  void SetUp() override { offset_before_ = WallClockOffsetSeconds(); }
+  static void SetUpTestSuite() {
+    stack_ = new RealTimeStack();
+    staged_ = new StagedPrograms();
+    if (!stack_->unavailable().empty() || !stack_->failure().empty()) return;
+    protections_ = stack_->CheckProtections();
+    if (!protections_.empty() || !CaseRuns(kSilentCase)) return;
+    silent_ = new Asked(AskAs(kAdmin));
+    silent_asked_at_ = std::time(nullptr);
+  }
+  static void TearDownTestSuite() {
+    delete silent_;
+    silent_ = nullptr;
+    delete staged_;
+    staged_ = nullptr;
+    delete stack_;
+    stack_ = nullptr;
+  }
+
+  void SetUp() override {
+    if (!stack_->unavailable().empty()) GTEST_SKIP() << stack_->unavailable();
+    ASSERT_EQ(stack_->failure(), "");
+    ASSERT_EQ(protections_, "") << "refusing to ask the service to set the clock";
+    offset_before_ = WallClockOffsetSeconds();
+    settings_before_ = stack_->ClockSettings().size();
+  }
   void TearDown() override {
+    if (IsSkipped()) return;
     EXPECT_NEAR(WallClockOffsetSeconds(), offset_before_, 0.5) << "the machine's clock moved";
   }
 
-  // A pane of its own for one user's program, up to the F10 that asks for
-  // 11 p.m.
-  std::unique_ptr<PaneRun> AskAs(int uid) {
-    PaneOptions options;
-    options.command = stack_.ProgramAs(uid, staged_.program());
-    options.keep_privileges = true;
-    auto pane = std::make_unique<PaneRun>(options, PaneLaunch{staged_.program(), staged_.exit_recorder(), {}});
-    EXPECT_EQ(pane->failure(), "");
-    const ScreenWait first = pane->WaitFor(
-        [](const CapturedScreen& s) { return MenuWithHint(s, kAboutHint) || SplashShown(s); });
-    EXPECT_TRUE(first) << first.screen.Dump();
-    if (!MainMenuShown(first.screen)) pane->Keys({"Space"});
-    EXPECT_TRUE(pane->WaitFor([](const CapturedScreen& s) { return MenuWithHint(s, kAboutHint); }));
-    pane->Keys({"Down", "Down", "Down", "Enter"});
-    EXPECT_TRUE(pane->WaitFor([](const CapturedScreen& s) { return s.Contains(" Master of Time "); }));
-    pane->Keys({"Tab", "Enter"});
-    EXPECT_TRUE(pane->WaitFor([](const CapturedScreen& s) { return s.Contains(" Time Control Window "); }));
-    pane->Type("11");
-    pane->Keys({"Tab", "Down", "Space"});
-    EXPECT_TRUE(pane->WaitFor([](const CapturedScreen& s) { return s.Text(46, 10, 6) == "(\u2219) PM"; }));
-    pane->Keys({"F10"});
-    const ScreenWait asked = pane->WaitFor(PasswordAsked);
-    EXPECT_TRUE(asked) << asked.screen.Dump();
-    return pane;
+  static bool CaseRuns(const char* name) {
+    const ::testing::TestSuite* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
+    for (int i = 0; suite != nullptr && i < suite->total_test_count(); ++i) {
+      const ::testing::TestInfo* test = suite->GetTestInfo(i);
+      if (std::string(test->name()) == name) return test->should_run();
+    }
+    return false;
   }
 
-  void TypePassword(const PaneRun& pane, const std::string& password) {
+  // Up to the F10 that asks for 11 p.m., and the password prompt.
+  static Asked AskAs(int uid) {
+    PaneOptions options;
+    options.command = stack_->ProgramAs(uid, staged_->program());
+    options.keep_privileges = true;
+    Asked asked{std::make_unique<PaneRun>(
+                    options, PaneLaunch{staged_->program(), staged_->exit_recorder(), {}}),
+                ""};
+    PaneRun& pane = *asked.pane;
+    if (!pane.failure().empty()) {
+      asked.failure = pane.failure();
+      return asked;
+    }
+    const auto step = [&](const std::vector<std::string>& keys, const std::string& awaited,
+                          const ScreenCondition& condition) {
+      pane.Keys(keys);
+      const ScreenWait wait = pane.WaitFor(awaited, condition);
+      if (!wait) asked.failure = wait.Failure();
+      return wait.found;
+    };
+    const ScreenWait first = pane.WaitFor("the splash or the main menu", [](const CapturedScreen& s) {
+      return MenuWithHint(s, kAboutHint) || SplashShown(s);
+    });
+    if (!first) {
+      asked.failure = first.Failure();
+      return asked;
+    }
+    const std::vector<std::string> past_splash =
+        MainMenuShown(first.screen) ? std::vector<std::string>{} : std::vector<std::string>{"Space"};
+    if (step(past_splash, "the main menu",
+             [](const CapturedScreen& s) { return MenuWithHint(s, kAboutHint); }) &&
+        step({"Down", "Down", "Down", "Enter"}, "the Master of Time prompt",
+             [](const CapturedScreen& s) { return s.Contains(" Master of Time "); }) &&
+        step({"Tab", "Enter"}, "the time entry form",
+             [](const CapturedScreen& s) { return s.Contains(" Time Control Window "); })) {
+      pane.Type("11");
+      if (step({"Tab", "Down", "Space"}, "11 in the field and PM chosen",
+               [](const CapturedScreen& s) {
+                 return s.Text(32, 9, 3) == "11:" && s.Text(46, 10, 6) == "(\u2219) PM";
+               })) {
+        step({"F10"}, "the password prompt", PasswordAsked);
+      }
+    }
+    return asked;
+  }
+
+  static void TypePassword(const PaneRun& pane, const std::string& password) {
     pane.Type(password);
     pane.Keys({"Enter"});
   }
 
-  RealTimeStack stack_;
-  StagedPrograms staged_;
+  // The case's program confirms, and the service set the clock once more, to
+  // the time typed (moved on by the seconds the password took), and never
+  // through the kernel.
+  void ExpectSetOnce(const PaneRun& pane, std::time_t asked_at) {
+    EXPECT_TRUE(pane.WaitFor("the confirmation", Confirmed));
+    const std::vector<double> settings = stack_->ClockSettings();
+    ASSERT_EQ(settings.size(), settings_before_ + 1) << stack_->ClockCalls();
+    const double elapsed = static_cast<double>(std::time(nullptr) - asked_at);
+    EXPECT_TRUE(SetToElevenPm(settings.back(), asked_at, elapsed)) << stack_->ClockCalls();
+  }
+
+  // The user's program, given the admin's password.
+  void SetTheClockAs(int uid) {
+    const std::time_t asked_at = std::time(nullptr);
+    const Asked asked = AskAs(uid);
+    ASSERT_EQ(asked.failure, "");
+    TypePassword(*asked.pane, kAdminPassword);
+    ExpectSetOnce(*asked.pane, asked_at);
+  }
+
+  static RealTimeStack* stack_;
+  static StagedPrograms* staged_;
+  static std::string protections_;
+  static Asked* silent_;
+  static std::time_t silent_asked_at_;
   double offset_before_ = 0;
+  std::size_t settings_before_ = 0;
 };
 
-TEST_F(RealStackTest, APasswordOnTheTerminalSetsTheClockThroughTheRealService) {
-  if (!stack_.unavailable().empty()) GTEST_SKIP() << stack_.unavailable();
-  ASSERT_EQ(stack_.failure(), "");
-  const std::string protections = stack_.CheckProtections();
-  ASSERT_EQ(protections, "") << "refusing to ask the service to set the clock";
+RealTimeStack* RealStackTest::stack_ = nullptr;
+StagedPrograms* RealStackTest::staged_ = nullptr;
+std::string RealStackTest::protections_;
+Asked* RealStackTest::silent_ = nullptr;
+std::time_t RealStackTest::silent_asked_at_ = 0;
+
+TEST_F(RealStackTest, TheAdminsPasswordSetsTheClock) {
+  ASSERT_NO_FATAL_FAILURE(SetTheClockAs(kAdmin));
+}
+
+// A user not among the administrators authenticates as one of them.
+TEST_F(RealStackTest, AUserWithTheAdminsPasswordSetsTheClock) {
+  ASSERT_NO_FATAL_FAILURE(SetTheClockAs(kUser));
+}
+
+TEST_F(RealStackTest, AWrongPasswordIsRefusedAndNothingIsSet) {
+  const Asked wrong = AskAs(kAdmin);
+  ASSERT_EQ(wrong.failure, "");
+  TypePassword(*wrong.pane, "not-the-password");
+  EXPECT_TRUE(wrong.pane->WaitFor("the refusal for a wrong password",
+                                  Refused("Refused: not allowed, or a wrong or no password.")));
+  EXPECT_EQ(stack_->ClockSettings().size(), settings_before_) << stack_->ClockCalls();
+}
+
+// Resized and stopped at the prompt, the program still gets the password
+// asked again, and it sets the clock.
+TEST_F(RealStackTest, AResizeAndAStopAtThePromptStillSetTheClock) {
   const std::time_t asked_at = std::time(nullptr);
-
-  // Each case its own program: polkit keeps an authorization for a process.
-  auto silent = AskAs(kAdmin);  // types nothing: polkit's own limit runs out
-  auto admin = AskAs(kAdmin);
-  auto user = AskAs(kUser);     // authenticates as the admin
-  auto wrong = AskAs(kAdmin);
-  auto disturbed = AskAs(kAdmin);  // resized and stopped at the prompt
-  ASSERT_FALSE(HasFailure());
-
-  TypePassword(*admin, kAdminPassword);
-  TypePassword(*user, kAdminPassword);
-  TypePassword(*wrong, "not-the-password");
-  disturbed->Resize(100, 30);
+  const Asked disturbed = AskAs(kAdmin);
+  ASSERT_EQ(disturbed.failure, "");
+  PaneRun& pane = *disturbed.pane;
+  pane.Resize(100, 30);
   std::this_thread::sleep_for(300ms);
-  disturbed->Resize(80, 25);
-  disturbed->Keys({"C-z"});
+  pane.Resize(80, 25);
+  pane.Keys({"C-z"});
   std::this_thread::sleep_for(300ms);
-  const std::optional<pid_t> disturbed_pid = disturbed->Pid();
-  ASSERT_TRUE(disturbed_pid.has_value());
-  kill(-getpgid(*disturbed_pid), SIGCONT);
-  const ScreenWait asked_again = disturbed->WaitFor(PasswordAsked);
-  EXPECT_TRUE(asked_again) << asked_again.screen.Dump();
-  TypePassword(*disturbed, kAdminPassword);
+  const std::optional<pid_t> pid = pane.Pid();
+  ASSERT_TRUE(pid.has_value());
+  kill(-getpgid(*pid), SIGCONT);
+  EXPECT_TRUE(pane.WaitFor("the password asked again", PasswordAsked));
+  TypePassword(pane, kAdminPassword);
+  ExpectSetOnce(pane, asked_at);
+}
 
-  for (const PaneRun* confirmed : {admin.get(), user.get(), disturbed.get()}) {
-    const ScreenWait shown = confirmed->WaitFor(Confirmed);
-    EXPECT_TRUE(shown) << shown.screen.Dump();
-  }
-  const ScreenWait refused = wrong->WaitFor(Refused("Refused: not allowed, or a wrong or no password."));
-  EXPECT_TRUE(refused) << refused.screen.Dump();
-  const ScreenWait timed_out =
-      silent->WaitFor(Refused("No password came in time; the clock is unchanged."), false, 40s);
-  EXPECT_TRUE(timed_out) << timed_out.screen.Dump();
-
-  // The service set the clock three times, each to the time typed (moved on
-  // by the seconds the password took), and never through the kernel.
-  const std::vector<double> settings = stack_.ClockSettings();
-  EXPECT_EQ(settings.size(), 3u) << stack_.ClockCalls();
-  const double elapsed = static_cast<double>(std::time(nullptr) - asked_at);
-  for (double setting : settings) {
-    EXPECT_TRUE(SetToElevenPm(setting, asked_at, elapsed)) << stack_.ClockCalls();
-  }
+// Its program asked first of all (SetUpTestSuite): polkit's limit runs out
+// while the other cases run.
+TEST_F(RealStackTest, WithNoPasswordTypedPolkitsOwnLimitRunsOut) {
+  ASSERT_NE(silent_, nullptr);
+  ASSERT_EQ(silent_->failure, "");
+  const auto waited = std::chrono::seconds(std::time(nullptr) - silent_asked_at_);
+  EXPECT_TRUE(silent_->pane->WaitFor("the refusal for no password in time",
+                                     Refused("No password came in time; the clock is unchanged."),
+                                     false, std::max<std::chrono::milliseconds>(40s - waited, 10s)));
 }
 
 // A test killed for its time, or by a crash, never stops the stack itself:

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """The system's real time service and password check for the real-stack
-tests: systemd-timedated, polkitd and a private system bus, in mount and PID
-namespaces of their own, with test users that exist only there. Needs root.
+tests: systemd-timedated, polkitd and a private system bus, in mount, PID,
+network, IPC and UTS namespaces of their own (the bus is a unix socket on
+the file system, which needs no network), with test users that exist only
+there. Needs root.
 
 Nothing here can move the machine's clock: everything in the namespaces
 runs without CAP_SYS_TIME (dropped from the bounding and inheritable sets,
@@ -18,6 +20,7 @@ time or by a crash never runs stop.
       outside) of their first process, whose namespaces a program enters;
       exits 2 with the reason where the namespaces cannot be made
   real_time_stack.py check DIR          (inside the namespaces)
+      checks that it runs in the namespaces, none of them the machine's,
       starts the time service if it is not running and checks that it runs
       without CAP_SYS_TIME and with clock_settime bound to the shim; prints
       the reason and exits 1 otherwise
@@ -39,6 +42,7 @@ CAP_SYS_TIME = 25
 TIMEDATED = '/lib/systemd/systemd-timedated'
 POLKITD = '/usr/lib/polkit-1/polkitd'
 BUS_NAME = 'org.freedesktop.timedate1'
+NAMESPACES = ('mnt', 'pid', 'net', 'ipc', 'uts')
 
 CONFIG = '''<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
@@ -131,12 +135,14 @@ def start(directory, shim):
     write(os.path.join(directory, 'services', BUS_NAME + '.service'), SERVICE.format(wrapper=wrapper))
     write(os.path.join(directory, 'system.conf'),
           CONFIG.format(services=os.path.join(directory, 'services')))
+    write(os.path.join(directory, 'host_namespaces'),
+          ' '.join(str(namespace_of('self', name)) for name in NAMESPACES))
     log = open(os.path.join(directory, 'stack.log'), 'wb')
     # The first process inside watches the test through a pidfd, which sees
     # it from any namespace.
     test = os.pidfd_open(os.getppid())
     process = subprocess.Popen(
-        ['unshare', '--mount', '--pid', '--fork', '--mount-proc', '--',
+        ['unshare', '--mount', '--pid', '--net', '--ipc', '--uts', '--fork', '--mount-proc', '--',
          'setpriv', '--bounding-set=-sys_time', '--inh-caps=-sys_time', '--',
          sys.executable, os.path.abspath(__file__), 'inside', directory, str(test)],
         stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True,
@@ -208,17 +214,27 @@ def inside(directory, test):
         reap_ended_children()
 
 
+def namespace_of(process, name):
+    return os.stat('/proc/%s/ns/%s' % (process, name)).st_ino
+
+
 def inside_the_namespaces(directory):
-    """Whether /run/dbus here is the private bus's directory in DIR."""
+    """Why this process is not in the stack's namespaces, or nothing."""
     try:
-        return os.path.samestat(os.stat('/run/dbus'), os.stat(os.path.join(directory, 'bus')))
-    except OSError:
-        return False
+        if not os.path.samestat(os.stat('/run/dbus'), os.stat(os.path.join(directory, 'bus'))):
+            return '/run/dbus is not the private bus'
+        with open(os.path.join(directory, 'host_namespaces')) as f:
+            host = [int(number) for number in f.read().split()]
+    except (OSError, ValueError) as error:
+        return str(error)
+    shared = [name for name, number in zip(NAMESPACES, host) if namespace_of('self', name) == number]
+    return 'in the machine\'s own %s namespace' % ', '.join(shared) if shared else None
 
 
 def check(directory):
-    if not inside_the_namespaces(directory):
-        sys.exit('not inside the namespaces: /run/dbus is not the private bus')
+    outside = inside_the_namespaces(directory)
+    if outside:
+        sys.exit('not inside the namespaces: ' + outside)
     os.environ['DBUS_SYSTEM_BUS_ADDRESS'] = 'unix:path=/run/dbus/system_bus_socket'
     subprocess.run(['busctl', '--system', 'get-property', BUS_NAME, '/org/freedesktop/timedate1',
                     BUS_NAME, 'NTP'], check=True, capture_output=True)

@@ -1,7 +1,6 @@
 #include "screen_capture.h"
 
 #include <array>
-#include <sstream>
 #include <string_view>
 
 #include "support/cp437_text.h"
@@ -201,6 +200,7 @@ CapturedScreen CapturedScreen::Parse(const std::string& capture, int columns, in
   CapturedScreen screen;
   screen.columns_ = columns;
   screen.rows_ = rows;
+  screen.colours_ = colours;
   screen.cells_.assign(static_cast<std::size_t>(columns * rows), CapturedCell{});
   const std::u32string text = FromUtf8(capture);
   Rendition rendition;
@@ -280,10 +280,6 @@ testing::ScreenView CapturedScreen::View() const {
   return view;
 }
 
-std::string CapturedScreen::Dump() const {
-  std::ostringstream out;
-  for (int row = 1; row <= rows_; ++row) out << (row < 10 ? " " : "") << row << "|" << Row(row) << "\n";
-  return out.str();
-}
+std::string CapturedScreen::Dump() const { return testing::ScreenShown(View(), colours_); }
 
 }  // namespace ostravander::e2e

@@ -50,7 +50,10 @@ class CapturedScreen {
   bool Contains(const std::string& text) const;
   // The column where text starts on a row; 0 when it is not there.
   int Find(const std::string& text, int row) const;
-  // Every row, for failure messages.
+  // Whether the capture kept the colours.
+  bool colours() const { return colours_; }
+  // Every row and, where the capture kept them, the colours of each row as
+  // runs: for failure messages (testing::ScreenShown).
   std::string Dump() const;
   // The screen for a comparison with another (testing::ScreenDifference).
   testing::ScreenView View() const;
@@ -58,6 +61,7 @@ class CapturedScreen {
  private:
   int columns_ = 0;
   int rows_ = 0;
+  bool colours_ = false;
   std::vector<CapturedCell> cells_;
 };
 

@@ -20,8 +20,9 @@ class ScreensTest : public ProgramTest {};
 TEST_F(ScreensTest, SplashStaysUntilAKeyWithTheClockFieldBlank) {
   ASSERT_NO_FATAL_FAILURE(Start());
   const ScreenWait splash = pane().WaitFor(
+      "the splash with the bulletin board's number",
       [](const CapturedScreen& s) { return SplashShown(s) && s.Contains("(555) 555-0142"); }, true);
-  ASSERT_TRUE(splash) << splash.screen.Dump();
+  ASSERT_TRUE(splash);
   EXPECT_EQ(splash.screen.Text(23, 4, 1), "\u25a0");
   EXPECT_EQ(splash.screen.Text(23, 13, 1), "\u25c4");
   EXPECT_EQ(splash.screen.At(23, 13).attr, Attribute(kLightCyan));
@@ -32,8 +33,9 @@ TEST_F(ScreensTest, SplashStaysUntilAKeyWithTheClockFieldBlank) {
   EXPECT_TRUE(SplashShown(later)) << later.Dump();
   EXPECT_EQ(ClockField(later), std::string(kClockWidth, ' ')) << "no clock before the main menu";
   pane().Keys({"F1"});
-  const ScreenWait menu = pane().WaitFor([](const CapturedScreen& s) { return MenuWithHint(s, kAboutHint); });
-  ASSERT_TRUE(menu) << menu.screen.Dump();
+  ASSERT_TRUE(pane().WaitFor("the main menu after F1 on the splash", [](const CapturedScreen& s) {
+    return MenuWithHint(s, kAboutHint);
+  }));
 }
 
 // From About highlighted: the keys to the item, Enter, the keys inside and
@@ -57,23 +59,20 @@ TEST_P(ScreenWalkTest, OpensAndClosesLeavingTheMenuAndFrameAsBefore) {
   ASSERT_NO_FATAL_FAILURE(StartAtMainMenu());
   const auto menu_on_item = [&](const CapturedScreen& s) { return MenuWithHint(s, walk.hint); };
   if (!walk.to_item.empty()) pane().Keys(walk.to_item);
-  const ScreenWait before = pane().WaitFor(menu_on_item, true);
-  ASSERT_TRUE(before) << before.screen.Dump();
+  const ScreenWait before =
+      pane().WaitFor(std::string("the menu on the item of ") + walk.name, menu_on_item, true);
+  ASSERT_TRUE(before);
   pane().Keys({"Enter"});
-  const ScreenWait opened =
-      pane().WaitFor([&](const CapturedScreen& s) { return s.Contains(walk.shown); });
-  ASSERT_TRUE(opened) << opened.screen.Dump();
+  ASSERT_TRUE(pane().WaitFor(std::string("the screen showing \"") + walk.shown + "\"",
+                             [&](const CapturedScreen& s) { return s.Contains(walk.shown); }));
   if (!walk.inside.empty()) {
     pane().Keys(walk.inside);
-    const ScreenWait moved =
-        pane().WaitFor([&](const CapturedScreen& s) { return s.Contains(walk.then_shown); });
-    ASSERT_TRUE(moved) << moved.screen.Dump();
+    ASSERT_TRUE(pane().WaitFor(std::string("the screen then showing \"") + walk.then_shown + "\"",
+                               [&](const CapturedScreen& s) { return s.Contains(walk.then_shown); }));
   }
   pane().Keys(walk.close);
-  const ScreenWait back = pane().WaitFor(
-      [&](const CapturedScreen& s) { return menu_on_item(s) && SameButTheClock(s, before.screen); },
-      true);
-  ASSERT_TRUE(back) << back.screen.Dump() << "\nbefore:\n" << before.screen.Dump();
+  ASSERT_TRUE(pane().WaitForScreen("the menu and frame as before the screen opened", before.screen,
+                                   InTheClockField));
   std::optional<int> exit_code;
   ASSERT_NO_FATAL_FAILURE(QuitThroughExitBox(exit_code));
   EXPECT_EQ(exit_code, 0);

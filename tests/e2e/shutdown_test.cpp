@@ -23,10 +23,11 @@ class ShutdownTest : public ProgramTest {};
 TEST_F(ShutdownTest, ExitWritesFarewellOnTheNormalScreen) {
   ASSERT_NO_FATAL_FAILURE(StartAtMainMenu());
   pane().Keys({"End"});
-  ASSERT_TRUE(pane().WaitFor([](const CapturedScreen& s) { return MenuWithHint(s, kQuitHint); }));
+  ASSERT_TRUE(pane().WaitFor("Quit highlighted after End",
+                             [](const CapturedScreen& s) { return MenuWithHint(s, kQuitHint); }));
   pane().Keys({"Enter"});
-  const ScreenWait box = pane().WaitFor(ExitBoxShown);
-  ASSERT_TRUE(box) << box.screen.Dump();
+  const ScreenWait box = pane().WaitFor("the exit box", ExitBoxShown);
+  ASSERT_TRUE(box);
   EXPECT_TRUE(box.screen.Contains("\u2500 Exit Ostravander \u2500")) << box.screen.Dump();
   EXPECT_TRUE(HintShown(box.screen, "")) << "the chosen item's hint stays:\n" << box.screen.Dump();
   pane().Keys({"Enter"});
@@ -45,24 +46,21 @@ TEST_F(ShutdownTest, ExitWritesFarewellOnTheNormalScreen) {
 TEST_F(ShutdownTest, CancelReturnsToTheMenuAsItWas) {
   ASSERT_NO_FATAL_FAILURE(StartAtMainMenu());
   pane().Keys({"End"});
-  const ScreenWait before =
-      pane().WaitFor([](const CapturedScreen& s) { return MenuWithHint(s, kQuitHint); }, true);
-  ASSERT_TRUE(before) << before.screen.Dump();
+  const ScreenWait before = pane().WaitFor(
+      "Quit highlighted after End", [](const CapturedScreen& s) { return MenuWithHint(s, kQuitHint); },
+      true);
+  ASSERT_TRUE(before);
   pane().Keys({"Enter"});
-  ASSERT_TRUE(pane().WaitFor(ExitBoxShown));
+  ASSERT_TRUE(pane().WaitFor("the exit box", ExitBoxShown));
   pane().Keys({"Tab", "Enter"});
 
-  const ScreenWait after = pane().WaitFor(
-      [](const CapturedScreen& s) { return MenuWithHint(s, kQuitHint) && !ExitBoxShown(s); }, true);
-  ASSERT_TRUE(after) << after.screen.Dump();
+  const ScreenWait after =
+      pane().WaitForScreen("the menu as it was before the exit box", before.screen, InTheClockField);
+  ASSERT_TRUE(after);
   EXPECT_EQ(after.screen.At(kMenuItemColumn, kQuitRow).attr, Attribute(kBlack, kLightGrey))
       << "Quit is not highlighted";
-  const std::string changed =
-      testing::ScreenDifference(before.screen.View(), after.screen.View(), [](int col, int row) {
-        return row == 1 && col >= kClockColumn && col < kClockColumn + kClockWidth;
-      });
-  EXPECT_TRUE(changed.empty()) << changed;
-  EXPECT_EQ(pane().WaitForExit(100ms), std::nullopt) << "Cancel ended the program";
+  ASSERT_NO_FATAL_FAILURE(HearTheMenuBeep());
+  EXPECT_EQ(pane().WaitForExit(0ms), std::nullopt) << "Cancel ended the program";
 }
 
 TEST_F(ShutdownTest, FarewellToRedirectedOutputIsPlainText) {

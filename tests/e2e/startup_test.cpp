@@ -103,15 +103,17 @@ INSTANTIATE_TEST_SUITE_P(Colorterm, StartupColourTest,
 TEST_F(StartupTest, TitleBarClockShowsLocalTimeAndTicks) {
   ASSERT_NO_FATAL_FAILURE(StartAtMainMenu());
   const ScreenWait shown = pane().WaitFor(
+      "a clock in columns 67 to 78",
       [](const CapturedScreen& s) { return ClockFieldSeconds(ClockField(s)).has_value(); }, true);
-  ASSERT_TRUE(shown) << "no clock in columns 67 to 78:\n" << shown.screen.Dump();
+  ASSERT_TRUE(shown);
   const std::string first = ClockField(shown.screen);
   EXPECT_LE(SecondsApart(*ClockFieldSeconds(first), LocalSecondsOfDay()), 2) << first;
   EXPECT_EQ(shown.screen.At(kClockColumn, 1).attr, Attribute(kBlack, kLightGrey));
 
   const ScreenWait ticked = pane().WaitFor(
+      "the clock to tick on from " + first,
       [&first](const CapturedScreen& s) { return ClockField(s) != first; }, false, 3s);
-  ASSERT_TRUE(ticked) << "the clock stood still at " << first;
+  ASSERT_TRUE(ticked);
   const std::optional<int> next = ClockFieldSeconds(ClockField(ticked.screen));
   ASSERT_TRUE(next.has_value()) << ClockField(ticked.screen);
   // One second on; two when a loaded machine held the capture past a tick.

@@ -152,8 +152,8 @@ class TerminalMatrixTest : public ProgramTest, public ::testing::WithParamInterf
   }
 
   void Await(const ScreenCondition& then, const std::string& what, CapturedScreen* seen = nullptr) {
-    const ScreenWait wait = pane().WaitFor(then, true);
-    ASSERT_TRUE(wait) << what << ":\n" << wait.screen.Dump();
+    const ScreenWait wait = pane().WaitFor(what, then, true);
+    ASSERT_TRUE(wait);
     if (seen != nullptr) *seen = wait.screen;
   }
 
@@ -277,14 +277,16 @@ void TerminalMatrixTest::CheckMenuKeys() {
     const int bells = pane().Bells();
     ASSERT_NO_FATAL_FAILURE(Send(
         {kF1}, keyboard, [&](const CapturedScreen&) { return pane().Bells() > bells; },
-        "F1 did not beep"));
+        "the bell for F1"));
     // The bell comes after the screen the key drew, if it drew one.
     const CapturedScreen after = pane().Capture(true);
-    EXPECT_TRUE(SameButTheClock(after, before)) << "F1 changed the screen:\n" << after.Dump();
+    EXPECT_TRUE(SameButTheClock(after, before))
+        << "F1 changed the screen: "
+        << testing::ScreenDifference(before.View(), after.View(), InTheClockField);
     ASSERT_NO_FATAL_FAILURE(
-        Send({kEnd}, keyboard, MenuOn(kQuitHint), "End did not highlight Quit"));
+        Send({kEnd}, keyboard, MenuOn(kQuitHint), "Quit highlighted after End"));
     ASSERT_NO_FATAL_FAILURE(
-        Send({kHome}, keyboard, MenuOn(kAboutHint), "Home did not highlight About"));
+        Send({kHome}, keyboard, MenuOn(kAboutHint), "About highlighted after Home"));
   }
 }
 
@@ -315,7 +317,7 @@ void TerminalMatrixTest::CheckDialog() {
       return LooksLike(c.At(focused_col + 1, button_row), kFocusedButton);
     };
     ASSERT_NO_FATAL_FAILURE(
-        Send({kBackTab}, keyboard, focus_moved, "Shift+Tab did not move the focus", &s));
+        Send({kBackTab}, keyboard, focus_moved, "the focus moved by Shift+Tab", &s));
     ExpectLook(s, other_col, button_row, 8, kButton, "unfocused button");
     ExpectLook(s, focused_col, button_row, 8, kFocusedButton, "focused button");
   }
@@ -328,34 +330,33 @@ void TerminalMatrixTest::CheckDialog() {
            LooksLike(c.At(cancel_col + 2, button_row), kFocusedButton);
   };
   ASSERT_NO_FATAL_FAILURE(
-      Send({"Tab", "C-F5", "Right", "Enter"}, moved, "Ctrl+F5 did not move the box"));
-  ASSERT_NO_FATAL_FAILURE(Send({"F10"}, MenuOn(kQuitHint), "F10 did not close the exit box"));
+      Send({"Tab", "C-F5", "Right", "Enter"}, moved, "the box moved by Ctrl+F5 and Right"));
+  ASSERT_NO_FATAL_FAILURE(Send({"F10"}, MenuOn(kQuitHint), "the exit box closed by F10"));
 }
 
 // The story: Ctrl+PgDn to its end, Ctrl+PgUp back to its start.
 void TerminalMatrixTest::CheckStory() {
-  ASSERT_NO_FATAL_FAILURE(Send({"Home", "Down"}, MenuOn(kStoryHint), "no Story item"));
+  ASSERT_NO_FATAL_FAILURE(Send({"Home", "Down"}, MenuOn(kStoryHint), "the Story item after Home and Down"));
   ASSERT_NO_FATAL_FAILURE(Send(
-      {"Enter"}, [](const CapturedScreen& s) { return s.Contains(kStoryTitle); }, "no story"));
+      {"Enter"}, [](const CapturedScreen& s) { return s.Contains(kStoryTitle); }, "the story"));
   const CapturedScreen first = SettledScreen();
   ASSERT_FALSE(first.Contains(kStoryEnd)) << first.Dump();
   ExpectReadable(first);
   ASSERT_NO_FATAL_FAILURE(Send(
       {"C-NPage"}, [](const CapturedScreen& s) { return s.Contains(kStoryEnd); },
-      "Ctrl+PgDn did not show the story's end"));
-  ASSERT_NO_FATAL_FAILURE(Send(
-      {"C-PPage"}, [&](const CapturedScreen& s) { return SameButTheClock(s, first); },
-      "Ctrl+PgUp did not go back to the story's start; it was\n" + first.Dump()));
-  ASSERT_NO_FATAL_FAILURE(Send({"Escape"}, MenuOn(kStoryHint), "Esc did not close the story"));
+      "the story's end after Ctrl+PgDn"));
+  pane().Keys({"C-PPage"});
+  ASSERT_TRUE(pane().WaitForScreen("the story's start after Ctrl+PgUp", first, InTheClockField));
+  ASSERT_NO_FATAL_FAILURE(Send({"Escape"}, MenuOn(kStoryHint), "the menu after Esc closed the story"));
 }
 
 // The time entry form's field: Home, Del, Ins, Alt+D, then F10 on the empty
 // field and the error box for it, the keys sent each way. Nothing is entered.
 void TerminalMatrixTest::CheckTimeEntryField() {
   ASSERT_NO_FATAL_FAILURE(
-      Send({"Down", "Down"}, MenuOn(kOstravanderHint), "no Ostravander item"));
+      Send({"Down", "Down"}, MenuOn(kOstravanderHint), "the Ostravander item"));
   ASSERT_NO_FATAL_FAILURE(Send(
-      {"Enter"}, [](const CapturedScreen& s) { return s.Contains(" Refuse  "); }, "no prompt"));
+      {"Enter"}, [](const CapturedScreen& s) { return s.Contains(" Refuse  "); }, "the Master of Time prompt"));
   const std::string m = glyphs().mask;
   const auto field = [](const std::string& text) {
     return [text](const CapturedScreen& s) {
@@ -367,7 +368,7 @@ void TerminalMatrixTest::CheckTimeEntryField() {
     return c.Contains(" Error ") && c.Contains("The Hour must fall between 1 and 12");
   };
   CapturedScreen s;
-  ASSERT_NO_FATAL_FAILURE(Send({"Tab", "Enter"}, field(empty), "no time entry form", &s));
+  ASSERT_NO_FATAL_FAILURE(Send({"Tab", "Enter"}, field(empty), "the time entry form with its field empty", &s));
   ExpectReadable(s);
   // Each Ins switches between overwriting and inserting.
   bool inserting = false;
@@ -377,12 +378,12 @@ void TerminalMatrixTest::CheckTimeEntryField() {
     ASSERT_NO_FATAL_FAILURE(Await(field("12:34:" + m + m), "typing", &s));
     ExpectLook(s, kFieldColumn, kFieldRow, 8, kEntryField, "entry field");
     ASSERT_NO_FATAL_FAILURE(
-        Send({kHome, kDel}, keyboard, field("23:4" + m + ":" + m + m), "Home, Del"));
-    ASSERT_NO_FATAL_FAILURE(Send({kIns}, keyboard, field("23:4" + m), "Ins"));
+        Send({kHome, kDel}, keyboard, field("23:4" + m + ":" + m + m), "the field after Home and Del"));
+    ASSERT_NO_FATAL_FAILURE(Send({kIns}, keyboard, field("23:4" + m), "the field unchanged by Ins"));
     pane().Type("9");
     ASSERT_NO_FATAL_FAILURE(Await(field(inserting ? "92:34:" + m + m : "93:4" + m + ":" + m + m),
-                                  inserting ? "Ins did not switch to inserting"
-                                            : "Ins did not switch back to overwriting"));
+                                  inserting ? "a 9 inserted after Ins"
+                                            : "a 9 written over after Ins"));
     // Alt+D as Esc and d, then as xterm sends it by default: d with the
     // eighth bit set, U+00E4. A terminal in UTF-8 sends it so also where the
     // program runs with no locale; one in the C locale sends the byte.
@@ -391,25 +392,25 @@ void TerminalMatrixTest::CheckTimeEntryField() {
     } else {
       pane().Bytes(GetParam().locale == Locale::kC ? "\xe4" : "\xc3\xa4");
     }
-    ASSERT_NO_FATAL_FAILURE(Await(field(empty), std::string("Alt+D did not clear the field (") +
+    ASSERT_NO_FATAL_FAILURE(Await(field(empty), std::string("the field cleared by Alt+D (") +
                                                     (keyboard == Keyboard::kNamed
                                                          ? "Esc and d)"
                                                          : "with the eighth bit)")));
     ASSERT_NO_FATAL_FAILURE(
-        Send({kF10}, keyboard, error_box, "F10 on no time gave no error box", &s));
+        Send({kF10}, keyboard, error_box, "the error box for F10 on no time", &s));
     ExpectReadable(s);
     ASSERT_NO_FATAL_FAILURE(Send(
         {"Enter"}, [&](const CapturedScreen& c) { return !error_box(c) && field(empty)(c); },
-        "Enter did not close the error box"));
+        "the error box closed by Enter"));
   }
   ASSERT_NO_FATAL_FAILURE(
-      Send({"Escape"}, MenuOn(kOstravanderHint), "Esc did not close the form"));
+      Send({"Escape"}, MenuOn(kOstravanderHint), "the menu after Esc closed the form"));
 }
 
 TEST_P(TerminalMatrixTest, DrawsAndTakesKeysAndClicks) {
   ASSERT_NO_FATAL_FAILURE(Start(Options()));
   CapturedScreen splash;
-  ASSERT_NO_FATAL_FAILURE(Await(SplashShown, "no splash", &splash));
+  ASSERT_NO_FATAL_FAILURE(Await(SplashShown, "the splash", &splash));
   ExpectReadable(splash);
   CheckBanner(splash);
   ASSERT_NO_FATAL_FAILURE(ReachMainMenu());

@@ -78,8 +78,8 @@ TEST_F(TerminalSizeTest, SmallTerminalShowsNoticeUntilResized) {
   small.columns = 60;
   small.rows = 20;
   ASSERT_NO_FATAL_FAILURE(Start(small));
-  const ScreenWait notice = pane().WaitFor(AsksForFullSize);
-  ASSERT_TRUE(notice) << notice.screen.Dump();
+  const ScreenWait notice = pane().WaitFor("the notice asking for 80x25", AsksForFullSize);
+  ASSERT_TRUE(notice);
   // Wrapped at a blank, with the size it has.
   EXPECT_EQ(notice.screen.Row(1), "Ostravander needs a terminal of at least 80x25; this one is")
       << notice.screen.Dump();
@@ -88,15 +88,11 @@ TEST_F(TerminalSizeTest, SmallTerminalShowsNoticeUntilResized) {
   EXPECT_FALSE(notice.screen.Contains("OSTRAV")) << notice.screen.Dump();
 
   pane().Resize(80, 25);
-  // The first capture that shows anything of the frame shows all of it. The
-  // notice names the program too: it is gone first.
-  const ScreenWait redrawn = pane().WaitFor([](const CapturedScreen& s) {
-    return !AsksForFullSize(s) &&
-           (s.Contains("Ostravander") || s.Contains("OSTRAV") || s.Contains("\u2591"));
-  });
-  ASSERT_TRUE(redrawn) << redrawn.screen.Dump();
-  EXPECT_TRUE(FrameShown(redrawn.screen)) << redrawn.screen.Dump();
-  EXPECT_FALSE(AsksForFullSize(redrawn.screen)) << redrawn.screen.Dump();
+  // The frame, and nothing of the notice left: a frame reaches tmux in more
+  // than one read, so a capture may come while it is half drawn.
+  ASSERT_TRUE(pane().WaitFor("the frame in place of the notice", [](const CapturedScreen& s) {
+    return !AsksForFullSize(s) && FrameShown(s);
+  }));
   ASSERT_NO_FATAL_FAILURE(ReachMainMenu());
 }
 
@@ -119,22 +115,22 @@ TEST_F(TerminalSizeTest, CtrlCUnderTheNoticeEndsTheProgramAsAnInterrupt) {
 TEST_F(TerminalSizeTest, ManyResizesLoseNothing) {
   ASSERT_NO_FATAL_FAILURE(StartAtMainMenu());
   pane().Keys({"End", "Enter"});
-  const ScreenWait box = pane().WaitFor(ExitBoxShown, true);
-  ASSERT_TRUE(box) << box.screen.Dump();
+  const ScreenWait box = pane().WaitFor("the exit box", ExitBoxShown, true);
+  ASSERT_TRUE(box);
   constexpr int kSizes[][2] = {{79, 25}, {80, 24}, {40, 10}, {120, 40}, {80, 25}, {1, 1},
                                {200, 60}, {60, 30}, {81, 26}, {20, 50}};
   for (int round = 0; round < 3; ++round) {
     for (const auto& size : kSizes) pane().Resize(size[0], size[1]);
   }
   pane().Resize(80, 25);
-  const ScreenWait same = pane().WaitFor(
-      [&box](const CapturedScreen& s) { return SameButTheClock(s, box.screen); }, true);
-  ASSERT_TRUE(same) << same.screen.Dump() << "\nbefore:\n" << box.screen.Dump();
-  EXPECT_EQ(pane().WaitForExit(0ms), std::nullopt) << pane().Capture().Dump();
+  ASSERT_TRUE(pane().WaitForScreen("the exit box as it was before the resizes", box.screen,
+                                   InTheClockField));
+  EXPECT_EQ(pane().WaitForExit(0ms), std::nullopt) << pane().Capture(true).Dump();
   pane().Keys({"Tab", "Enter"});
-  const ScreenWait back = pane().WaitFor(
-      [](const CapturedScreen& s) { return MenuWithHint(s, kQuitHint) && !ExitBoxShown(s); });
-  ASSERT_TRUE(back) << "the exit box no longer takes keys:\n" << back.screen.Dump();
+  ASSERT_TRUE(pane().WaitFor(
+      "the menu back on Quit after Cancel in the exit box",
+      [](const CapturedScreen& s) { return MenuWithHint(s, kQuitHint) && !ExitBoxShown(s); }))
+      << "the exit box no longer takes keys";
 }
 
 // A stop from outside, then a continue: the terminal is the user's while the
@@ -170,30 +166,28 @@ TEST_P(StopTest, ContinueRedrawsAndGoesOn) {
   ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(options));
   pane().Keys({"Down"});
   const ScreenWait before = pane().WaitFor(
-      [](const CapturedScreen& s) { return MenuWithHint(s, kStoryHint); }, true);
-  ASSERT_TRUE(before) << before.screen.Dump();
+      "the Story item after Down", [](const CapturedScreen& s) { return MenuWithHint(s, kStoryHint); },
+      true);
+  ASSERT_TRUE(before);
   pid_t pid = 0;
   ASSERT_NO_FATAL_FAILURE(ProgramPid(pid));
   ASSERT_EQ(kill(pid, SIGTSTP), 0);
 
   if (GetParam().as_job) {
-    const ScreenWait stopped = pane().WaitFor(
-        [&](const CapturedScreen&) {
-          return ProcessState(pid) == 'T' && !pane().AlternateScreen();
-        });
-    ASSERT_TRUE(stopped) << "the program did not stop:\n" << stopped.screen.Dump();
+    ASSERT_TRUE(pane().WaitFor("the program stopped, off the alternate screen",
+                               [&](const CapturedScreen&) {
+                                 return ProcessState(pid) == 'T' && !pane().AlternateScreen();
+                               }));
     ExpectScreenModesGivenBack();
     EXPECT_EQ(TerminalSettings(), pane().SttyBefore() + "\n");
     ASSERT_EQ(kill(pid, SIGCONT), 0);
   }
-  const ScreenWait redrawn = pane().WaitFor(
-      [&](const CapturedScreen& s) {
-        return pane().AlternateScreen() && SameButTheClock(s, before.screen);
-      },
-      true);
-  ASSERT_TRUE(redrawn) << redrawn.screen.Dump();
+  ASSERT_TRUE(pane().WaitForScreen("the screen drawn again on the alternate screen", before.screen,
+                                   InTheClockField,
+                                   [&](const CapturedScreen&) { return pane().AlternateScreen(); }));
   pane().Keys({"End"});
-  ASSERT_TRUE(pane().WaitFor([](const CapturedScreen& s) { return MenuWithHint(s, kQuitHint); }))
+  ASSERT_TRUE(pane().WaitFor("Quit highlighted after End",
+                             [](const CapturedScreen& s) { return MenuWithHint(s, kQuitHint); }))
       << "keys do not come through after the stop";
   std::optional<int> exit_code;
   ASSERT_NO_FATAL_FAILURE(QuitThroughExitBox(exit_code));

@@ -139,41 +139,46 @@ class TimeSettingTest : public ProgramTest {
     ASSERT_NO_FATAL_FAILURE(ProgramPid(pid));
   }
 
+  ScreenWait AwaitRefusal(const std::string& reason) {
+    return pane().WaitFor("the refusal \"" + reason + "\"", Refused(reason));
+  }
+
   void ExpectBackAtTheMenu() {
     pane().Keys({"Enter"});
-    const ScreenWait back = pane().WaitFor(BackAtOstravanderItem);
-    ASSERT_TRUE(back) << back.screen.Dump();
+    const ScreenWait back = pane().WaitFor("the main menu back on the Ostravander item", BackAtOstravanderItem);
+    ASSERT_TRUE(back);
   }
 
   // Main menu, Ostravander item, Refuse in the prompt: the time entry form.
   void OpenTimeEntryForm() {
     pane().Keys({"Down", "Down", "Down"});
-    ASSERT_TRUE(pane().WaitFor(
-        [](const CapturedScreen& s) { return MenuWithHint(s, kOstravanderHint); }));
+    ASSERT_TRUE(pane().WaitFor("the Ostravander item", [](const CapturedScreen& s) {
+      return MenuWithHint(s, kOstravanderHint);
+    }));
     ASSERT_NO_FATAL_FAILURE(OpenTimeEntryFormFromItsItem());
   }
 
   // From the main menu with the Ostravander item highlighted.
   void OpenTimeEntryFormFromItsItem() {
     pane().Keys({"Enter"});
-    const ScreenWait prompt = pane().WaitFor(PromptShown);
-    ASSERT_TRUE(prompt) << prompt.screen.Dump();
+    const ScreenWait prompt = pane().WaitFor("the Master of Time prompt", PromptShown);
+    ASSERT_TRUE(prompt);
     pane().Keys({"Tab", "Enter"});
-    const ScreenWait form = pane().WaitFor(FormShown);
-    ASSERT_TRUE(form) << form.screen.Dump();
+    const ScreenWait form = pane().WaitFor("the time entry form", FormShown);
+    ASSERT_TRUE(form);
   }
 
   // Types 11 into the time field, selects PM and presses F10.
   void AskForElevenPm() {
     pane().Type("11");
     const ScreenWait typed = pane().WaitFor(
-        [](const CapturedScreen& s) { return s.Text(32, 9, 3) == "11:"; });
-    ASSERT_TRUE(typed) << typed.screen.Dump();
+        "11 in the time field", [](const CapturedScreen& s) { return s.Text(32, 9, 3) == "11:"; });
+    ASSERT_TRUE(typed);
     pane().Keys({"Tab", "Down", "Space"});
-    const ScreenWait pm = pane().WaitFor([](const CapturedScreen& s) {
+    const ScreenWait pm = pane().WaitFor("PM chosen", [](const CapturedScreen& s) {
       return s.Text(46, 10, 6) == "(\u2219) PM" && s.Text(46, 9, 6) == "( ) AM";
     });
-    ASSERT_TRUE(pm) << "PM is not selected:\n" << pm.screen.Dump();
+    ASSERT_TRUE(pm);
     pane().Keys({"F10"});
   }
 
@@ -183,12 +188,12 @@ class TimeSettingTest : public ProgramTest {
 TEST_F(TimeSettingTest, WithoutTheServiceTheClockIsSetDirectlyAndShowsOnTheTitleBar) {
   ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(WithClockShim()));
   if (IsSkipped()) return;
-  const ScreenWait confirmed = pane().WaitFor(Confirmed);
-  ASSERT_TRUE(confirmed) << confirmed.screen.Dump();
+  const ScreenWait confirmed = pane().WaitFor("the confirmation", Confirmed);
+  ASSERT_TRUE(confirmed);
   static const std::regex kElevenPm(R"(^11:00:0\d p\.m$)");
-  const ScreenWait clock = pane().WaitFor(
-      [](const CapturedScreen& s) { return std::regex_match(ClockField(s), kElevenPm); });
-  EXPECT_TRUE(clock) << "title bar shows \"" << ClockField(clock.screen) << "\"";
+  EXPECT_TRUE(pane().WaitFor("11:00 p.m. on the title bar", [](const CapturedScreen& s) {
+    return std::regex_match(ClockField(s), kElevenPm);
+  }));
   ASSERT_NO_FATAL_FAILURE(ExpectBackAtTheMenu());
   std::optional<int> exit_code;
   ASSERT_NO_FATAL_FAILURE(QuitThroughExitBox(exit_code));
@@ -213,12 +218,12 @@ TEST_F(TimeSettingTest, ABusWithoutTheServiceOrNoLibsystemdSetsTheClockDirectly)
     options.environment.insert(options.environment.end(), c.settings.begin(), c.settings.end());
     ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
     if (IsSkipped()) return;
-    const ScreenWait confirmed = pane().WaitFor(Confirmed);
-    ASSERT_TRUE(confirmed) << c.name << "\n" << confirmed.screen.Dump();
+    const ScreenWait confirmed = pane().WaitFor("the confirmation", Confirmed);
+    ASSERT_TRUE(confirmed) << c.name;
     static const std::regex kElevenPm(R"(^11:00:0\d p\.m$)");
-    EXPECT_TRUE(pane().WaitFor(
-        [](const CapturedScreen& s) { return std::regex_match(ClockField(s), kElevenPm); }))
-        << c.name;
+    EXPECT_TRUE(pane().WaitFor("11:00 p.m. on the title bar", [](const CapturedScreen& s) {
+      return std::regex_match(ClockField(s), kElevenPm);
+    })) << c.name;
   }
   EXPECT_TRUE(service.SetTimeCalls().empty());
 }
@@ -248,8 +253,8 @@ TEST_F(TimeSettingTest, RefusedWithoutPrivilegeAndNothingChanges) {
   ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
   if (IsSkipped()) return;
   const ScreenWait refused =
-      pane().WaitFor(Refused(steered ? kDaemonReason : "Setting the clock needs root (try sudo)."));
-  ASSERT_TRUE(refused) << refused.screen.Dump();
+      AwaitRefusal((steered ? kDaemonReason : "Setting the clock needs root (try sudo)."));
+  ASSERT_TRUE(refused);
   EXPECT_FALSE(refused.screen.Contains("The Fabric of Time has been altered"));
   const std::optional<int> shown = ClockFieldSeconds(ClockField(refused.screen));
   ASSERT_TRUE(shown.has_value()) << ClockField(refused.screen);
@@ -265,33 +270,31 @@ TEST_F(TimeSettingTest, WhileASlowServiceAnswersTheScreenLivesAndTheOutcomeIsThe
   pid_t pid = 0;
   ASSERT_NO_FATAL_FAILURE(AskTheServiceThroughTheForm(bus, pid));
   if (IsSkipped()) return;
-  std::set<std::string> clock_fields;
-  for (int i = 0; i < 21; ++i) {
-    const CapturedScreen screen = pane().Capture();
-    ASSERT_FALSE(Confirmed(screen)) << "the service answered too soon";
-    clock_fields.insert(ClockField(screen));
-    std::this_thread::sleep_for(100ms);
-  }
-  EXPECT_GE(clock_fields.size(), 2u) << "the title-bar clock stood still while the service answered";
-  const CapturedScreen waiting = pane().Capture();
-  EXPECT_TRUE(HintShown(waiting, "Awaiting the answer of the time service, my Lord..."))
-      << waiting.Dump();
+  const std::string first_clock = ClockField(pane().Capture());
+  const ScreenWait ticked = pane().WaitFor(
+      "the title-bar clock ticking on while the service answers",
+      [&](const CapturedScreen& s) { return Confirmed(s) || ClockField(s) != first_clock; });
+  ASSERT_TRUE(ticked);
+  ASSERT_FALSE(Confirmed(ticked.screen)) << "the service answered too soon";
+  EXPECT_TRUE(pane().WaitFor("the status bar's word that the service is awaited",
+                             [](const CapturedScreen& s) {
+                               return HintShown(s, "Awaiting the answer of the time service, my Lord...");
+                             }));
   pane().Resize(90, 28);
   // The screen in the middle of the larger terminal, five columns and a row in.
-  const ScreenWait redrawn = pane().WaitFor(
-      [](const CapturedScreen& s) { return s.Text(35, 8, 21) == " Time Control Window "; });
-  EXPECT_TRUE(redrawn) << "not redrawn at the new size:\n" << redrawn.screen.Dump();
+  EXPECT_TRUE(pane().WaitFor("the form redrawn in the middle of 90x28", [](const CapturedScreen& s) {
+    return s.Text(35, 8, 21) == " Time Control Window ";
+  }));
   pane().Resize(80, 25);
   kill(pid, SIGCONT);
   pane().Keys({"C-c", "Enter"});
-  const ScreenWait confirmed = pane().WaitFor(Confirmed);
-  ASSERT_TRUE(confirmed) << confirmed.screen.Dump();
-  std::this_thread::sleep_for(300ms);
-  const CapturedScreen after = pane().Capture();
-  EXPECT_TRUE(Confirmed(after)) << "a key typed during the wait closed the box";
-  EXPECT_FALSE(after.Contains("Awaiting the answer")) << "the status bar was not given back";
+  ASSERT_TRUE(pane().WaitFor("the confirmation", Confirmed));
   EXPECT_EQ(bus.SetTimeCalls().size(), 1u);
+  // Had the Enter typed during the wait closed the box, the next one would
+  // open the prompt, and F1 there would not beep. The menu's hint is the
+  // status bar given back.
   ASSERT_NO_FATAL_FAILURE(ExpectBackAtTheMenu());
+  ASSERT_NO_FATAL_FAILURE(HearTheMenuBeep());
 }
 
 // An interrupt from outside while a slow service answers is held until the
@@ -374,8 +377,8 @@ TEST_P(HardwareClockTest, TheHardwareClockIsWrittenAsAdjtimeSays) {
   }
   ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
   if (IsSkipped()) return;
-  const ScreenWait confirmed = pane().WaitFor(Confirmed);
-  ASSERT_TRUE(confirmed) << confirmed.screen.Dump();
+  const ScreenWait confirmed = pane().WaitFor("the confirmation", Confirmed);
+  ASSERT_TRUE(confirmed);
   const std::time_t target = ElevenPmTodayInZone();
   EXPECT_EQ(ReadFile((shared / "rtc").string()),
             RtcText(GetParam().local ? target + kZoneOffset : target));
@@ -422,15 +425,15 @@ TEST_F(TimeSettingTest, ASynchronisedKernelRefusesOnlyWhileATimeDaemonRuns) {
     ASSERT_TRUE(daemon.started());
     ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
     if (IsSkipped()) return;
-    const ScreenWait refused = pane().WaitFor(Refused(kDaemonReason));
-    ASSERT_TRUE(refused) << refused.screen.Dump();
+    const ScreenWait refused = AwaitRefusal((kDaemonReason));
+    ASSERT_TRUE(refused);
     pane().Keys({"Enter"});
-    ASSERT_TRUE(pane().WaitFor(BackAtOstravanderItem));
+    ASSERT_TRUE(pane().WaitFor("the main menu back on the Ostravander item", BackAtOstravanderItem));
   }
   ASSERT_NO_FATAL_FAILURE(OpenTimeEntryFormFromItsItem());
   ASSERT_NO_FATAL_FAILURE(AskForElevenPm());
-  const ScreenWait confirmed = pane().WaitFor(Confirmed);
-  EXPECT_TRUE(confirmed) << confirmed.screen.Dump();
+  const ScreenWait confirmed = pane().WaitFor("the confirmation", Confirmed);
+  EXPECT_TRUE(confirmed);
 }
 
 TEST_F(TimeSettingTest, WithAutomaticSyncOnTheServiceNamesItAndNothingIsAsked) {
@@ -439,8 +442,8 @@ TEST_F(TimeSettingTest, WithAutomaticSyncOnTheServiceNamesItAndNothingIsAsked) {
   ASSERT_NO_FATAL_FAILURE(UseBus(options, bus));
   ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
   if (IsSkipped()) return;
-  const ScreenWait refused = pane().WaitFor(Refused(kSetTimeReason));
-  ASSERT_TRUE(refused) << refused.screen.Dump();
+  const ScreenWait refused = AwaitRefusal((kSetTimeReason));
+  ASSERT_TRUE(refused);
   EXPECT_TRUE(bus.SetTimeCalls().empty());
   ASSERT_NO_FATAL_FAILURE(ExpectBackAtTheMenu());
 }
@@ -452,8 +455,8 @@ TEST_F(TimeSettingTest, TheServiceIsAskedOnceToMoveTheClockByTheDifference) {
   ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
   if (IsSkipped()) return;
   const std::time_t asked_at = std::time(nullptr);
-  const ScreenWait confirmed = pane().WaitFor(Confirmed);
-  ASSERT_TRUE(confirmed) << confirmed.screen.Dump();
+  const ScreenWait confirmed = pane().WaitFor("the confirmation", Confirmed);
+  ASSERT_TRUE(confirmed);
   const auto calls = bus.SetTimeCalls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_TRUE(calls[0].relative);
@@ -484,8 +487,8 @@ TEST_F(TimeSettingTest, EachRefusalOfTheServiceHasItsReasonAndClosesTheForm) {
     ASSERT_NO_FATAL_FAILURE(UseBus(options, bus));
     ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
     if (IsSkipped()) return;
-    const ScreenWait refused = pane().WaitFor(Refused(c.reason));
-    ASSERT_TRUE(refused) << c.set_time << "\n" << refused.screen.Dump();
+    const ScreenWait refused = AwaitRefusal((c.reason));
+    ASSERT_TRUE(refused) << c.set_time;
     ASSERT_NO_FATAL_FAILURE(ExpectBackAtTheMenu());
   }
 }
@@ -603,9 +606,8 @@ TEST_F(PasswordTest, APasswordIsAskedOnTheTerminalAndTheScreenComesBack) {
   const fs::path& record = record_;
 
   ASSERT_TRUE(FileAppears(record / "asked")) << pane().Capture().Dump();
-  const ScreenWait asked = pane().WaitFor(
-      [](const CapturedScreen& s) { return s.Contains("Password: "); });
-  EXPECT_TRUE(asked) << asked.screen.Dump();
+  EXPECT_TRUE(pane().WaitFor("the agent's password prompt",
+                             [](const CapturedScreen& s) { return s.Contains("Password: "); }));
   EXPECT_FALSE(pane().AlternateScreen());
   EXPECT_EQ(pane().Format("#{cursor_flag}"), "1");
   const std::string stty = ReadFile((record / "stty").string()).value_or("");
@@ -624,14 +626,14 @@ TEST_F(PasswordTest, APasswordIsAskedOnTheTerminalAndTheScreenComesBack) {
   // A password is read with waits that block, as on any terminal.
   const long flags = std::stol(ReadFile((record / "flags").string()).value_or("0"), nullptr, 8);
   EXPECT_EQ(flags & O_NONBLOCK, 0) << "the agent's terminal does not block";
-  // Typed while the agent has the terminal: not for the program.
-  pane().Keys({"Enter", "Enter"});
+  // Typed while the agent has the terminal: not for the program. Had it
+  // reached the program, it would close the confirmation, the Enter after it
+  // would open the prompt, and F1 there would not beep.
+  pane().Keys({"Enter"});
   std::ofstream(record / "go").close();
 
-  const ScreenWait confirmed = pane().WaitFor(Confirmed);
-  ASSERT_TRUE(confirmed) << confirmed.screen.Dump();
-  std::this_thread::sleep_for(300ms);
-  EXPECT_TRUE(Confirmed(pane().Capture())) << "keys typed to the agent reached the program";
+  const ScreenWait confirmed = pane().WaitFor("the confirmation", Confirmed);
+  ASSERT_TRUE(confirmed);
   EXPECT_TRUE(pane().AlternateScreen());
   EXPECT_TRUE(confirmed.screen.Contains(" Time Control Window ")) << confirmed.screen.Dump();
   EXPECT_FALSE(confirmed.screen.Contains("Password: ")) << confirmed.screen.Dump();
@@ -642,6 +644,7 @@ TEST_F(PasswordTest, APasswordIsAskedOnTheTerminalAndTheScreenComesBack) {
   EXPECT_TRUE(calls[1].interactive);
   EXPECT_EQ(calls[1].usec, calls[0].usec);
   ASSERT_NO_FATAL_FAILURE(ExpectBackAtTheMenu());
+  ASSERT_NO_FATAL_FAILURE(HearTheMenuBeep()) << "keys typed to the agent reached the program";
   std::optional<int> exit_code;
   ASSERT_NO_FATAL_FAILURE(QuitThroughExitBox(exit_code));
   EXPECT_EQ(exit_code, 0) << "the interrupt or quit meant for the agent ended the program";
@@ -656,8 +659,8 @@ TEST_F(PasswordTest, AStopDuringThePromptLeavesTheAgentsTerminalSettings) {
   const std::string stty = ReadFile((record_ / "stty_after_stop").string()).value_or("");
   EXPECT_NE(stty.find(" -echo "), std::string::npos) << stty;
   std::ofstream(record_ / "go").close();
-  const ScreenWait confirmed = pane().WaitFor(Confirmed);
-  EXPECT_TRUE(confirmed) << confirmed.screen.Dump();
+  const ScreenWait confirmed = pane().WaitFor("the confirmation", Confirmed);
+  EXPECT_TRUE(confirmed);
 }
 
 TEST_F(TimeSettingTest, WithoutAPasswordAgentTheRefusalSaysAPasswordIsNeeded) {
@@ -670,8 +673,8 @@ TEST_F(TimeSettingTest, WithoutAPasswordAgentTheRefusalSaysAPasswordIsNeeded) {
   options.environment.push_back("PATH=" + bin.string());
   ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
   if (IsSkipped()) return;
-  const ScreenWait refused = pane().WaitFor(Refused("A password is needed, but none could be asked."));
-  ASSERT_TRUE(refused) << refused.screen.Dump();
+  const ScreenWait refused = AwaitRefusal(("A password is needed, but none could be asked."));
+  ASSERT_TRUE(refused);
   EXPECT_EQ(bus.SetTimeCalls().size(), 1u);
 }
 

@@ -91,6 +91,19 @@ std::string Described(const platform::TextCursor& cursor) {
          (cursor.visible ? "" : ", hidden");
 }
 
+std::string ScreenShown(const ScreenView& screen, bool colours) {
+  std::ostringstream shown;
+  PrintRows(shown, "screen", screen, {});
+  if (colours) {
+    shown << "\ncolours of each row, as columns and colours:";
+    for (int row = 1; row <= screen.rows; ++row) {
+      shown << "\n  row " << row << ": " << ColourRuns(screen, row);
+    }
+  }
+  if (screen.cursor) shown << "\ncursor: " << Described(*screen.cursor);
+  return shown.str();
+}
+
 std::string ScreenDifference(const ScreenView& expected, const ScreenView& found,
                              const SkippedCells& skipped) {
   if (expected.columns != found.columns || expected.rows != found.rows) {

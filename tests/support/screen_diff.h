@@ -54,6 +54,10 @@ std::string Described(const platform::TextCursor& cursor);
 // Cells left out of a comparison, such as a clock that runs on.
 using SkippedCells = std::function<bool(int col, int row)>;
 
+// A screen on its own, for a failure with nothing to compare it with: its
+// rows of glyphs and, with colours, the colours of each row as runs.
+std::string ScreenShown(const ScreenView& screen, bool colours = true);
+
 // Nothing when the screens agree in every cell not skipped and, where both
 // have one, in the cursor. Otherwise: how many cells differ, both screens as
 // rows of glyphs with the rows that differ marked, the colours of those rows
