@@ -80,7 +80,7 @@ TEST_F(MouseTest, TheWheelScrollsTheStoryAndNothingElse) {
   pane().Bytes(WheelDown(40, 10));
   const ScreenWait notch = pane().WaitFor("the story three lines down after a notch", pitch_on(8), true);
   ASSERT_TRUE(notch);
-  EXPECT_FALSE(story_end(notch.screen)) << notch.screen.Dump();
+  EXPECT_FALSE(story_end(notch.screen)) << notch.shown.Dump();
   pane().Bytes(WheelDown(40, 10) + ClassicWheelDown(40, 10) + ClassicWheelDown(2, 2));
   const ScreenWait end = pane().WaitFor("the story's end after three more notches", story_end, true);
   ASSERT_TRUE(end);
@@ -119,7 +119,7 @@ TEST_F(MouseTest, APressHeldAcrossTheTooSmallNoticeChoosesNothing) {
       "the Ostravander item after Down",
       [](const CapturedScreen& s) { return MenuWithHint(s, kOstravanderHint); }, true);
   ASSERT_TRUE(moved);
-  EXPECT_FALSE(moved.screen.Contains("Catalog of Fine")) << moved.screen.Dump();
+  EXPECT_FALSE(moved.screen.Contains("Catalog of Fine")) << moved.shown.Dump();
 }
 
 TEST_F(MouseTest, ADragHeldAcrossTheTooSmallNoticeLeavesTheBoxWhereItWasDragged) {
@@ -131,7 +131,7 @@ TEST_F(MouseTest, ADragHeldAcrossTheTooSmallNoticeLeavesTheBoxWhereItWasDragged)
   int title_row = 1;
   while (title_row < 25 && box.screen.Find(title, title_row) == 0) ++title_row;
   const int title_col = box.screen.Find(title, title_row);
-  ASSERT_NE(title_col, 0) << box.screen.Dump();
+  ASSERT_NE(title_col, 0) << box.shown.Dump();
   pane().Bytes(Press(title_col - 2, title_row) + DragTo(title_col + 3, title_row + 2));
   const auto dragged = [&](const CapturedScreen& s) {
     return !NoticeShown(s) && s.Find(title, title_row + 2) == title_col + 5;

@@ -28,8 +28,8 @@ TEST_F(ShutdownTest, ExitWritesFarewellOnTheNormalScreen) {
   pane().Keys({"Enter"});
   const ScreenWait box = pane().WaitFor("the exit box", ExitBoxShown);
   ASSERT_TRUE(box);
-  EXPECT_TRUE(box.screen.Contains("\u2500 Exit Ostravander \u2500")) << box.screen.Dump();
-  EXPECT_TRUE(HintShown(box.screen, "")) << "the chosen item's hint stays:\n" << box.screen.Dump();
+  EXPECT_TRUE(box.screen.Contains("\u2500 Exit Ostravander \u2500")) << box.shown.Dump();
+  EXPECT_TRUE(HintShown(box.screen, "")) << "the chosen item's hint stays:\n" << box.shown.Dump();
   pane().Keys({"Enter"});
 
   EXPECT_EQ(pane().WaitForExit(), 0);
@@ -122,7 +122,7 @@ TEST_P(ExitPathTest, RestoresTheTerminal) {
   if (!c.keys.empty()) pane().Keys(c.keys);
 
   const std::optional<int> exit_code = pane().WaitForExit();
-  ASSERT_TRUE(exit_code.has_value()) << "the program did not end:\n" << pane().Capture().Dump();
+  ASSERT_TRUE(exit_code.has_value()) << "the program did not end:\n" << pane().Capture(true).Dump();
   if (c.exit_code) {
     EXPECT_EQ(exit_code, c.exit_code);
     EXPECT_EQ(pane().EndingSignal(), std::nullopt);

@@ -82,10 +82,10 @@ TEST_F(TerminalSizeTest, SmallTerminalShowsNoticeUntilResized) {
   ASSERT_TRUE(notice);
   // Wrapped at a blank, with the size it has.
   EXPECT_EQ(notice.screen.Row(1), "Ostravander needs a terminal of at least 80x25; this one is")
-      << notice.screen.Dump();
-  EXPECT_EQ(notice.screen.Row(2), "60x20.") << notice.screen.Dump();
-  EXPECT_EQ(NonBlankRows(notice.screen), 2) << notice.screen.Dump();
-  EXPECT_FALSE(notice.screen.Contains("OSTRAV")) << notice.screen.Dump();
+      << notice.shown.Dump();
+  EXPECT_EQ(notice.screen.Row(2), "60x20.") << notice.shown.Dump();
+  EXPECT_EQ(NonBlankRows(notice.screen), 2) << notice.shown.Dump();
+  EXPECT_FALSE(notice.screen.Contains("OSTRAV")) << notice.shown.Dump();
 
   pane().Resize(80, 25);
   // The frame, and nothing of the notice left: a frame reaches tmux in more

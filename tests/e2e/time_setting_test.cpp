@@ -605,7 +605,7 @@ TEST_F(PasswordTest, APasswordIsAskedOnTheTerminalAndTheScreenComesBack) {
   PrivateTimeService& bus = bus_;
   const fs::path& record = record_;
 
-  ASSERT_TRUE(FileAppears(record / "asked")) << pane().Capture().Dump();
+  ASSERT_TRUE(FileAppears(record / "asked")) << pane().Capture(true).Dump();
   EXPECT_TRUE(pane().WaitFor("the agent's password prompt",
                              [](const CapturedScreen& s) { return s.Contains("Password: "); }));
   EXPECT_FALSE(pane().AlternateScreen());
@@ -635,8 +635,8 @@ TEST_F(PasswordTest, APasswordIsAskedOnTheTerminalAndTheScreenComesBack) {
   const ScreenWait confirmed = pane().WaitFor("the confirmation", Confirmed);
   ASSERT_TRUE(confirmed);
   EXPECT_TRUE(pane().AlternateScreen());
-  EXPECT_TRUE(confirmed.screen.Contains(" Time Control Window ")) << confirmed.screen.Dump();
-  EXPECT_FALSE(confirmed.screen.Contains("Password: ")) << confirmed.screen.Dump();
+  EXPECT_TRUE(confirmed.screen.Contains(" Time Control Window ")) << confirmed.shown.Dump();
+  EXPECT_FALSE(confirmed.screen.Contains("Password: ")) << confirmed.shown.Dump();
   EXPECT_TRUE(FileAppears(record / "ended")) << "the agent was not ended";
   const auto calls = bus.SetTimeCalls();
   ASSERT_EQ(calls.size(), 2u);
@@ -655,7 +655,7 @@ TEST_F(PasswordTest, APasswordIsAskedOnTheTerminalAndTheScreenComesBack) {
 TEST_F(PasswordTest, AStopDuringThePromptLeavesTheAgentsTerminalSettings) {
   ASSERT_NO_FATAL_FAILURE(AskWithPassword({"OSTRAV_AGENT_STOPS=1"}));
   if (IsSkipped()) return;
-  ASSERT_TRUE(FileAppears(record_ / "asked")) << pane().Capture().Dump();
+  ASSERT_TRUE(FileAppears(record_ / "asked")) << pane().Capture(true).Dump();
   const std::string stty = ReadFile((record_ / "stty_after_stop").string()).value_or("");
   EXPECT_NE(stty.find(" -echo "), std::string::npos) << stty;
   std::ofstream(record_ / "go").close();
