@@ -11,7 +11,7 @@ set -euo pipefail
 kind=$1 cmake_command=$2 source_dir=$3 build_dir=$4 c_compiler=$5 cxx_compiler=$6
 case $kind in
   release) options=(-DCMAKE_BUILD_TYPE=Release -DOSTRAVANDER_WERROR=ON) targets=(ostravander) ;;
-  tests) options=(-DCMAKE_BUILD_TYPE=Debug -DOSTRAVANDER_TESTS=ON) targets=(unit_tests e2e_tests) ;;
+  tests) options=(-DCMAKE_BUILD_TYPE=Debug -DOSTRAVANDER_TESTS=ON) targets=(unit_tests e2e_tests real_stack_tests) ;;
   *) echo "usage: $0 release|tests CMAKE SOURCE_DIR BUILD_DIR C_COMPILER CXX_COMPILER" >&2; exit 2 ;;
 esac
 log=$(mktemp)
