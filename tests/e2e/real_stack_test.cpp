@@ -266,7 +266,7 @@ class RealStackTest : public ::testing::Test {
   void SetTheClockAs(int uid) {
     const std::time_t asked_at = std::time(nullptr);
     const Asked asked = AskAs(uid);
-    ASSERT_EQ(asked.failure, "");
+    ASSERT_TRUE(asked.failure.empty()) << asked.failure;
     TypePassword(*asked.pane, kAdminPassword);
     ExpectSetOnce(*asked.pane, asked_at);
   }
@@ -297,7 +297,7 @@ TEST_F(RealStackTest, AUserWithTheAdminsPasswordSetsTheClock) {
 
 TEST_F(RealStackTest, AWrongPasswordIsRefusedAndNothingIsSet) {
   const Asked wrong = AskAs(kAdmin);
-  ASSERT_EQ(wrong.failure, "");
+  ASSERT_TRUE(wrong.failure.empty()) << wrong.failure;
   TypePassword(*wrong.pane, "not-the-password");
   EXPECT_TRUE(wrong.pane->WaitFor("the refusal for a wrong password",
                                   Refused("Refused: not allowed, or a wrong or no password.")));
@@ -309,7 +309,7 @@ TEST_F(RealStackTest, AWrongPasswordIsRefusedAndNothingIsSet) {
 TEST_F(RealStackTest, AResizeAndAStopAtThePromptStillSetTheClock) {
   const std::time_t asked_at = std::time(nullptr);
   const Asked disturbed = AskAs(kAdmin);
-  ASSERT_EQ(disturbed.failure, "");
+  ASSERT_TRUE(disturbed.failure.empty()) << disturbed.failure;
   PaneRun& pane = *disturbed.pane;
   pane.Resize(100, 30);
   std::this_thread::sleep_for(300ms);
@@ -328,7 +328,7 @@ TEST_F(RealStackTest, AResizeAndAStopAtThePromptStillSetTheClock) {
 // while the other cases run.
 TEST_F(RealStackTest, WithNoPasswordTypedPolkitsOwnLimitRunsOut) {
   ASSERT_NE(silent_, nullptr);
-  ASSERT_EQ(silent_->failure, "");
+  ASSERT_TRUE(silent_->failure.empty()) << silent_->failure;
   const auto waited = std::chrono::seconds(std::time(nullptr) - silent_asked_at_);
   EXPECT_TRUE(silent_->pane->WaitFor("the refusal for no password in time",
                                      Refused("No password came in time; the clock is unchanged."),
