@@ -135,7 +135,7 @@ TEST_F(StartupTest, TitleBarClockShowsTheTimeOfTheZoneTzNames) {
     options.environment = {std::string("TZ=") + zone.tz};
     ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(options));
     const ScreenWait shown = pane().WaitFor(
-        [](const CapturedScreen& s) { return ClockFieldSeconds(ClockField(s)).has_value(); }, true);
+        "the clock on the title bar", [](const CapturedScreen& s) { return ClockFieldSeconds(ClockField(s)).has_value(); }, true);
     ASSERT_TRUE(shown) << zone.tz << ":\n" << shown.screen.Dump();
     const int in_zone = static_cast<int>((std::time(nullptr) + zone.seconds_east_of_utc) % 86400);
     EXPECT_LE(SecondsApart(*ClockFieldSeconds(ClockField(shown.screen)), in_zone), 2)

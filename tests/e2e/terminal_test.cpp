@@ -101,7 +101,7 @@ TEST_F(TerminalSizeTest, SmallTerminalShowsNoticeUntilResized) {
 TEST_F(TerminalSizeTest, CtrlCUnderTheNoticeEndsTheProgramAsAnInterrupt) {
   ASSERT_NO_FATAL_FAILURE(StartAtMainMenu());
   pane().Resize(60, 20);
-  const ScreenWait notice = pane().WaitFor(AsksForFullSize);
+  const ScreenWait notice = pane().WaitFor("the notice asking for 80x25", AsksForFullSize);
   ASSERT_TRUE(notice) << notice.screen.Dump();
   pane().Keys({"C-c"});
   EXPECT_EQ(pane().WaitForExit(), 255) << pane().Capture().Dump();

@@ -305,7 +305,7 @@ TEST_F(TimeSettingTest, AnInterruptDuringASlowRequestEndsTellingHowTheRequestEnd
   pid_t pid = 0;
   ASSERT_NO_FATAL_FAILURE(AskTheServiceThroughTheForm(bus, pid));
   if (IsSkipped()) return;
-  const ScreenWait waiting = pane().WaitFor([](const CapturedScreen& s) {
+  const ScreenWait waiting = pane().WaitFor("the status bar's word that the service is awaited", [](const CapturedScreen& s) {
     return HintShown(s, "Awaiting the answer of the time service, my Lord...");
   });
   ASSERT_TRUE(waiting) << waiting.screen.Dump();
@@ -340,7 +340,7 @@ TEST_F(SilentBusTest, ABusThatNeverAnswersGetsTheBoxAtTheProgramsOwnLimit) {
   std::set<std::string> clock_fields;
   const auto refused = Refused("No answer came; nothing is known to have changed.");
   const ScreenWait box = pane().WaitFor(
-      [&](const CapturedScreen& s) {
+      "the box that no answer came", [&](const CapturedScreen& s) {
         clock_fields.insert(ClockField(s));
         return refused(s);
       },
@@ -522,7 +522,7 @@ class RepeatedHourTest : public TimeSettingTest {
         << "the program's clock did not start at 01:10: \"" << ClockField(form) << "\"";
     pane().Type("0130");
     const ScreenWait typed = pane().WaitFor(
-        [](const CapturedScreen& s) { return s.Text(32, 9, 6) == "01:30:"; });
+        "01:30 typed into the time field", [](const CapturedScreen& s) { return s.Text(32, 9, 6) == "01:30:"; });
     ASSERT_TRUE(typed) << typed.screen.Dump();
     pane().Keys({"F10"});
   }
@@ -535,7 +535,7 @@ TEST_F(RepeatedHourTest, SetDirectlyTheTypedTimeIsInThePassOfNow) {
   options.environment.push_back("OSTRAV_SHIM_SETTINGS=" + settings.string());
   ASSERT_NO_FATAL_FAILURE(AskForHalfPastOne(options));
   if (IsSkipped()) return;
-  const ScreenWait confirmed = pane().WaitFor(Confirmed);
+  const ScreenWait confirmed = pane().WaitFor("the confirmation", Confirmed);
   ASSERT_TRUE(confirmed) << confirmed.screen.Dump();
   EXPECT_EQ(ReadFile(settings.string()), std::to_string(kHalfPastOneInTheSecondPass) + " 0\n")
       << "01:30 EDT, 40 minutes back, is " << kHalfPastOneInTheSecondPass - 3600;
@@ -549,7 +549,7 @@ TEST_F(RepeatedHourTest, ThroughTheServiceTheClockMovesOnToThePassOfNow) {
   ASSERT_NO_FATAL_FAILURE(AskForHalfPastOne(options));
   if (IsSkipped()) return;
   const std::time_t asked = std::time(nullptr);
-  const ScreenWait confirmed = pane().WaitFor(Confirmed);
+  const ScreenWait confirmed = pane().WaitFor("the confirmation", Confirmed);
   ASSERT_TRUE(confirmed) << confirmed.screen.Dump();
   const auto calls = bus.SetTimeCalls();
   ASSERT_EQ(calls.size(), 1u);
