@@ -40,11 +40,15 @@ TEST(GoldenScreenTest, AFailureShowsBothScreensTheAttributesOfRowsThatDifferAndE
 
   const std::string report = SameScreen(expected, found.Cells()).failure_message();
   EXPECT_TRUE(Contains(report, "2 cells differ")) << report;
-  EXPECT_TRUE(Contains(report, "expected:\n> 1 |  Ostravander" + std::string(67, ' ') + "|"))
+  // Expected and found side by side, row beside row.
+  EXPECT_TRUE(Contains(report, "\n     expected" + std::string(76, ' ') + "found\n")) << report;
+  EXPECT_TRUE(Contains(report, "\n> 1 |  Ostravander" + std::string(67, ' ') + "|  |  Ostravander" +
+                                   std::string(67, ' ') + "|"))
       << report;
-  EXPECT_TRUE(Contains(report, "\n  3 |┌────┐")) << report;
-  EXPECT_TRUE(Contains(report, "found:\n> 1 |")) << report;
-  EXPECT_TRUE(Contains(report, "\n> 4 |─    │")) << report;
+  EXPECT_TRUE(Contains(report, "\n  3 |┌────┐" + std::string(74, ' ') + "|  |┌────┐"))
+      << report;
+  EXPECT_TRUE(Contains(report, "\n> 4 |│    │" + std::string(74, ' ') + "|  |─    │"))
+      << report;
   EXPECT_TRUE(Contains(report,
                        "row 1 expected: 1-2 black on light grey, 3-13 red on light grey, "
                        "14-80 black on light grey"))

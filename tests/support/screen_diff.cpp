@@ -44,6 +44,19 @@ void PrintRows(std::ostream& out, const char* name, const ScreenView& screen,
   }
 }
 
+// Both screens row beside row, expected on the left, the rows that differ
+// marked.
+void PrintRowsSideBySide(std::ostream& out, const ScreenView& expected, const ScreenView& found,
+                         const std::vector<int>& differing) {
+  out << "\n     expected" << std::string(expected.columns - 4, ' ') << "found";
+  for (int row = 1; row <= expected.rows; ++row) {
+    const bool differs = std::find(differing.begin(), differing.end(), row) != differing.end();
+    out << "\n"
+        << (differs ? '>' : ' ') << std::setw(2) << row << " |" << RowGlyphs(expected, row)
+        << "|  |" << RowGlyphs(found, row) << '|';
+  }
+}
+
 // The colours of a row as runs: "1-34 black on light grey, 35-45 red on
 // light grey, 46-80 black on light grey".
 std::string ColourRuns(const ScreenView& screen, int row) {
@@ -125,8 +138,7 @@ std::string ScreenDifference(const ScreenView& expected, const ScreenView& found
     }
   }
   report << differences << " cells differ" << (cursor_differs ? ", and the cursor" : "") << ":";
-  PrintRows(report, "expected", expected, differing);
-  PrintRows(report, "found", found, differing);
+  PrintRowsSideBySide(report, expected, found, differing);
   if (!differing.empty()) {
     report << "\ncolours of the rows that differ, as columns and colours:";
     for (int row : differing) {
