@@ -157,7 +157,12 @@ TEST_F(TerminalSignalsTest, CrashSignalRestoresAndReachesThePreviousHandler) {
 // abort makes sure, and gives the terminal back first; the same signal sent
 // from outside stays ignored.
 TEST_F(TerminalSignalsTest, AnAbortIgnoredAtTheStartIsIgnoredOnlyFromOutside) {
-  const pid_t child = StartChild([this] {
+  // The child's word that it outlived the abort sent from outside. (Not a
+  // frame drawn after it: the abort's restore throws away what the terminal
+  // has not read yet.)
+  int survived[2];
+  ASSERT_EQ(pipe(survived), 0);
+  const pid_t child = StartChild([this, &survived] {
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
     signal(SIGABRT, SIG_IGN);
@@ -165,14 +170,17 @@ TEST_F(TerminalSignalsTest, AnAbortIgnoredAtTheStartIsIgnoredOnlyFromOutside) {
     platform.Present(Frame('A'), {1, 1, false});
     if (fork() == 0) _exit(kill(getppid(), SIGABRT) == 0 ? 0 : 1);
     wait(nullptr);
-    platform.Present(Frame('B'), {1, 1, false});
+    if (write(survived[1], "s", 1) != 1) _exit(2);
     abort();
   });
+  close(survived[1]);
   const int status = WaitForChild(child);
   ASSERT_TRUE(WIFSIGNALED(status)) << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   EXPECT_EQ(WTERMSIG(status), SIGABRT);
+  char word = 0;
+  EXPECT_EQ(read(survived[0], &word, 1), 1) << "the abort from outside ended the program";
+  close(survived[0]);
   const std::string drawn = Drawn();
-  EXPECT_TRUE(Contains(drawn, std::string(80, 'B')));
   EXPECT_EQ(drawn.find(kRestoreScreen), drawn.size() - std::strlen(kRestoreScreen))
       << "given back once, at the abort";
   EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
