@@ -215,10 +215,11 @@ void ScreenRenderer::SetOrigin(int col_offset, int row_offset) {
   Invalidate();
 }
 
+// Whoever had the terminal meanwhile may have shown or hidden its cursor and
+// left the line-drawing set on. Its colours and the cursor's place are
+// forgotten where the full redraw clears the terminal.
 void ScreenRenderer::Invalidate() {
   full_redraw_ = true;
-  position_.reset();
-  attr_.reset();
   cursor_visible_.reset();
   in_line_set_.reset();
 }
@@ -247,6 +248,8 @@ void ScreenRenderer::ClearTerminal() {
   // Again with every redraw: whoever had the terminal meanwhile may have
   // made the set unreachable.
   out_ += line_set_.enable();
+  // The terminal's own colours now, which no attribute names; the cursor
+  // where the clear left it, which differs from one terminal to another.
   attr_.reset();
   position_.reset();
 }

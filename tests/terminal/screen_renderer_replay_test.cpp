@@ -171,5 +171,59 @@ TEST(ScreenRendererReplayTest, ATerminalFedTheBytesShowsEveryFrameAtEveryOrigin)
   }
 }
 
+// Every kind of full redraw, with what the terminal was left showing before
+// it: the frame comes back whole, in its own colours from its first cell on,
+// with the cursor and the character set as the frame wants them. A frame of
+// one attribute, last changed in its first cell, is the hard case: the
+// colours last sent are those of that cell, which the clear has just reset to
+// the terminal's own, and the cursor stood beside it before the redraw.
+struct FullRedraw {
+  const char* kind;
+  // What another program wrote meanwhile, in place of this one's frame.
+  std::string meanwhile;
+  // Where the screen stands afterwards; it moved when the terminal resized.
+  int col_offset;
+  int row_offset;
+};
+
+const FullRedraw kFullRedraws[] = {
+    {"the terminal resized, the screen centred anew", "", 5, 2},
+    {"continued after a stop, over the shell's prompt and its colours",
+     "\x1b[33;44m\x1b[26;1Hyou$ fg\x1b[?25h", 0, 0},
+    {"taken back from the password agent, which showed the cursor in the line set",
+     "\x1b[31m\x1b[1;1HPassword: \x0e\x1b[?25h", 0, 0},
+    {"made unsure of its terminal, with nothing written meanwhile", "", 0, 0},
+};
+
+TEST(ScreenRendererReplayTest, EveryFullRedrawShowsTheFrameInItsOwnColoursFromItsFirstCell) {
+  for (const int terminal_number : {0, 2}) {  // UTF-8; tmux's set, shifted in and out
+    const Drawing drawing = DrawingOf(terminal_number);
+    for (const FullRedraw& redraw : kFullRedraws) {
+      SCOPED_TRACE(std::string(redraw.kind) + ", terminal " + std::to_string(terminal_number));
+      ModelTerminal terminal(kScreenColumns + 10, kScreenRows + 5);
+      ScreenRenderer renderer(ColourDepth::k16, drawing.encoding, drawing.lines);
+      ScreenCells frame;
+      frame.fill(Cell{'A', Attribute(PcColour::kWhite, PcColour::kBlue)});
+      const TextCursor hidden{1, 1, false};
+      ASSERT_TRUE(terminal.Feed(renderer.Render(frame, hidden)));
+      // Its cursor now just after the first cell, in the colours of every one.
+      frame[0].ch = 'B';
+      ASSERT_TRUE(terminal.Feed(renderer.Render(frame, hidden)));
+      ASSERT_TRUE(terminal.Feed(redraw.meanwhile));
+      if (redraw.col_offset != 0 || redraw.row_offset != 0) {
+        renderer.SetOrigin(redraw.col_offset, redraw.row_offset);
+      } else {
+        renderer.Invalidate();
+      }
+      ASSERT_TRUE(terminal.Feed(renderer.Render(frame, hidden)));
+      EXPECT_EQ(Difference(terminal, drawing, frame, hidden, redraw.col_offset, redraw.row_offset),
+                "");
+      EXPECT_FALSE(terminal.InLineSet());
+      EXPECT_TRUE(BlankAroundTheScreen(terminal, kScreenColumns + 10, kScreenRows + 5,
+                                       redraw.col_offset, redraw.row_offset));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ostravander::platform

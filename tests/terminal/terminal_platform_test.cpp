@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/glyphs.h"
+#include "support/model_terminal.h"
 #include "support/terminal_fixture.h"
 
 namespace ostravander::platform {
@@ -189,6 +190,54 @@ TEST_F(TerminalPlatformTest, ResizeRedrawsAtOnceOrAsksForAtLeast80x25) {
   EXPECT_TRUE(Contains(redrawn, "\x1b[2J"));
   EXPECT_TRUE(Contains(redrawn, "\x1b[3;11H"));  // row 1 of the screen, centred
   EXPECT_TRUE(Contains(redrawn, std::string(80, 'B')));
+}
+
+// Each full redraw clears the terminal to its own colours first; the frame
+// then comes back whole in its own, from its first cell on, though the last
+// colours sent were those of that cell.
+TEST_F(TerminalPlatformTest, EveryFullRedrawDrawsTheFrameInItsOwnColours) {
+  struct Redraw {
+    const char* kind;
+    bool continued;  // else resized to the size given
+    int columns;
+    int rows;
+  };
+  const Redraw redraws[] = {
+      {"resized larger", false, 100, 30},
+      {"resized to the size it had", false, 80, 25},
+      {"continued after a stop", true, 80, 25},
+  };
+  for (const Redraw& redraw : redraws) {
+    SCOPED_TRACE(redraw.kind);
+    Resize(80, 25);
+    TerminalPlatform& platform = Open();
+    platform.Present(Frame('A'), {1, 1, false});
+    platform.NextEvent(milliseconds(0));
+    Drawn();
+    if (redraw.continued) {
+      raise(SIGCONT);
+    } else {
+      Resize(redraw.columns, redraw.rows);
+    }
+    platform.NextEvent(milliseconds(0));
+    std::string bytes = Drawn();
+    const std::size_t shown = bytes.rfind(kShowScreen);
+    if (shown != std::string::npos) bytes.erase(0, shown + std::string(kShowScreen).size());
+    ModelTerminal terminal(redraw.columns, redraw.rows);
+    ASSERT_TRUE(terminal.Feed(bytes));
+    const int col_offset = (redraw.columns - kScreenColumns) / 2;
+    const int row_offset = (redraw.rows - kScreenRows) / 2;
+    int wrong = 0;
+    for (int row = 1; row <= kScreenRows; ++row) {
+      for (int col = 1; col <= kScreenColumns; ++col) {
+        const ModelTerminal::TermCell& cell = terminal.At(col + col_offset, row + row_offset);
+        wrong += cell.glyph != U'A' || cell.fg != static_cast<int>(PcColour::kWhite) ||
+                 cell.bg != static_cast<int>(PcColour::kBlue);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "first cell in colour " << terminal.At(col_offset + 1, row_offset + 1).fg
+                        << " on " << terminal.At(col_offset + 1, row_offset + 1).bg;
+  }
 }
 
 // The screen cannot be seen under the notice: a key or a click would act on
