@@ -195,7 +195,11 @@ EndCode MenuWindow::ChooseItem() {
   for (;;) {
     toolkit_.screen().HideCursor();
     const InputEvent event = toolkit_.WaitForEvent();
-    if (window_.HandleMove(event)) continue;
+    // Without a frame the first line lies on the window's top row: a press
+    // on a line is for the line, not the drag of the window.
+    const bool on_a_choice = event.kind == InputEvent::Kind::kMousePress &&
+                             Choosable(LineAt(event.col, event.row));
+    if (!on_a_choice && window_.HandleMove(event)) continue;
     if (const auto code = Handle(event)) {
       WriteHint(false);
       return *code;

@@ -134,5 +134,86 @@ TEST(MenuWindowTest, SeparatorsMeetTheFrameOfEachStyle) {
   }
 }
 
+// Lines "First", "-" and "Last" at (20, 5): framed, columns 20 to 30 and rows
+// 5 to 9, the lines on rows 6 to 8 from column 21 to 29; without a frame,
+// columns 20 to 28 and rows 5 to 7, the lines from edge to edge. A press and
+// release on a line chooses it, anywhere else nothing (Esc ends the choice).
+TEST(MenuWindowTest, ALineTakesClicksFromItsFirstColumnToItsLastAndNoFurther) {
+  struct Case {
+    const char* where;
+    FrameStyle style;
+    int col;
+    int row;
+    EndCode chosen;
+  };
+  constexpr EndCode kScriptRanOut = 0xFFFF;
+  const Case cases[] = {
+      {"the first column of the first line", FrameStyle::kSingle, 21, 6, 1},
+      {"the last column of the first line", FrameStyle::kSingle, 29, 6, 1},
+      {"the left border", FrameStyle::kSingle, 20, 6, kEndNoChoice},
+      {"the right border", FrameStyle::kSingle, 30, 6, kEndNoChoice},
+      {"the last column of the last line", FrameStyle::kSingle, 29, 8, 3},
+      {"the separator", FrameStyle::kSingle, 25, 7, kEndNoChoice},
+      {"the top border", FrameStyle::kSingle, 25, 5, kEndNoChoice},
+      {"the bottom border", FrameStyle::kSingle, 25, 9, kEndNoChoice},
+      {"the first column, unframed", FrameStyle::kBlanks, 20, 5, 1},
+      {"the last column, unframed", FrameStyle::kBlanks, 28, 5, 1},
+      {"one before the first column, unframed", FrameStyle::kBlanks, 19, 5, kEndNoChoice},
+      {"one past the last column, unframed", FrameStyle::kBlanks, 29, 5, kEndNoChoice},
+      {"the last line, unframed", FrameStyle::kBlanks, 28, 7, 3},
+      {"the row above the first line, unframed", FrameStyle::kBlanks, 24, 4, kEndNoChoice},
+      {"the row below the last line, unframed", FrameStyle::kBlanks, 24, 8, kEndNoChoice},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    platform::HeadlessPlatform host;
+    Toolkit toolkit(host, host, host, host);
+    MenuWindow menu(toolkit);
+    menu.AddMenuItem("First", 1, 0, "");
+    menu.AddMenuText("-");
+    menu.AddMenuItem("Last", 3, 0, "");
+    menu.SetMenuFrame(c.style, "");
+    menu.SetCloseIcon(false);
+    menu.SetMenuPosition(20, 5);
+    host.Click(c.col, c.row).Key(keys::kEsc);
+    EndCode chosen = kScriptRanOut;
+    try {
+      chosen = menu.ChooseItem();
+    } catch (const platform::ScriptEnded&) {
+    }
+    EXPECT_EQ(chosen, c.chosen);
+  }
+}
+
+// A menu destroyed and filled again is laid out for its new lines.
+TEST(MenuWindowTest, AMenuDestroyedRestoresTheScreenAndIsLaidOutAnewForNewLines) {
+  testing::Harness h;
+  testing::DrawBackdrop(h.toolkit);
+  h.toolkit.Present();
+  const platform::ScreenCells before = h.Shown();
+  MenuWindow menu(h.toolkit);
+  menu.AddMenuItem("A", 1, 0, "");
+  menu.SetMenuPosition(20, 5);
+  h.host.Key(keys::kEnter);
+  ASSERT_EQ(menu.ChooseItem(), 1);
+  menu.DestroyMenu();
+  h.toolkit.Present();
+  EXPECT_TRUE(testing::SameScreen(before, h.Shown()));
+  EXPECT_EQ(h.toolkit.ShownWindows(), 0);
+
+  menu.AddMenuItem("A much longer line", 2, 0, "");
+  menu.AddMenuItem("B", 3, 0, "");
+  h.host.Then([&] {
+    const Rect& area = menu.window().Area();
+    EXPECT_EQ(area.x2 - area.x1 + 1, 18 + 4 + 2);
+    EXPECT_EQ(area.y2 - area.y1 + 1, 2 + 2);
+  });
+  h.host.Key(keys::kEnter);
+  EXPECT_EQ(menu.ChooseItem(), 2);
+  menu.DestroyMenu();
+  h.toolkit.Present();
+  EXPECT_TRUE(testing::SameScreen(before, h.Shown()));
+}
+
 }  // namespace
 }  // namespace ostravander::toolkit
