@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/cp437_text.h"
 #include "support/harness.h"
 
@@ -42,6 +45,48 @@ TEST(PromptBoxTest, EndCodesForEachWayOut) {
     for (const InputEvent& event : c.events) h.host.Event(event);
     EXPECT_EQ(box.ShowModal(), c.code) << c.name;
     EXPECT_EQ(box.window().Area(), (Rect{24, 10, 55, 14})) << c.name;
+  }
+}
+
+std::string Corners(const Rect& a) {
+  return "(" + std::to_string(a.x1) + ", " + std::to_string(a.y1) + ")-(" + std::to_string(a.x2) +
+         ", " + std::to_string(a.y2) + ")";
+}
+
+// The box is as wide as the widest of the title and ten, its longest line
+// and its buttons' room (their captions without "~", a column each and one
+// more), with two for the frame; centred on the screen.
+TEST(PromptBoxTest, TheWidestOfTitleLinesAndButtonsDecidesTheWidth) {
+  struct Button {
+    const char* caption;
+    EndCode code;
+  };
+  struct Case {
+    const char* decided_by;
+    std::size_t line_length;
+    std::vector<Button> buttons;
+    Rect area;
+  };
+  const std::vector<Button> two = {{" Accept ", 21}, {" Refuse ", 22}};  // room 19
+  const Case cases[] = {
+      {"two buttons", 1, two, {29, 10, 49, 14}},
+      {"three buttons", 1, {{" Yes ", 21}, {" No ", 22}, {" Maybe ", 23}}, {29, 10, 50, 14}},
+      {"a line as wide as the buttons' room", 19, two, {29, 10, 49, 14}},
+      {"a line one wider than the buttons' room", 20, two, {29, 10, 50, 14}},
+      {"the title, over buttons marked with hotkeys", 1,
+       {{" ~Y~es ", 21}, {" ~N~o ", 22}}, {31, 10, 47, 14}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.decided_by);
+    testing::Harness h;
+    PromptBox box(h.toolkit, FrameStyle::kSingle, " Ask ");
+    box.AppendLine(std::string(c.line_length, '.'));
+    for (std::size_t i = 0; i < c.buttons.size(); ++i) {
+      box.DefineButton(static_cast<int>(i) + 1, c.buttons[i].caption, 0, c.buttons[i].code);
+    }
+    h.host.Then([&] { EXPECT_EQ(Corners(box.window().Area()), Corners(c.area)); });
+    h.host.Key(keys::kEsc);
+    EXPECT_EQ(box.ShowModal(), kEndCancel);
   }
 }
 

@@ -68,6 +68,37 @@ TEST_F(WindowTest, TitleWithoutCloseIconIsCutToFitTheBorder) {
             (platform::Cell{' ', Attribute(kLightGrey, kBlue)}));
 }
 
+// The title's room on a top border of 30 columns: 20 between the close icon
+// and the last four border cells, 26 with the border's end cells kept
+// without it. A title one or two longer than its room is cut to it.
+TEST_F(WindowTest, ATitleFillsItsRoomExactlyAndIsCutOneOrTwoPastIt) {
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ01";
+  struct Case {
+    bool close_icon;
+    std::size_t length;
+    const char* top_border;
+  };
+  const Case cases[] = {
+      {true, 19, "┌─[■]ABCDEFGHIJKLMNOPQRS─────┐"},
+      {true, 20, "┌─[■]ABCDEFGHIJKLMNOPQRST────┐"},
+      {true, 21, "┌─[■]ABCDEFGHIJKLMNOPQRST────┐"},
+      {true, 22, "┌─[■]ABCDEFGHIJKLMNOPQRST────┐"},
+      {false, 25, "┌─ABCDEFGHIJKLMNOPQRSTUVWXY──┐"},
+      {false, 26, "┌─ABCDEFGHIJKLMNOPQRSTUVWXYZ─┐"},
+      {false, 27, "┌─ABCDEFGHIJKLMNOPQRSTUVWXYZ─┐"},
+      {false, 28, "┌─ABCDEFGHIJKLMNOPQRSTUVWXYZ─┐"},
+  };
+  for (const Case& c : cases) {
+    Window window(h.toolkit);
+    window.SetWindowArea(10, 5, 39, 10, FrameStyle::kSingle);
+    window.SetCloseIcon(c.close_icon);
+    window.SetWindowTitle(letters.substr(0, c.length));
+    window.DrawWindow();
+    EXPECT_TRUE(testing::RunIs(Now(), 10, 5, testing::Cp437Text(c.top_border), std::nullopt))
+        << "a title of " << c.length << (c.close_icon ? " beside" : " without") << " the icon";
+  }
+}
+
 // A role left out keeps its colour; black on black, which once meant the
 // same, is a colour like any other.
 TEST_F(WindowTest, AColourChangeKeepsTheRolesItLeavesOutAndSetsBlackOnBlack) {
