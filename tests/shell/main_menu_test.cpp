@@ -133,6 +133,28 @@ TEST_F(MainMenuTest, ExitRemovesTheMenuAndStopsTheClock) {
   EXPECT_TRUE(SameScreen(after, h.Shown())) << "the clock must stop with the menu";
 }
 
+// Each screen the menu calls lays one window over it and takes it away again,
+// and the menu's own goes with the menu: the screen memory held is the
+// menu's alone between screens, and nothing once it has gone.
+TEST_F(MainMenuTest, EachScreenGivesBackItsWindowAndTheMenuItsOwnAtTheEnd) {
+  const auto windows_shown = [this](int count) {
+    return [this, count] { EXPECT_EQ(h.toolkit.ShownWindows(), count); };
+  };
+  h.host.Then(windows_shown(1));
+  h.host.Key(keys::kEnter).Then(windows_shown(2)).Key(keys::kEsc).Then(windows_shown(1));  // about
+  h.host.Keys({keys::kDown, keys::kEnter}).Then(windows_shown(2));  // the story
+  h.host.Key(keys::kEsc).Then(windows_shown(1));
+  h.host.Keys({keys::kDown, keys::kEnter}).Then(windows_shown(2));  // the catalog
+  h.host.Key('x').Then(windows_shown(1));
+  h.host.Keys({keys::kDown, keys::kEnter}).Then(windows_shown(2));  // the prompt
+  h.host.Key(keys::kEsc).Then(windows_shown(1));
+  h.host.Keys({keys::kEnd, keys::kEnter}).Then(windows_shown(2));  // the exit box
+  h.host.Key(keys::kEsc).Then(windows_shown(1));
+  Quit();
+  Run();
+  EXPECT_EQ(h.toolkit.ShownWindows(), 0);
+}
+
 TEST_F(MainMenuTest, ClockTicksWhileTheMenuWaits) {
   h.host.SetTime({9, 59, 59, 0});
   h.host.Then([this] {

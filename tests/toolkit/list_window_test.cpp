@@ -260,6 +260,22 @@ TEST(ListWindowTest, TheVerticalBarScrollsByArrowTrackAndMarker) {
   for (const ScrollCase& c : cases) ExpectLinesScrolled(25, c);
 }
 
+// A press on a bar is the bar's alone. Only in a window one row high does a
+// bar share its cells with what else takes a press: its bottom border, and
+// so the horizontal bar, lies on its top border, which drags the window.
+TEST(ListWindowTest, APressOnTheBarOfAOneRowWindowScrollsAndDragsNothing) {
+  Scene scene(WideLines());
+  scene.window.window().SetWindowArea(10, 5, 70, 5, FrameStyle::kSingle);
+  // The track right of the marker pages right, to the last columns; the
+  // pointer then moves, held, and lets go.
+  scene.BrowseThrough({InputEvent::Press(40, 5), InputEvent::Motion(45, 9),
+                       InputEvent::Release(45, 9)},
+                      [&] {
+                        EXPECT_EQ(scene.window.FirstColumn(), 42);
+                        EXPECT_EQ(scene.window.window().Area(), (Rect{10, 5, 70, 5}));
+                      });
+}
+
 // A notch scrolls three lines, as three Ups or Downs do, wherever the pointer
 // is, and never past the ends.
 TEST(ListWindowTest, TheWheelScrollsThreeLinesANotchAndStopsAtTheEnds) {
