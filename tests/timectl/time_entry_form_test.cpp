@@ -87,6 +87,7 @@ class TimeEntryFormTest : public ::testing::Test {
     EXPECT_TRUE(h.host.ScriptDone());
     h.toolkit.Present();
     EXPECT_TRUE(SameScreen(testing::ExpectedBackdrop(), h.Shown())) << "the form must restore the screen";
+    EXPECT_EQ(h.toolkit.ShownWindows(), 0) << "the form and its boxes must give back what they saved";
   }
 
   testing::Harness h;
@@ -151,6 +152,7 @@ TEST_F(TimeEntryFormTest, ChecksTheEntryAndSetsTheClockOnTheTwentyFourHourDial) 
     }
     TimeEntryForm(fresh.toolkit, fresh.host);
     EXPECT_TRUE(fresh.host.ScriptDone()) << c.name;
+    EXPECT_EQ(fresh.toolkit.ShownWindows(), 0) << c.name;
     const std::vector<TimeOfDay> expected =
         c.set ? std::vector<TimeOfDay>{*c.set} : std::vector<TimeOfDay>{};
     EXPECT_EQ(fresh.host.ClockSettings(), expected) << c.name;
