@@ -239,6 +239,9 @@ TEST(ListWindowTest, SidewaysKeysAndTheHorizontalBarScrollLongLines) {
       {"marker dragged", Drag(12, 20, 40, 20), 22, 40},
       {"marker dragged off the bar follows the column", Drag(12, 20, 40, 3), 22, 40},
       {"marker dragged past the end", Drag(12, 20, 79, 20), 42, 68},
+      {"the corner before the left arrow", Joined({Key(keys::kEnd)}, Click(10, 20)), 42, 68},
+      {"the body above the right arrow", Click(69, 19), 1, 12},
+      {"the shadow below the right arrow", Click(69, 21), 1, 12},
   };
   for (const ScrollCase& c : cases) ExpectColumnsScrolled(c);
 }
@@ -255,6 +258,9 @@ TEST(ListWindowTest, TheVerticalBarScrollsByArrowTrackAndMarker) {
       {"marker dragged below the bar", Drag(70, 7, 70, 25), 12, 18},
       {"marker dragged above the bar", Joined({Key(keys::kCtrlPgDn)}, Drag(70, 18, 70, 2)), 1, 7},
       {"the corner is no part of a bar", Click(70, 20), 1, 7},
+      {"the top border above the up arrow", Joined({Key(keys::kDown)}, Click(70, 5)), 2, 8},
+      {"the body beside the down arrow", Click(69, 19), 1, 7},
+      {"the shadow beside the down arrow", Click(71, 19), 1, 7},
       {"a click in the body", Click(30, 10), 1, 7},
   };
   for (const ScrollCase& c : cases) ExpectLinesScrolled(25, c);
