@@ -43,6 +43,7 @@ TEST(PictureFieldTest, EditingKeysKeepTheTypedCharactersWithoutGaps) {
       {"other characters beep", K({"1a 2"}), "12", 4, 2},
       {"Enter does nothing", K({"1", keys::kEnter}), "1", 2, 0},
       {"control characters beep too", K({"1", keys::kCtrlC, "\x1a"}), "1", 2, 2},
+      {"extended keys it does not take are silent", K({"1", keys::kF5, keys::kCtrlF1}), "1", 2, 0},
       {"overtype replaces", K({"123", keys::kLeft, keys::kLeft, "9"}), "193", 4, 0},
       {"Ins inserts", K({"123", keys::kHome, keys::kIns, "9"}), "9123", 2, 0},
       {"Ins again overtypes", K({"123", keys::kHome, keys::kIns, keys::kIns, "9"}), "923", 2, 0},

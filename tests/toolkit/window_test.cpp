@@ -185,6 +185,13 @@ TEST(WindowBeneathTest, TextWrittenBeneathShowsAroundTheWindowAndWhenItIsGone) {
     window.SetWindowArea(10, 5, 20, 9, FrameStyle::kSingle);
     window.DrawWindow();
     h.toolkit.Present();
+    // The shadow beside the window's second row: the backdrop's character
+    // recoloured, or the shadow's own.
+    const platform::Cell beside = start[platform::CellIndex(21, 6)];
+    EXPECT_EQ(h.Shown()[platform::CellIndex(21, 6)],
+              (platform::Cell{c.seen_through_shadow ? beside.ch : c.shadow_ch,
+                              Attribute(kDarkGrey)}))
+        << c.name;
     Golden shown(h.Shown());
     shown.Text(7, 7, "abc").Text(23, 7, "qrst");
     if (c.seen_through_shadow) shown.Text(21, 7, "op");
