@@ -40,11 +40,10 @@ std::vector<Rect> Window::ShadowRects() const {
   const ShadowSettings& shadow = toolkit_.Colours().shadow;
   const Rect& a = area_;
   const int side_x1 = shadow.Right() ? a.x2 + 1 : a.x1 - 2;
-  const int side_y1 = shadow.Lower() ? a.y1 + 1 : a.y1 - 1;
   const int strip_row = shadow.Lower() ? a.y2 + 1 : a.y1 - 1;
   const int strip_x1 = shadow.Right() ? a.x1 + 2 : a.x1 - 2;
   // The side strip stops short of the row the horizontal strip takes.
-  const Rect side = shadow.Lower() ? Rect{side_x1, side_y1, side_x1 + 1, a.y2}
+  const Rect side = shadow.Lower() ? Rect{side_x1, a.y1 + 1, side_x1 + 1, a.y2}
                                    : Rect{side_x1, a.y1, side_x1 + 1, a.y2 - 1};
   return {side, Rect{strip_x1, strip_row, strip_x1 + a.Width() - 1, strip_row}};
 }

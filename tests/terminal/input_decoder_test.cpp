@@ -100,6 +100,7 @@ std::vector<Case> Cases() {
       {"\033p\033l\033M", {Key(keys::kAltP), Key(keys::kAltL), Key(keys::kAltM)}},
       {"\033o", {Key(keys::kAltO)}},
       {"\0331\0330", {Key(keys::kAlt1), Key(keys::kAlt0)}},
+      {"\0339", {Key(static_cast<keys::KeyCode>(keys::kAlt1 + 8))}},
       {"\033-\033=", {Key(keys::kAltMinus), Key(keys::kAltEquals)}},
       {"\033\x7f", {Key(keys::kAltBackspace)}},
       {"\033!", {Key(keys::kEsc), Key('!')}},
@@ -122,6 +123,8 @@ std::vector<Case> Cases() {
        {Key(keys::kCtrlUp), Key(keys::kCtrlDown), Key(keys::kCtrlRight), Key(keys::kCtrlLeft)}},
       // A modifier parameter of 1 is no modifier at all.
       {"\033[1;1A\033[1;1P\033O1C", {Key(keys::kUp), Key(keys::kF1), Key(keys::kRight)}},
+      // Nor is one of 0, or one left out.
+      {"\033[1;0A\033[1;B", {Key(keys::kUp), Key(keys::kDown)}},
       {"\033[1;5H\033[1;5F", {Key(keys::kCtrlHome), Key(keys::kCtrlEnd)}},
       {"\033[1;2A", {Key(keys::kUp)}},
       {"\033[1;3A", {Key(keys::kAltUp)}},

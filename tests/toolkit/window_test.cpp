@@ -111,6 +111,47 @@ TEST_F(WindowTest, AColourChangeKeepsTheRolesItLeavesOutAndSetsBlackOnBlack) {
   EXPECT_EQ(window.Colours().close_icon, before.close_icon);
 }
 
+// The shadow falls to the side and below or above the window of (20, 8)-(40,
+// 14), as the scheme places it, recolouring exactly those cells; the window
+// takes it away again with itself.
+TEST_F(WindowTest, TheShadowFallsWhereTheSchemePlacesIt) {
+  struct Case {
+    ShadowPosition position;
+    Rect side;
+    Rect strip;
+  };
+  const Case cases[] = {
+      {ShadowPosition::kLowerRight, {41, 9, 42, 14}, {22, 15, 42, 15}},
+      {ShadowPosition::kLowerLeft, {18, 9, 19, 14}, {18, 15, 38, 15}},
+      {ShadowPosition::kUpperRight, {41, 8, 42, 13}, {22, 7, 42, 7}},
+      {ShadowPosition::kUpperLeft, {18, 8, 19, 13}, {18, 7, 38, 7}},
+  };
+  const Rect area{20, 8, 40, 14};
+  for (const Case& c : cases) {
+    h.toolkit.Colours().shadow.position = c.position;
+    Window window(h.toolkit);
+    window.SetWindowArea(area.x1, area.y1, area.x2, area.y2, FrameStyle::kSingle);
+    window.DrawWindow();
+    const platform::ScreenCells& shown = Now();
+    int wrong = 0;
+    for (int row = 1; row <= platform::kScreenRows; ++row) {
+      for (int col = 1; col <= platform::kScreenColumns; ++col) {
+        if (area.Contains(col, row)) continue;
+        const auto index = static_cast<std::size_t>(platform::CellIndex(col, row));
+        platform::Cell expected = start[index];
+        if (c.side.Contains(col, row) || c.strip.Contains(col, row)) {
+          expected.attr = Attribute(kDarkGrey);
+        }
+        wrong += shown[index] != expected;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "cells wrong around the window, shadow at "
+                        << static_cast<int>(c.position);
+    window.DestroyWindow();
+    EXPECT_TRUE(SameScreen(start, Now()));
+  }
+}
+
 TEST_F(WindowTest, WritesCountFromTheInteriorAndAreCutAtItsEdges) {
   Window window(h.toolkit);
   window.SetWindowArea(10, 5, 20, 9, FrameStyle::kSingle);
