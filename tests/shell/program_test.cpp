@@ -31,6 +31,24 @@ TEST(ProgramTest, NormalRunRestoresTheConsoleThenSaysFarewell) {
   EXPECT_EQ(host.ConsoleLines(), expected);
 }
 
+// The motor wait comes first of all: its line goes to the user's own screen,
+// before the program's screen is drawn.
+TEST(ProgramTest, ARunningMotorIsWaitedForBeforeTheFirstFrame) {
+  testing::ScriptedHost host;
+  host.SetDisketteMotorStatus(0x01);
+  host.RunDisketteMotorUntil(host.Now() + std::chrono::milliseconds(500));
+  const auto motor_stops = host.Now() + std::chrono::milliseconds(500);
+  host.OnEachPresent([&] {
+    EXPECT_GE(host.Now(), motor_stops);
+    EXPECT_FALSE(host.ConsoleLines().empty());
+  });
+  testing::PassSplash(host);
+  host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
+  EXPECT_EQ(RunProgram(platform::HostOf(host)), 0);
+  ASSERT_FALSE(host.ConsoleLines().empty());
+  EXPECT_EQ(host.ConsoleLines().front(), (platform::HeadlessPlatform::ConsoleLine{"Loading...", std::nullopt, false}));
+}
+
 TEST(ProgramTest, CtrlBreakRestoresTheConsoleWritesCaretCAndEndsWith255) {
   testing::ScriptedHost host;
   testing::PassSplash(host);

@@ -90,6 +90,21 @@ TEST(PromptBoxTest, TheWidestOfTitleLinesAndButtonsDecidesTheWidth) {
   }
 }
 
+// A box over a field that showed the cursor hides it while it waits, and
+// gives it back where it was.
+TEST(PromptBoxTest, TheCursorIsHiddenWhileTheBoxWaitsAndComesBackAfter) {
+  testing::Harness h;
+  h.toolkit.screen().SetCursorPosition(5, 3);
+  h.toolkit.screen().ShowCursor();
+  PromptBox box(h.toolkit, FrameStyle::kSingle, " Ask ");
+  box.AppendLine("Sure?");
+  h.host.Then([&] { EXPECT_FALSE(h.host.Cursor().visible); });
+  h.host.Key(keys::kEsc);
+  EXPECT_EQ(box.ShowModal(), kEndCancel);
+  h.toolkit.Present();
+  EXPECT_EQ(h.host.Cursor(), (platform::TextCursor{5, 3, true}));
+}
+
 TEST(PromptBoxTest, ClicksHitTheButtonsEvenAfterTheBoxIsMoved) {
   testing::Harness h;
   PromptBox box(h.toolkit, FrameStyle::kSingle, " Ask ");
