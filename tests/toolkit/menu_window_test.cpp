@@ -215,5 +215,21 @@ TEST(MenuWindowTest, AMenuDestroyedRestoresTheScreenAndIsLaidOutAnewForNewLines)
   EXPECT_TRUE(testing::SameScreen(before, h.Shown()));
 }
 
+// A line chosen by its hotkey becomes the current one, highlighted when the
+// menu is shown again and chosen by Enter there.
+TEST(MenuWindowTest, ALineChosenByItsHotkeyStaysCurrent) {
+  testing::Harness h;
+  MenuWindow menu(h.toolkit);
+  menu.AddMenuItem("~F~irst", 1, 'f', "");
+  menu.AddMenuItem("~S~econd", 2, 's', "");
+  menu.AddMenuItem("~T~hird", 3, 't', "");
+  menu.SetMenuPosition(20, 5);
+  h.host.Key('t');
+  EXPECT_EQ(menu.ChooseItem(), 3);
+  EXPECT_EQ(menu.CurrentItem(), 3);
+  h.host.Key(keys::kEnter);
+  EXPECT_EQ(menu.ChooseItem(), 3);
+}
+
 }  // namespace
 }  // namespace ostravander::toolkit
