@@ -28,6 +28,8 @@ TEST(ClockRefusalTest, TheSystemsMessageIsShownInTheScreensLettersOverAtMostFour
        {"Uhr gest\x94rt: \x82t\x82 \x9C? ?"}},
       // Ill-formed bytes are one '?' each; controls are blanks.
       {"bad\xFF\xC3 end\tof\nline", {"bad?? end of line"}},
+      // Delete and the C1 controls from first to last too, as the C0 ones.
+      {"a\x7F" "b\xC2\x80" "c\xC2\x9F" "d\x1F" "e", {"a b c d e"}},
       // Wrapped at blanks; a word longer than a line is cut where it ends.
       {"one two three four five six seven eight nine ten eleven twelve",
        {"one two three four five six seven eight nine ten", "eleven twelve"}},
