@@ -70,13 +70,16 @@ TEST_F(WindowTest, TitleWithoutCloseIconIsCutToFitTheBorder) {
 
 // The title's room on a top border of 30 columns: 20 between the close icon
 // and the last four border cells, 26 with the border's end cells kept
-// without it. A title one or two longer than its room is cut to it.
+// without it. A title one or two longer than its room is cut to it; on a
+// border so narrow that its room is one cell the title keeps its first
+// letter, and with no room at all it is left out.
 TEST_F(WindowTest, ATitleFillsItsRoomExactlyAndIsCutOneOrTwoPastIt) {
   const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ01";
   struct Case {
     bool close_icon;
     std::size_t length;
     const char* top_border;
+    int x2 = 39;
   };
   const Case cases[] = {
       {true, 19, "┌─[■]ABCDEFGHIJKLMNOPQRS─────┐"},
@@ -87,15 +90,20 @@ TEST_F(WindowTest, ATitleFillsItsRoomExactlyAndIsCutOneOrTwoPastIt) {
       {false, 26, "┌─ABCDEFGHIJKLMNOPQRSTUVWXYZ─┐"},
       {false, 27, "┌─ABCDEFGHIJKLMNOPQRSTUVWXYZ─┐"},
       {false, 28, "┌─ABCDEFGHIJKLMNOPQRSTUVWXYZ─┐"},
+      {true, 3, "┌─[■]A────┐", 20},
+      {true, 3, "┌─[■]────┐", 19},
+      {false, 3, "┌─A─┐", 14},
+      {false, 3, "┌──┐", 13},
   };
   for (const Case& c : cases) {
     Window window(h.toolkit);
-    window.SetWindowArea(10, 5, 39, 10, FrameStyle::kSingle);
+    window.SetWindowArea(10, 5, c.x2, 10, FrameStyle::kSingle);
     window.SetCloseIcon(c.close_icon);
     window.SetWindowTitle(letters.substr(0, c.length));
     window.DrawWindow();
     EXPECT_TRUE(testing::RunIs(Now(), 10, 5, testing::Cp437Text(c.top_border), std::nullopt))
-        << "a title of " << c.length << (c.close_icon ? " beside" : " without") << " the icon";
+        << "a title of " << c.length << (c.close_icon ? " beside" : " without") << " the icon"
+        << " on a border of " << c.x2 - 9;
   }
 }
 
