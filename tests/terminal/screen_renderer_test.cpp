@@ -340,7 +340,8 @@ TEST_F(EightColourRendererTest, BrightForegroundIsBoldAndBrightBackgroundIsNorma
   Put(frame_, 2, 2, 'B', Attribute(kYellow, kBlue));  // the same once the bright background drops
   Put(frame_, 3, 2, 'C', Attribute(kLightGrey, kBlue));
   Put(frame_, 4, 2, 'D', Attribute(kLightBlue, kLightRed));  // bright blue on bright red
-  EXPECT_BYTES(Render(), "\x1b[2H\x1b[1;33;44mAB\x1b[22;37mC\x1b[1;34;41mD");
+  Put(frame_, 5, 2, 'E', Attribute(kLightGreen, kLightRed));  // still bright: bold is kept
+  EXPECT_BYTES(Render(), "\x1b[2H\x1b[1;33;44mAB\x1b[22;37mC\x1b[1;34;41mD\x1b[32mE");
 }
 
 class MonochromeRendererTest : public ScreenRendererTest {
