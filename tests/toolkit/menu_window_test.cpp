@@ -47,6 +47,13 @@ TEST(MenuWindowTest, AHintUnderTheMovedMenuIsWrittenBeneathIt) {
   EXPECT_TRUE(h.host.ScriptDone());
 }
 
+// Lines 1 and 3 can be chosen, with codes 1 and 3; line 2 is a separator.
+void AddFirstSeparatorAndLast(MenuWindow& menu) {
+  menu.AddMenuItem("First", 1, 0, "");
+  menu.AddMenuText("-");
+  menu.AddMenuItem("Last", 3, 0, "");
+}
+
 // Between two choices, the current line is set again: only a line that can be
 // chosen becomes current, and the highlight goes with it.
 TEST(MenuWindowTest, ALineSetCurrentBetweenChoicesIsOneThatCanBeChosen) {
@@ -62,9 +69,7 @@ TEST(MenuWindowTest, ALineSetCurrentBetweenChoicesIsOneThatCanBeChosen) {
   for (const Case& c : cases) {
     testing::Harness h;
     MenuWindow menu(h.toolkit);
-    menu.AddMenuItem("First", 1, 0, "");
-    menu.AddMenuText("-");
-    menu.AddMenuItem("Last", 3, 0, "");
+    AddFirstSeparatorAndLast(menu);
     h.host.Key(keys::kEnter);
     ASSERT_EQ(menu.ChooseItem(), 1) << c.name;
     const Rect area = menu.window().Area();
@@ -81,6 +86,23 @@ TEST(MenuWindowTest, ALineSetCurrentBetweenChoicesIsOneThatCanBeChosen) {
     EXPECT_EQ(text_attr(c.chosen_by_enter == 1 ? 3 : 1), plain) << c.name;
     h.host.Key(keys::kEnter);
     EXPECT_EQ(menu.ChooseItem(), c.chosen_by_enter) << c.name;
+  }
+}
+
+// Before the menu is first shown the line set current is kept as it is, and
+// the menu opens on it if it can be chosen, on the first line if not.
+TEST(MenuWindowTest, ALineSetCurrentBeforeTheMenuIsShownIsTheOneItOpensOn) {
+  const struct {
+    int line;
+    std::uint16_t chosen_by_enter;
+  } cases[] = {{3, 3}, {2, 1}};
+  for (const auto& c : cases) {
+    testing::Harness h;
+    MenuWindow menu(h.toolkit);
+    AddFirstSeparatorAndLast(menu);
+    menu.SetCurrentItem(c.line);
+    h.host.Key(keys::kEnter);
+    EXPECT_EQ(menu.ChooseItem(), c.chosen_by_enter) << "line " << c.line << " set current";
   }
 }
 
@@ -169,9 +191,7 @@ TEST(MenuWindowTest, ALineTakesClicksFromItsFirstColumnToItsLastAndNoFurther) {
     platform::HeadlessPlatform host;
     Toolkit toolkit(host, host, host, host);
     MenuWindow menu(toolkit);
-    menu.AddMenuItem("First", 1, 0, "");
-    menu.AddMenuText("-");
-    menu.AddMenuItem("Last", 3, 0, "");
+    AddFirstSeparatorAndLast(menu);
     menu.SetMenuFrame(c.style, "");
     menu.SetCloseIcon(false);
     menu.SetMenuPosition(20, 5);
