@@ -78,15 +78,23 @@ function(_ostravander_check_layer_include_dirs layer)
   endforeach()
 endfunction()
 
-# A layer may link only layers declared before it, and sees no header but
-# through the include roots: checked once everything is configured, so that
-# a link or an include directory added anywhere later cannot run upward or
-# in a circle.
+# The layers below a layer: those it names, and theirs in turn. Two layers
+# on the same level (the terminal and the system services) are not below
+# each other, whichever was declared first.
+function(ostravander_layers_below layer out)
+  get_property(below GLOBAL PROPERTY OSTRAVANDER_LAYER_BELOW_${layer})
+  set(${out} ${below} PARENT_SCOPE)
+endfunction()
+
+# A layer may link only the layers below it, and sees no header but through
+# the include roots: checked once everything is configured, so that a link or
+# an include directory added anywhere later cannot run upward, sideways or in
+# a circle.
 function(_ostravander_check_layers)
   get_property(layers GLOBAL PROPERTY OSTRAVANDER_LAYERS)
-  set(below)
   foreach(layer IN LISTS layers)
     _ostravander_check_layer_include_dirs(${layer})
+    ostravander_layers_below(${layer} below)
     get_target_property(type ostravander_${layer} TYPE)
     set(links)
     if(NOT type STREQUAL "INTERFACE_LIBRARY")
@@ -101,7 +109,6 @@ function(_ostravander_check_layers)
         endif()
       endif()
     endforeach()
-    list(APPEND below ${layer})
   endforeach()
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _ostravander_check_layers)
@@ -119,6 +126,30 @@ function(_ostravander_check_flat dir)
   endforeach()
 endfunction()
 
+# Every file of src/DIR is in the namespace ostravander::DIR (or one nested
+# in it), and opens no other of the program's: a qualified name then says
+# which directory holds it.
+function(_ostravander_check_namespaces dir)
+  file(GLOB files ${PROJECT_SOURCE_DIR}/src/${dir}/*.h ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
+  set(offenders)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} openings REGEX "^[ \t]*namespace[ \t]+ostravander")
+    if(NOT openings)
+      list(APPEND offenders "${file}: in no namespace")
+    endif()
+    foreach(opening IN LISTS openings)
+      if(NOT opening MATCHES "^[ \t]*namespace[ \t]+ostravander::${dir}(::[A-Za-z_0-9]+)*[ \t]*{")
+        string(STRIP "${opening}" opening)
+        list(APPEND offenders "${file}: ${opening}")
+      endif()
+    endforeach()
+  endforeach()
+  if(offenders)
+    list(JOIN offenders "\n  " listed)
+    message(FATAL_ERROR "every file of src/${dir}/ is in namespace ostravander::${dir}:\n  ${listed}")
+  endif()
+endfunction()
+
 # ostravander_layer(NAME DIRS dir... [BELOW layer...]): the library
 # ostravander_NAME from the sources of the directories under src/.
 function(ostravander_layer name)
@@ -129,12 +160,20 @@ function(ostravander_layer name)
     endif()
   endforeach()
   set_property(GLOBAL APPEND PROPERTY OSTRAVANDER_LAYERS ${name})
+  set(below ${LAYER_BELOW})
+  foreach(lower IN LISTS LAYER_BELOW)
+    ostravander_layers_below(${lower} lower_below)
+    list(APPEND below ${lower_below})
+  endforeach()
+  list(REMOVE_DUPLICATES below)
+  set_property(GLOBAL PROPERTY OSTRAVANDER_LAYER_BELOW_${name} ${below})
   set(root ${OSTRAVANDER_LAYER_ROOTS}/${name})
   file(REMOVE_RECURSE ${root})
   set(sources)
   foreach(dir IN LISTS LAYER_DIRS)
     _ostravander_check_flat(${PROJECT_SOURCE_DIR}/src/${dir})
     ostravander_check_includes(${PROJECT_SOURCE_DIR}/src/${dir})
+    _ostravander_check_namespaces(${dir})
     _ostravander_link_headers(${root} ${dir})
     file(GLOB dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
     list(APPEND sources ${dir_sources})

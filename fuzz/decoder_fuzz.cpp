@@ -31,7 +31,7 @@
 namespace {
 
 using ostravander::fuzz::ByteReader;
-using ostravander::platform::InputDecoder;
+using ostravander::terminal::InputDecoder;
 using ostravander::platform::InputEvent;
 using Events = std::vector<InputEvent>;
 using TimePoint = InputDecoder::Clock::time_point;
@@ -49,7 +49,8 @@ void Require(bool holds, const char* what) {
 void RequireWellFormed(const Events& events) {
   for (const InputEvent& event : events) {
     if (event.IsKey()) {
-      Require(event.key != 0 && event.key < ostravander::keys::kMouseLeft, "a key without a code");
+      Require(event.key != 0 && event.key < ostravander::platform::keys::kMouseLeft,
+              "a key without a code");
       continue;
     }
     Require(event.IsMouse(), "an event that is neither a key nor a mouse report");
@@ -57,8 +58,8 @@ void RequireWellFormed(const Events& events) {
     const bool wheel =
         event.kind == InputEvent::Kind::kWheelUp || event.kind == InputEvent::Kind::kWheelDown;
     Require(event.key == (wheel   ? 0
-                          : other ? ostravander::keys::kMouseOther
-                                  : ostravander::keys::kMouseLeft),
+                          : other ? ostravander::platform::keys::kMouseOther
+                                  : ostravander::platform::keys::kMouseLeft),
             "a mouse report with the code of another button");
     Require(event.col >= 1 && event.row >= 1, "a mouse report outside the cells");
   }

@@ -54,7 +54,7 @@ using ostravander::platform::ScreenCells;
 using ostravander::platform::TimeOfDay;
 using ostravander::toolkit::Toolkit;
 using std::chrono::milliseconds;
-namespace keys = ostravander::keys;
+namespace keys = ostravander::platform::keys;
 
 void Require(bool holds, const char* what) {
   if (holds) return;
@@ -390,7 +390,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   script.Start();
   script.Steps();
   try {
-    watch.Returned(ostravander::shell::RunProgram(toolkit, ostravander::platform::HostOf(host)));
+    watch.Returned(ostravander::shell::RunProgram(toolkit, host.Roles()));
   } catch (const ostravander::platform::ScriptEnded&) {
     watch.ScriptEnded();
   }

@@ -22,7 +22,7 @@
 
 namespace {
 
-using ostravander::platform::TerminfoEntry;
+using ostravander::terminal::TerminfoEntry;
 
 constexpr std::size_t kHeaderSize = 12;
 
@@ -54,9 +54,9 @@ bool SameEntry(const TerminfoEntry& a, const TerminfoEntry& b) {
 
 void CheckRefusal(const TerminfoEntry& entry) {
   const std::string term = "t-fuzz";
-  const auto refusal = ostravander::platform::WhyNotDrivable(term, entry);
+  const auto refusal = ostravander::terminal::WhyNotDrivable(term, entry);
   const bool refused = entry.known && (entry.hardcopy || entry.generic ||
-                                       !ostravander::platform::IsAnsiCursorAddress(entry.cup));
+                                       !ostravander::terminal::IsAnsiCursorAddress(entry.cup));
   Require(refusal.has_value() == refused, "refused otherwise than its entry says");
   if (refusal) {
     Require(refusal->find("TERM=" + term) != std::string::npos, "a refusal not naming TERM");
@@ -67,7 +67,7 @@ void CheckRefusal(const TerminfoEntry& entry) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const TerminfoEntry entry = ostravander::platform::TerminfoEntryFromCompiled(bytes);
+  const TerminfoEntry entry = ostravander::terminal::TerminfoEntryFromCompiled(bytes);
   if (entry.known) {
     Require(size >= kHeaderSize && HasMagic(bytes), "known without a whole header");
     Require(entry.colour_count >= 0, "a negative number of colours");
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // view's end would see them.
   std::string larger(bytes);
   larger.append(4096, '\x01');
-  Require(SameEntry(entry, ostravander::platform::TerminfoEntryFromCompiled(
+  Require(SameEntry(entry, ostravander::terminal::TerminfoEntryFromCompiled(
                                std::string_view(larger.data(), size))),
           "the bytes after the entry changed it");
   return 0;

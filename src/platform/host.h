@@ -10,7 +10,10 @@
 namespace ostravander::platform {
 
 // The host's services role by role, as the program hands them on: each
-// screen and the toolkit take only the roles they use.
+// screen and the toolkit take only the roles they use. Each role is an
+// object of its own: the terminal plays the display, the input, the sound
+// and the console, the system services the clock, its setting and the
+// machine.
 struct Host {
   Display& display;
   Input& input;
@@ -20,11 +23,5 @@ struct Host {
   Sound& sound;
   Console& console;
 };
-
-// The roles of a backend that plays them all.
-template <typename Backend>
-Host HostOf(Backend& backend) {
-  return {backend, backend, backend, backend, backend, backend, backend};
-}
 
 }  // namespace ostravander::platform

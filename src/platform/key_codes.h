@@ -4,7 +4,7 @@
 
 // Key codes follow the PC convention: ordinary keys are their character code,
 // extended keys are 256 plus the keyboard scan code.
-namespace ostravander::keys {
+namespace ostravander::platform::keys {
 
 using KeyCode = std::uint16_t;
 
@@ -107,4 +107,4 @@ constexpr KeyCode kCloseIcon = 514;
 // A press of the middle or right button.
 constexpr KeyCode kMouseOther = 515;
 
-}  // namespace ostravander::keys
+}  // namespace ostravander::platform::keys

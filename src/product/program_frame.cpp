@@ -13,7 +13,7 @@ namespace {
 using enum toolkit::PcColour;
 using toolkit::Attribute;
 constexpr toolkit::Attr kPattern = Attribute(kWhite, kBlue);
-constexpr toolkit::Attr kBar = Attribute(kBlack, kLightGrey);
+constexpr toolkit::Attr kBar = kBarColours;
 constexpr toolkit::Attr kBarName = Attribute(kRed, kLightGrey);
 
 // The program's colour scheme in place of the toolkit's defaults.
@@ -48,13 +48,20 @@ void DrawProgramFrame(toolkit::Toolkit& toolkit) {
   screen.Fill(toolkit::Screen::kWholeScreen, {platform::glyphs::kLightShade, kPattern});
   screen.Fill({1, 1, 80, 1}, {' ', kBar});
   screen.WriteCentred(1, 80, 1, kBarName, kProductName);
-  screen.Fill({1, kStatusHintRow, 80, kStatusHintRow}, {' ', kBar});
-  screen.WritePlain(kStatusHintCol - 1, kStatusHintRow,
+  const int status_row = kStatusHint.row;
+  screen.Fill({1, status_row, 80, status_row}, {' ', kBar});
+  screen.WritePlain(kStatusHint.col - 1, status_row,
                     std::string(1, static_cast<char>(platform::glyphs::kVerticalLine)));
-  screen.WriteAt(2, kStatusHintRow, kBarName, kProductTag);
+  screen.WriteAt(2, status_row, kBarName, kProductTag);
   // The clock and the hints write straight into the bars: a window moved
   // over them would be written into.
   toolkit.SetDesktopArea({1, 2, 80, 24});
+}
+
+void WriteInBar(toolkit::Toolkit& toolkit, const BarPlace& place, std::string_view text) {
+  std::string shown(text.substr(0, static_cast<std::size_t>(place.width)));
+  shown.resize(static_cast<std::size_t>(place.width), ' ');
+  toolkit::Surface(toolkit.screen()).WriteAt(place.col, place.row, place.colours, shown);
 }
 
 }  // namespace ostravander::product

@@ -52,7 +52,7 @@ void MainMenu(toolkit::Toolkit& toolkit, const platform::Host& host, ProgramFlag
   toolkit::MenuWindow menu(toolkit);
   AddMainMenuLines(menu);
   menu.SetMenuPosition(0, 4);
-  menu.SetHintPosition(product::kStatusHintCol, product::kStatusHintRow);
+  menu.SetHintPosition(product::kStatusHint.col, product::kStatusHint.row);
   menu.SetCurrentItem(1);
   menu.SetCloseIcon(false);
   menu.SetEscapeAllowed(false);

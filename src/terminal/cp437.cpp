@@ -4,7 +4,7 @@
 
 #include "platform/glyphs.h"
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
 
 namespace {
 
@@ -90,4 +90,4 @@ void AppendUtf8(std::string& out, char32_t code_point) {
   }
 }
 
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

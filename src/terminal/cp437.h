@@ -5,7 +5,7 @@
 
 #include "platform/code_page_437.h"
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
 
 // A printable ASCII character that stands in for the byte's glyph on a
 // terminal that cannot show it: line drawing as + - = |, shades as : and #,
@@ -21,4 +21,4 @@ char Cp437LineDrawingLetter(std::uint8_t byte);
 // Appends the UTF-8 encoding of a code point.
 void AppendUtf8(std::string& out, char32_t code_point);
 
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

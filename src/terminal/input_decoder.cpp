@@ -3,7 +3,11 @@
 #include <array>
 #include <cstddef>
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
+
+using platform::InputEvent;
+namespace keys = platform::keys;
+
 namespace {
 
 using keys::KeyCode;
@@ -434,4 +438,4 @@ void InputDecoder::DecodePending(std::vector<InputEvent>& events) {
   pending_.erase(0, pending_.size() - rest.size());
 }
 
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

@@ -8,7 +8,7 @@
 
 #include "platform/input_event.h"
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
 
 // Turns the bytes a terminal sends into key and mouse events, with no terminal
 // in sight. It knows the xterm sequences (CSI and SS3, with modifiers), the
@@ -33,15 +33,15 @@ class InputDecoder {
   static constexpr std::chrono::milliseconds kEscTimeout{25};
 
   // Bytes read at time now. Returns every event they complete.
-  std::vector<InputEvent> Feed(std::string_view bytes, Clock::time_point now);
+  std::vector<platform::InputEvent> Feed(std::string_view bytes, Clock::time_point now);
   // No bytes arrived by time now: reports a pending lone Esc (or a sequence cut
   // short) once kEscTimeout has passed since its last byte.
-  std::vector<InputEvent> Expire(Clock::time_point now);
+  std::vector<platform::InputEvent> Expire(Clock::time_point now);
   // When Expire next has something to report, if anything is pending.
   std::optional<Clock::time_point> Deadline() const;
 
  private:
-  void DecodePending(std::vector<InputEvent>& events);
+  void DecodePending(std::vector<platform::InputEvent>& events);
 
   std::string pending_;
   Clock::time_point last_byte_{};
@@ -50,4 +50,4 @@ class InputDecoder {
   bool skipping_overlong_ = false;
 };
 
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

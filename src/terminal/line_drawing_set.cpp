@@ -4,7 +4,7 @@
 
 #include "terminal/terminfo_entry.h"
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
 
 namespace {
 // The lines, corners, tees and cross.
@@ -44,4 +44,4 @@ char LineDrawingSet::CharacterFor(char letter) const {
   return index < characters_.size() ? characters_[index] : '\0';
 }
 
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

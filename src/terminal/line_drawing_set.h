@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
 
 // A terminal's line-drawing character set, which nearly every terminal has
 // whatever its encoding: the VT100's, reached by switching into it and out
@@ -44,4 +44,4 @@ class LineDrawingSet {
   std::string exit_;
 };
 
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

@@ -4,7 +4,11 @@
 
 #include "platform/text_screen.h"
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
+
+using platform::InputEvent;
+using platform::kScreenColumns;
+using platform::kScreenRows;
 
 void MouseMapper::Map(const InputEvent& event, std::deque<InputEvent>& into) {
   if (!event.IsMouse()) {
@@ -40,4 +44,4 @@ std::optional<InputEvent> MouseMapper::LoseButton() {
   return InputEvent::MouseLost();
 }
 
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

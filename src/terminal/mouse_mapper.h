@@ -5,7 +5,7 @@
 
 #include "platform/input_event.h"
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
 
 // Turns mouse events from terminal cells into screen cells. Events outside
 // the screen are dropped, with one exception: the release that ends a press
@@ -20,10 +20,10 @@ class MouseMapper {
   }
   // Appends what the event becomes on the screen, if anything. A press that
   // comes while one is held tells that the terminal lost the first's release.
-  void Map(const InputEvent& event, std::deque<InputEvent>& into);
+  void Map(const platform::InputEvent& event, std::deque<platform::InputEvent>& into);
   // The press held, if any, will see no release: the terminal's reports go
   // elsewhere for now. What the program is told of it.
-  std::optional<InputEvent> LoseButton();
+  std::optional<platform::InputEvent> LoseButton();
 
  private:
   int col_offset_ = 0;
@@ -31,4 +31,4 @@ class MouseMapper {
   bool pressed_ = false;
 };
 
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

@@ -6,7 +6,16 @@
 
 #include "terminal/cp437.h"
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
+
+using platform::Attr;
+using platform::Cell;
+using platform::CellIndex;
+using platform::Cp437Glyph;
+using platform::ScreenCells;
+using platform::TextCursor;
+using platform::kScreenColumns;
+using platform::kScreenRows;
 
 namespace {
 
@@ -350,4 +359,4 @@ void ScreenRenderer::SetCursorVisible(bool visible) {
   cursor_visible_ = visible;
 }
 
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

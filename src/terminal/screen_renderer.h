@@ -9,7 +9,7 @@
 #include "terminal/text_encoding.h"
 #include "platform/text_screen.h"
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
 
 enum class ColourDepth {
   kTrueColour,  // the PC's own sixteen colours, exactly, through SGR 38;2 and 48;2
@@ -66,7 +66,7 @@ class ScreenRenderer {
 
   // The bytes for the next frame, in a buffer reused from call to call; empty
   // when the terminal already shows it.
-  const std::string& Render(const ScreenCells& cells, const TextCursor& cursor);
+  const std::string& Render(const platform::ScreenCells& cells, const platform::TextCursor& cursor);
 
  private:
   struct Position {
@@ -76,16 +76,16 @@ class ScreenRenderer {
   };
 
   void ClearTerminal();
-  void DrawChangedCells(const ScreenCells& cells);
-  void DrawCell(Position at, const Cell& cell);
+  void DrawChangedCells(const platform::ScreenCells& cells);
+  void DrawCell(Position at, const platform::Cell& cell);
   void MoveTo(Position to);
-  void AppendSgr(Attr attr);
+  void AppendSgr(platform::Attr attr);
   void AppendGlyph(std::uint8_t byte);
   void AppendSingleByteGlyph(std::uint8_t byte);
   void SwitchLineSet(bool on);
   void SetCursorVisible(bool visible);
   // The attribute as this terminal can draw it, as an attribute byte.
-  std::uint8_t Drawable(Attr attr) const;
+  std::uint8_t Drawable(platform::Attr attr) const;
 
   ColourDepth depth_;
   TextEncoding encoding_;
@@ -94,7 +94,7 @@ class ScreenRenderer {
   int row_offset_ = 0;
 
   bool full_redraw_ = true;
-  ScreenCells shown_{};
+  platform::ScreenCells shown_{};
   // What the terminal is known to be in; nothing where it is not known.
   std::optional<Position> position_;  // in screen cells
   std::optional<std::uint8_t> attr_;  // as Drawable gives it
@@ -105,4 +105,4 @@ class ScreenRenderer {
   std::string move_;  // scratch for comparing move lengths
 };
 
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

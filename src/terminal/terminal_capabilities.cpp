@@ -10,7 +10,7 @@
 #include <clocale>
 #include <cstdlib>
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
 
 namespace {
 
@@ -139,4 +139,4 @@ std::string EnvironmentCodeset() {
   return codeset;
 }
 
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

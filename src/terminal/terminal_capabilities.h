@@ -8,7 +8,7 @@
 #include "terminal/terminfo_entry.h"
 #include "terminal/text_encoding.h"
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
 
 // What the terminfo entry of a terminal says of its colours.
 struct TerminfoColours {
@@ -50,4 +50,4 @@ std::string_view CodesetOfLocaleName(std::string_view name);
 // without changing the program's own locale.
 std::string EnvironmentCodeset();
 
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

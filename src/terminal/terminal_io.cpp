@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <ctime>
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
 
 namespace {
 
@@ -38,4 +38,4 @@ bool WriteAll(int fd, const char* data, std::size_t size) noexcept {
   return true;
 }
 
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

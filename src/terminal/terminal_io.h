@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
 
 // How long a write waits for a descriptor that takes no bytes: a terminal
 // that has stopped reading (a hung ssh session) must not hold the program,
@@ -19,4 +19,4 @@ inline bool WriteAll(int fd, std::string_view data) noexcept {
   return WriteAll(fd, data.data(), data.size());
 }
 
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <signal.h>
-#include <sys/types.h>
 #include <termios.h>
 
 #include <optional>
@@ -12,7 +11,7 @@
 // stopped or ended from outside, and what they leave for the program to pick
 // up. It is process-wide by nature, so it lives in one place, here: one
 // terminal at a time.
-namespace ostravander::platform::terminal_signals {
+namespace ostravander::terminal::signals {
 
 struct Pending {
   bool interrupted = false;  // SIGINT
@@ -20,23 +19,14 @@ struct Pending {
   bool continued = false;    // SIGCONT: the terminal may have been used meanwhile
 };
 
-// The signals as the program found them at its start, which a program it
-// starts gets in its turn: those held back, and those ignored (nohup).
-struct StartingSignals {
-  sigset_t blocked;
-  sigset_t ignored;
-};
-
-// Read before the program changes any.
-StartingSignals ReadStartingSignals();
-
 // Installs the handlers for the terminal on tty_fd, whose settings before the
 // program are saved: for the interrupt, a resize, a stop and a continue, and
 // for every signal whose default ends the program, which gives the terminal
-// back first and then ends the program by that signal. A signal ignored at
-// the start stays ignored, as does SIGPIPE. restore is the byte string that undoes what showing the
-// screen did; wake_fd is written a byte at each signal the program must
-// notice. Nothing when armed; otherwise why not, in words fit for the user.
+// back first (ending the child bound to the program, loop/bound_child.h,
+// before that) and then ends the program by that signal. A signal ignored at
+// the start stays ignored, as does SIGPIPE. restore is the byte string that
+// undoes what showing the screen did; wake_fd is written a byte at each
+// signal the program must notice. Nothing when armed; otherwise why not, in words fit for the user.
 std::optional<std::string> Arm(int tty_fd, const termios& saved, std::string_view restore,
                                int wake_fd);
 
@@ -65,11 +55,6 @@ void ForgetInterrupt();
 // settings alone.
 void SetTerminalLent(bool lent);
 
-// The password agent's process, from its fork until it has been reaped (0:
-// none). A signal that ends the program kills it first, so that it cannot
-// read the user's terminal on its own. Async-signal-safe.
-void SetAgent(pid_t pid) noexcept;
-
 // Holds back the handled signals while alive, so that no handler writes into
 // the middle of an escape sequence.
 class HeldSignals {
@@ -83,4 +68,4 @@ class HeldSignals {
   sigset_t previous_;
 };
 
-}  // namespace ostravander::platform::terminal_signals
+}  // namespace ostravander::terminal::signals

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
 
 namespace {
 
@@ -288,4 +288,4 @@ TerminfoEntry ReadTerminfoEntry(const std::string& term, const TerminfoSearch& s
   return compiled ? TerminfoEntryFromCompiled(*compiled) : TerminfoEntry{};
 }
 
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

@@ -6,7 +6,7 @@
 
 #include "terminal/line_drawing_set.h"
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
 
 // What the program takes from a terminal type's terminfo entry. The names
 // differ from terminfo's own, which its header makes macros.
@@ -56,4 +56,4 @@ std::string WithoutTerminfoPadding(std::string_view text);
 // screen is drawn with.
 bool IsAnsiCursorAddress(std::string_view cup);
 
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

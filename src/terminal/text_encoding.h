@@ -1,6 +1,6 @@
 #pragma once
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
 
 // How the terminal's characters are encoded, as its locale says.
 enum class TextEncoding {
@@ -10,4 +10,4 @@ enum class TextEncoding {
   kSingleByte,
 };
 
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

@@ -5,7 +5,10 @@
 
 #include "platform/text_screen.h"
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
+
+using platform::kScreenColumns;
+using platform::kScreenRows;
 
 std::vector<std::string> TooSmallNotice(int columns, int rows) {
   std::vector<std::string> lines;
@@ -29,4 +32,4 @@ std::vector<std::string> TooSmallNotice(int columns, int rows) {
   return lines;
 }
 
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

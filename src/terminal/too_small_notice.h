@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
 
 // The notice shown in place of the screen on a terminal smaller than it,
 // naming the size it has, in lines that fit its columns and rows: wrapped at
@@ -12,4 +12,4 @@ namespace ostravander::platform {
 // is cut at its edge, never carried on to the next.
 std::vector<std::string> TooSmallNotice(int columns, int rows);
 
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

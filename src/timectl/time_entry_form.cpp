@@ -72,18 +72,16 @@ void ConfirmationBox(toolkit::Toolkit& toolkit) {
   box.ShowModal();
 }
 
-using product::kStatusHintCol;
-using product::kStatusHintRow;
-
 // Once the system has kept the program waiting a second, the status bar says
-// what for, where the main menu shows its hints; what stood there comes
+// what for, in the place of the main menu's hints; what stood there comes
 // back when the answer has come.
 class WaitingHint {
  public:
-  explicit WaitingHint(toolkit::Toolkit& toolkit) : status_bar_(toolkit.screen()) {}
+  explicit WaitingHint(toolkit::Toolkit& toolkit) : toolkit_(toolkit) {}
   ~WaitingHint() {
+    toolkit::Surface status_bar(toolkit_.screen());
     for (std::size_t i = 0; i < saved_.size(); ++i) {
-      status_bar_.Put(kStatusHintCol + static_cast<int>(i), kStatusHintRow, saved_[i]);
+      status_bar.Put(kPlace.col + static_cast<int>(i), kPlace.row, saved_[i]);
     }
   }
   WaitingHint(const WaitingHint&) = delete;
@@ -91,18 +89,18 @@ class WaitingHint {
 
   void Show() {
     if (!saved_.empty()) return;
-    for (int col = kStatusHintCol; col <= platform::kScreenColumns; ++col) {
-      saved_.push_back(status_bar_.At(col, kStatusHintRow));
+    const toolkit::Surface status_bar(toolkit_.screen());
+    for (int i = 0; i < kPlace.width; ++i) {
+      saved_.push_back(status_bar.At(kPlace.col + i, kPlace.row));
     }
-    std::string text(kText);
-    text.resize(saved_.size(), ' ');
-    status_bar_.WriteAt(kStatusHintCol, kStatusHintRow, saved_.front().attr, text);
+    product::WriteInBar(toolkit_, kPlace, kText);
   }
 
  private:
+  static constexpr const product::BarPlace& kPlace = product::kStatusHint;
   static constexpr const char* kText = "Awaiting the answer of the time service, my Lord...";
 
-  toolkit::Surface status_bar_;
+  toolkit::Toolkit& toolkit_;
   std::vector<platform::Cell> saved_;
 };
 
@@ -145,11 +143,26 @@ void SetTheClock(toolkit::Toolkit& toolkit, platform::ClockSetter& clock_setter,
   }
 }
 
+// The colour scheme as it stood, given back however the form is left: the
+// form's own colours are for its fields alone.
+class SchemeKept {
+ public:
+  explicit SchemeKept(toolkit::Toolkit& toolkit) : toolkit_(toolkit), kept_(toolkit.Colours()) {}
+  ~SchemeKept() { toolkit_.Colours() = kept_; }
+  SchemeKept(const SchemeKept&) = delete;
+  SchemeKept& operator=(const SchemeKept&) = delete;
+
+ private:
+  toolkit::Toolkit& toolkit_;
+  const toolkit::ColourScheme kept_;
+};
+
 }  // namespace
 
 void TimeEntryForm(toolkit::Toolkit& toolkit, platform::ClockSetter& clock_setter) {
   constexpr toolkit::Attr kWhiteOnBlue =
       Attribute(toolkit::PcColour::kWhite, toolkit::PcColour::kBlue);
+  const SchemeKept scheme_kept(toolkit);
   toolkit.Colours().label = {.text = kWhiteOnBlue,
                              .hotkey = kWhiteOnBlue,
                              .focus_text = kWhiteOnBlue,

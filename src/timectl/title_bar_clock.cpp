@@ -1,19 +1,14 @@
 #include "timectl/title_bar_clock.h"
 
+#include "product/program_frame.h"
 #include "timectl/clock_text.h"
-#include "toolkit/surface.h"
 #include "toolkit/text.h"
 
 namespace ostravander::timectl {
 
-namespace {
-constexpr toolkit::Attr kTitleBar =
-    Attribute(toolkit::PcColour::kBlack, toolkit::PcColour::kLightGrey);
-}  // namespace
-
 void TitleBarClock(toolkit::Toolkit& toolkit, platform::Clock& clock) {
-  const std::string text = toolkit::RightAlignText(ClockText(clock), 12, ' ');
-  toolkit::Surface(toolkit.screen()).WriteAt(67, 1, kTitleBar, text);
+  const product::BarPlace& place = product::kTitleBarClock;
+  product::WriteInBar(toolkit, place, toolkit::RightAlignText(ClockText(clock), place.width, ' '));
 }
 
 }  // namespace ostravander::timectl

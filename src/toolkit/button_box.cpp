@@ -7,6 +7,8 @@
 
 namespace ostravander::toolkit {
 
+namespace keys = platform::keys;
+
 namespace {
 // Between two buttons: the shadow column of the first, then one blank.
 constexpr int kButtonGap = 2;

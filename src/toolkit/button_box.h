@@ -22,7 +22,7 @@ class ButtonBox {
  protected:
   struct Button {
     std::string caption;
-    keys::KeyCode hotkey = 0;
+    platform::keys::KeyCode hotkey = 0;
     EndCode code = 0;
   };
 

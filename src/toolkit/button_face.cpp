@@ -7,6 +7,8 @@
 
 namespace ostravander::toolkit {
 
+namespace keys = platform::keys;
+
 int ButtonFace::Width() const { return CaptionWidth(caption_); }
 
 char ButtonFace::HotkeyLetter() const {

@@ -36,6 +36,6 @@ class ButtonFace {
 };
 
 // Whether a key is the letter, in either case.
-bool IsLetterKey(keys::KeyCode key, char letter);
+bool IsLetterKey(platform::keys::KeyCode key, char letter);
 
 }  // namespace ostravander::toolkit

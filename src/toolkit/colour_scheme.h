@@ -19,6 +19,7 @@ struct WindowColours {
   Attr body = {};
   Attr title = {};
   Attr close_icon = {};
+  friend bool operator==(const WindowColours&, const WindowColours&) = default;
 };
 
 // A change to a window's colours: a role left empty keeps the colour the
@@ -39,6 +40,7 @@ struct MenuColours {
   Attr hotkey = {};
   Attr text = {};  // also the menu's blank interior
   Attr unselectable = {};
+  friend bool operator==(const MenuColours&, const MenuColours&) = default;
 };
 
 // Four attributes for the parts of a captioned item: its text and its marked
@@ -48,6 +50,7 @@ struct CaptionColours {
   Attr hotkey = {};
   Attr focus_text = {};
   Attr focus_hotkey = {};
+  friend bool operator==(const CaptionColours&, const CaptionColours&) = default;
 };
 
 struct EntryFieldColours {
@@ -55,6 +58,7 @@ struct EntryFieldColours {
   Attr focused = {};
   Attr mask = {};
   Attr inactive = {};  // form items that cannot take the focus
+  friend bool operator==(const EntryFieldColours&, const EntryFieldColours&) = default;
 };
 
 // Where a window's shadow falls: bit 0 to the right, bit 1 below.
@@ -68,6 +72,7 @@ struct ShadowSettings {
   bool RecoloursOnly() const { return ch == ' '; }
   bool Right() const { return (static_cast<int>(position) & 1) != 0; }
   bool Lower() const { return (static_cast<int>(position) & 2) != 0; }
+  friend bool operator==(const ShadowSettings&, const ShadowSettings&) = default;
 };
 
 // The toolkit-wide default colours that every window, menu and field takes
@@ -103,6 +108,7 @@ struct ColourScheme {
                         .focus_text = Attribute(PcColour::kWhite, PcColour::kGreen),
                         .focus_hotkey = Attribute(PcColour::kYellow, PcColour::kGreen)};
   ShadowSettings shadow{};
+  friend bool operator==(const ColourScheme&, const ColourScheme&) = default;
 };
 
 }  // namespace ostravander::toolkit

@@ -2,6 +2,8 @@
 
 namespace ostravander::toolkit {
 
+namespace keys = platform::keys;
+
 void FormButton::Draw(FormSurface& surface, bool focused) const {
   face_.Draw(surface, focused, surface.Colours().button);
 }

@@ -14,7 +14,7 @@ class FormButton : public FormItem {
 
   void Draw(FormSurface& surface, bool focused) const override;
   void PlaceCursor(FormSurface& surface) const override;
-  FormAction OnKey(FormSurface& surface, keys::KeyCode key) override;
+  FormAction OnKey(FormSurface& surface, platform::keys::KeyCode key) override;
   bool Covers(int col, int row) const override { return face_.Contains(col, row); }
   FormAction OnClick(FormSurface& /*surface*/, int /*col*/, int /*row*/) override {
     return FormAction::End(end_code_);

@@ -50,7 +50,7 @@ class FormItem {
   // Puts the text cursor where it stands while the item has the focus.
   virtual void PlaceCursor(FormSurface& /*surface*/) const {}
   virtual void GainFocus() {}
-  virtual FormAction OnKey(FormSurface& /*surface*/, keys::KeyCode /*key*/) {
+  virtual FormAction OnKey(FormSurface& /*surface*/, platform::keys::KeyCode /*key*/) {
     return FormAction::None();
   }
   virtual bool Covers(int /*col*/, int /*row*/) const { return false; }
@@ -58,7 +58,9 @@ class FormItem {
     return FormAction::None();
   }
   // A key the item takes whatever item has the focus.
-  virtual std::optional<FormAction> FormKey(keys::KeyCode /*key*/) const { return std::nullopt; }
+  virtual std::optional<FormAction> FormKey(platform::keys::KeyCode /*key*/) const {
+    return std::nullopt;
+  }
 };
 
 }  // namespace ostravander::toolkit

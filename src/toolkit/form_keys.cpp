@@ -2,6 +2,8 @@
 
 namespace ostravander::toolkit {
 
+namespace keys = platform::keys;
+
 FormKeys::FormKeys()
     : codes_{{keys::kF10, kEndAccept},
              {keys::kTab, kEndNextItem},

@@ -13,14 +13,14 @@ namespace ostravander::toolkit {
 class FormKeys : public FormItem {
  public:
   FormKeys();
-  void MapKey(keys::KeyCode key, EndCode code) { codes_[key] = code; }
+  void MapKey(platform::keys::KeyCode key, EndCode code) { codes_[key] = code; }
 
   bool TakesFocus() const override { return false; }
   void Draw(FormSurface& /*surface*/, bool /*focused*/) const override {}
-  std::optional<FormAction> FormKey(keys::KeyCode key) const override;
+  std::optional<FormAction> FormKey(platform::keys::KeyCode key) const override;
 
  private:
-  std::map<keys::KeyCode, EndCode> codes_;
+  std::map<platform::keys::KeyCode, EndCode> codes_;
 };
 
 }  // namespace ostravander::toolkit

@@ -8,6 +8,8 @@
 
 namespace ostravander::toolkit {
 
+namespace keys = platform::keys;
+
 namespace {
 constexpr Rect kDefaultArea{10, 5, 70, 20};
 constexpr FrameStyle kDefaultFrameStyle = FrameStyle::kSingle;

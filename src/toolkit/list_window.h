@@ -62,7 +62,7 @@ class ListWindow {
   void ScrollTo(Axis axis, int position);
   void ScrollBy(Axis axis, int delta) { ScrollTo(axis, Position(axis) + delta); }
   std::optional<EndCode> Handle(const InputEvent& event);
-  std::optional<EndCode> HandleKey(keys::KeyCode key);
+  std::optional<EndCode> HandleKey(platform::keys::KeyCode key);
   std::optional<EndCode> HandlePress(const InputEvent& press);
   // The press at a position of the window's area surface.
   bool PressOnBar(Axis axis, int col, int row);

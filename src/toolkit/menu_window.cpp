@@ -8,6 +8,8 @@
 
 namespace ostravander::toolkit {
 
+namespace keys = platform::keys;
+
 namespace {
 constexpr int kMargin = 2;
 

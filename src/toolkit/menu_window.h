@@ -18,7 +18,8 @@ class MenuWindow {
   explicit MenuWindow(Toolkit& toolkit);
 
   void AddMenuText(std::string text);
-  void AddMenuItem(std::string text, EndCode code, keys::KeyCode hotkey, std::string hint);
+  void AddMenuItem(std::string text, EndCode code, platform::keys::KeyCode hotkey,
+                   std::string hint);
   // Column 0 centres the window across the screen.
   void SetMenuPosition(int col, int row) { requested_col_ = col, requested_row_ = row; }
   // Absolute screen position of the current line's hint.
@@ -41,7 +42,7 @@ class MenuWindow {
   struct Line {
     std::string text;
     EndCode code = 0;
-    keys::KeyCode hotkey = 0;
+    platform::keys::KeyCode hotkey = 0;
     std::string hint;
     bool choosable = false;
   };

@@ -6,6 +6,8 @@
 
 namespace ostravander::toolkit {
 
+namespace keys = platform::keys;
+
 namespace {
 constexpr char kTypingPosition = '#';
 }  // namespace

@@ -24,12 +24,12 @@ class PictureField : public FormItem {
 
   void Draw(FormSurface& surface, bool focused) const override;
   void PlaceCursor(FormSurface& surface) const override;
-  FormAction OnKey(FormSurface& surface, keys::KeyCode key) override;
+  FormAction OnKey(FormSurface& surface, platform::keys::KeyCode key) override;
   bool Covers(int col, int row) const override;
   FormAction OnClick(FormSurface& surface, int col, int row) override;
 
  private:
-  static bool Accepts(keys::KeyCode key);
+  static bool Accepts(platform::keys::KeyCode key);
   int Positions() const { return static_cast<int>(slots_.size()); }
   int LastReachable() const;
   void Type(FormSurface& surface, char c);

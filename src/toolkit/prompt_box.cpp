@@ -2,6 +2,8 @@
 
 namespace ostravander::toolkit {
 
+namespace keys = platform::keys;
+
 PromptBox::PromptBox(Toolkit& toolkit, FrameStyle frame_style, std::string title)
     : ButtonBox(toolkit, frame_style, std::move(title)) {
   buttons_ = {{"  ~O~K  ", 0, kEndFirstButton}, {" ~C~ancel ", 0, kEndSecondButton}};

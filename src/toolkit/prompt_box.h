@@ -12,7 +12,7 @@ class PromptBox : public ButtonBox {
  public:
   PromptBox(Toolkit& toolkit, FrameStyle frame_style, std::string title);
   // index 1 to 3; a new box has buttons 1 and 2.
-  void DefineButton(int index, std::string caption, keys::KeyCode hotkey, EndCode code);
+  void DefineButton(int index, std::string caption, platform::keys::KeyCode hotkey, EndCode code);
   EndCode ShowModal() { return RunModal(ButtonsRoom(), true); }
 };
 

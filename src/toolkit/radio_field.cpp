@@ -5,6 +5,8 @@
 
 namespace ostravander::toolkit {
 
+namespace keys = platform::keys;
+
 RadioField::RadioField(int col, int row, int width, int height, std::string title)
     : col_(col), row_(row), width_(width), height_(height), title_(std::move(title)) {}
 

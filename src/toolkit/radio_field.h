@@ -14,21 +14,21 @@ class RadioField : public FormItem {
  public:
   RadioField(int col, int row, int width, int height, std::string title);
 
-  void AddChoice(std::string text, keys::KeyCode hotkey, bool selected);
+  void AddChoice(std::string text, platform::keys::KeyCode hotkey, bool selected);
   // The selected choice, from 1; 0 while there is none.
   int ReadChoice() const { return selected_; }
 
   void Draw(FormSurface& surface, bool focused) const override;
   void PlaceCursor(FormSurface& surface) const override;
   void GainFocus() override;
-  FormAction OnKey(FormSurface& surface, keys::KeyCode key) override;
+  FormAction OnKey(FormSurface& surface, platform::keys::KeyCode key) override;
   bool Covers(int col, int row) const override;
   FormAction OnClick(FormSurface& surface, int col, int row) override;
 
  private:
   struct Choice {
     std::string text;
-    keys::KeyCode hotkey;
+    platform::keys::KeyCode hotkey;
   };
 
   int FirstChoiceRow() const { return title_.empty() ? row_ : row_ + 1; }

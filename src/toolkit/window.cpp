@@ -7,6 +7,8 @@
 
 namespace ostravander::toolkit {
 
+namespace keys = platform::keys;
+
 namespace {
 constexpr int kGrowStepMs = 10;
 

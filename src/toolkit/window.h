@@ -36,7 +36,7 @@ class Window {
   // The next key, or for a press of the left button keys::kCloseIcon on the
   // close icon and keys::kMouseLeft elsewhere, or keys::kMouseOther for the
   // middle or right button.
-  keys::KeyCode WaitForKey();
+  platform::keys::KeyCode WaitForKey();
 
   // Ctrl+F5 moves the window with the arrow keys until Enter or Esc; a press
   // on the top border drags it until the button is released. Returns whether

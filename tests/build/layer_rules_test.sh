@@ -21,7 +21,7 @@ configure() {
 }
 
 # expect_refused NAME MESSAGE STAGE: STAGE is configure, configure_tests (with
-# the tests) or build (the platform layer alone).
+# the tests) or build (the platform layer alone; build:LAYER, that layer).
 expect_refused() {
   local name=$1 message=$2 stage=$3 refused=0
   if [ "$stage" = configure ]; then
@@ -29,7 +29,9 @@ expect_refused() {
   elif [ "$stage" = configure_tests ]; then
     configure -DOSTRAVANDER_TESTS=ON || refused=1
   else
-    configure && { "$cmake_command" --build "$work_dir/build" --target ostravander_platform \
+    local layer=platform
+    [ "$stage" = build ] || layer=${stage#build:}
+    configure && { "$cmake_command" --build "$work_dir/build" --target "ostravander_$layer" \
                      >>"$work_dir/log" 2>&1 || refused=1; }
   fi
   if [ $refused = 0 ]; then
@@ -76,6 +78,26 @@ echo 'target_link_libraries(ostravander_toolkit PUBLIC ostravander_shell)' >>"$w
 expect_refused "a link upward" "layer toolkit links shell, which is not a layer below it" configure
 
 fresh_copy
+echo 'target_link_libraries(ostravander_system PUBLIC ostravander_terminal)' >>"$work_dir/tree/CMakeLists.txt"
+expect_refused "a link sideways, between layers on one level" \
+  "layer system links terminal, which is not a layer below it" configure
+
+fresh_copy
+prepend src/system/host_clock.cpp '#include "terminal/cp437.h"'
+expect_refused "an include of a layer beside" "terminal/cp437.h: No such file" build:system
+
+fresh_copy
+sed -i 's/^namespace ostravander::terminal {/namespace ostravander::platform {/' \
+  "$work_dir/tree/src/terminal/cp437.h"
+expect_refused "a file in the namespace of another directory" \
+  "every file of src/terminal/ is in namespace ostravander::terminal" configure
+
+fresh_copy
+echo 'namespace ostravander { int stray; }' >>"$work_dir/tree/src/toolkit/text.cpp"
+expect_refused "a file that opens the program's namespace itself" \
+  "every file of src/toolkit/ is in namespace ostravander::toolkit" configure
+
+fresh_copy
 echo 'target_include_directories(ostravander_toolkit PRIVATE ${PROJECT_SOURCE_DIR}/src)' \
   >>"$work_dir/tree/CMakeLists.txt"
 expect_refused "an include directory in the source tree" \
@@ -86,6 +108,12 @@ sed -i 's/^unit_test_group(toolkit LAYERS toolkit /unit_test_group(toolkit LAYER
   "$work_dir/tree/tests/CMakeLists.txt"
 expect_refused "a layer's tests that see a layer above" \
   "the tests of toolkit name shell, which is not toolkit or a layer below it" configure_tests
+
+fresh_copy
+sed -i 's/^unit_test_group(system LAYERS platform loop system /unit_test_group(system LAYERS platform loop system terminal /' \
+  "$work_dir/tree/tests/CMakeLists.txt"
+expect_refused "a layer's tests that see a layer beside" \
+  "the tests of system name terminal, which is not system or a layer below it" configure_tests
 
 fresh_copy
 prepend fuzz/program_fuzz.cpp '#include "../src/shell/program_flags.h"'

@@ -1,7 +1,7 @@
 // The password agent's life, with the stand-in agent (stand_in_agent.sh):
 // it goes with the program however the program ends, and one that ignores
 // SIGTERM does not hold the program.
-#include "terminal/password_agent.h"
+#include "system/password_agent.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -26,11 +26,11 @@ namespace ostravander::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::PasswordAgent;
-using platform::terminal_signals::StartingSignals;
+using system::PasswordAgent;
+using loop::StartingSignals;
 
 // The wait of a program whose redraw fails while the agent gets ready.
-class FailingWait : public platform::ProgramWait {
+class FailingWait : public loop::ProgramWait {
  public:
   void WaitForFd(int, short, Clock::time_point) override {
     throw std::runtime_error("the redraw failed");
@@ -94,11 +94,11 @@ class PasswordAgentTest : public ::testing::Test {
   }
 
   std::unique_ptr<PasswordAgent> Start() {
-    platform::PlainWait wait;
+    loop::PlainWait wait;
     return Start(no_signals_, wait);
   }
   std::unique_ptr<PasswordAgent> Start(const StartingSignals& signals,
-                                       platform::ProgramWait& wait) {
+                                       loop::ProgramWait& wait) {
     const int terminal = open("/dev/null", O_RDWR | O_CLOEXEC);
     try {
       auto agent = PasswordAgent::Start(OSTRAVANDER_STAND_IN_AGENT, terminal, signals, wait);
@@ -179,7 +179,7 @@ TEST_F(PasswordAgentTest, SignalsIgnoredAtTheStartStayIgnoredInTheAgent) {
     signal(SIGUSR2, SIG_IGN);
     signal(SIGPIPE, SIG_IGN);     // the program's own
     signal(SIGUSR1, [](int) {});  // the program's own
-    platform::PlainWait wait;
+    loop::PlainWait wait;
     _exit(Start(nohup, wait) ? 0 : 1);  // the agent is ended on the way out
   }
   int status = 0;
@@ -210,7 +210,7 @@ TEST_F(PasswordAgentTest, AnAgentThatEndsAtOnceDidNotStart) {
   std::ofstream(failing) << "#!/bin/sh\nexit 1\n";
   fs::permissions(failing, fs::perms::owner_all);
   const int terminal = open("/dev/null", O_RDWR | O_CLOEXEC);
-  platform::PlainWait wait;
+  loop::PlainWait wait;
   EXPECT_EQ(PasswordAgent::Start(failing.string(), terminal, no_signals_, wait), nullptr);
   close(terminal);
 }

@@ -1,7 +1,7 @@
 // The time service client against a real bus: a private dbus-daemon with a
 // stand-in for the service. Only the client is exercised here, never the
 // clock itself: this process may hold the right to set it.
-#include "terminal/time_service.h"
+#include "system/time_service.h"
 
 #include <stdlib.h>
 
@@ -15,7 +15,7 @@ namespace ostravander::e2e {
 namespace {
 
 using platform::ClockSetOutcome;
-using platform::TimeService;
+using system::TimeService;
 
 class TimeServiceTest : public ::testing::Test {
  protected:
@@ -104,12 +104,12 @@ TEST_F(TimeServiceTest, EachErrorOfTheServiceComesBackWithItsOutcome) {
     ASSERT_EQ(bus_->failure(), "");
     const TimeService::Answer answer = service->MoveClockBy(std::chrono::seconds(1), false);
     EXPECT_FALSE(answer.done()) << c.set_time;
-    EXPECT_FALSE(platform::MeansNoService(answer.error_name) || platform::MeansNoBus(answer.error_name))
+    EXPECT_FALSE(system::MeansNoService(answer.error_name) || system::MeansNoBus(answer.error_name))
         << answer.error_name;
-    EXPECT_EQ(platform::ResultOfServiceError(answer.error_name, answer.message).outcome, c.outcome)
+    EXPECT_EQ(system::ResultOfServiceError(answer.error_name, answer.message).outcome, c.outcome)
         << c.set_time << " came back as " << answer.error_name << ": " << answer.message;
   }
-  EXPECT_EQ(platform::ResultOfServiceError("org.freedesktop.DBus.Error.InvalidArgs", "Time value overflow").message,
+  EXPECT_EQ(system::ResultOfServiceError("org.freedesktop.DBus.Error.InvalidArgs", "Time value overflow").message,
             "Time value overflow");
 }
 
@@ -119,7 +119,7 @@ TEST_F(TimeServiceTest, AnAnswerSlowerThanTheProgramsWaitIsNoAnswer) {
   auto service = Connect({.timeout = std::chrono::milliseconds(300)});
   ASSERT_NE(service, nullptr);
   const TimeService::Answer answer = service->MoveClockBy(std::chrono::seconds(1), false);
-  EXPECT_EQ(platform::ResultOfServiceError(answer.error_name, answer.message).outcome,
+  EXPECT_EQ(system::ResultOfServiceError(answer.error_name, answer.message).outcome,
             ClockSetOutcome::kNoAnswer)
       << answer.error_name << ": " << answer.message;
 }
@@ -132,8 +132,8 @@ TEST_F(TimeServiceTest, AServiceThatEndsWithoutAnsweringLeavesNothingKnown) {
   auto service = Connect();
   ASSERT_NE(service, nullptr);
   const TimeService::Answer answer = service->MoveClockBy(std::chrono::seconds(1), false);
-  EXPECT_FALSE(platform::MeansNoService(answer.error_name)) << answer.error_name;
-  EXPECT_EQ(platform::ResultOfServiceError(answer.error_name, answer.message).outcome,
+  EXPECT_FALSE(system::MeansNoService(answer.error_name)) << answer.error_name;
+  EXPECT_EQ(system::ResultOfServiceError(answer.error_name, answer.message).outcome,
             ClockSetOutcome::kNoAnswer)
       << answer.error_name << ": " << answer.message;
 }
@@ -145,7 +145,7 @@ TEST_F(TimeServiceTest, ABusWithoutTheServiceMeansNoService) {
   ASSERT_NE(service, nullptr);
   bool automatic_sync = true;
   const TimeService::Answer answer = service->ReadAutomaticSync(automatic_sync);
-  EXPECT_TRUE(platform::MeansNoService(answer.error_name)) << answer.error_name;
+  EXPECT_TRUE(system::MeansNoService(answer.error_name)) << answer.error_name;
   EXPECT_FALSE(automatic_sync);
 }
 
@@ -161,7 +161,7 @@ TEST(TimeServiceSilentBusTest, ABusThatNeverAnswersIsLeftAtTheProgramsOwnLimit) 
     ASSERT_NE(service, nullptr);
     bool automatic_sync = true;
     const TimeService::Answer answer = service->ReadAutomaticSync(automatic_sync);
-    EXPECT_EQ(platform::ResultOfServiceError(answer.error_name, answer.message).outcome,
+    EXPECT_EQ(system::ResultOfServiceError(answer.error_name, answer.message).outcome,
               ClockSetOutcome::kNoAnswer)
         << answer.error_name << ": " << answer.message;
   }

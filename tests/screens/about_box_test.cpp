@@ -15,7 +15,7 @@ using platform::Attribute;
 using testing::Golden;
 using testing::SameScreen;
 using toolkit::CentreText;
-namespace keys = ostravander::keys;
+namespace keys = ostravander::platform::keys;
 
 // The box with its lines from the given row on, the OK button below them.
 Golden ExpectedBox(const toolkit::Rect& box, const std::vector<std::string>& memory_lines) {

@@ -11,7 +11,7 @@ namespace {
 
 using platform::InputEvent;
 using testing::SameScreen;
-namespace keys = ostravander::keys;
+namespace keys = ostravander::platform::keys;
 
 TEST(CatalogWindowTest, ShowsTheProgramsAndTheBoardUntilAnyKeyOrButton) {
   const InputEvent closers[] = {

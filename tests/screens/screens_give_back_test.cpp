@@ -16,7 +16,7 @@ namespace ostravander::screens {
 namespace {
 
 using platform::InputEvent;
-namespace keys = ostravander::keys;
+namespace keys = ostravander::platform::keys;
 
 struct Closing {
   const char* screen_and_way;

@@ -16,7 +16,7 @@ using platform::Attribute;
 
 using platform::InputEvent;
 using testing::SameScreen;
-namespace keys = ostravander::keys;
+namespace keys = ostravander::platform::keys;
 
 class SplashScreenTest : public ::testing::Test {
  protected:

@@ -18,7 +18,7 @@ using platform::Attribute;
 using platform::InputEvent;
 using testing::RunIs;
 using testing::SameScreen;
-namespace keys = ostravander::keys;
+namespace keys = ostravander::platform::keys;
 
 // The 25 lines of the story, as they should read.
 std::string StoryLine(int number) {

@@ -16,7 +16,7 @@ using platform::Attribute;
 using platform::InputEvent;
 using testing::Golden;
 using testing::SameScreen;
-namespace keys = ostravander::keys;
+namespace keys = ostravander::platform::keys;
 
 constexpr toolkit::Rect kBox{19, 9, 60, 15};
 

@@ -19,7 +19,7 @@ using platform::InputEvent;
 using testing::Golden;
 using testing::RunIs;
 using testing::SameScreen;
-namespace keys = ostravander::keys;
+namespace keys = ostravander::platform::keys;
 
 using Item = testing::MenuItemLook;
 constexpr Item kAbout = testing::kAboutItem;
@@ -51,7 +51,7 @@ class MainMenuTest : public ::testing::Test {
   void Quit() { h.host.Keys({keys::kEnd, keys::kEnter, keys::kEnter}); }
 
   void Run() {
-    MainMenu(h.toolkit, platform::HostOf(h.host), flags);
+    MainMenu(h.toolkit, h.host.Roles(), flags);
     EXPECT_TRUE(h.host.ScriptDone());
   }
 

@@ -26,7 +26,7 @@ using platform::TimeOfDay;
 using testing::Golden;
 using testing::RunIs;
 using testing::SameScreen;
-namespace keys = ostravander::keys;
+namespace keys = ostravander::platform::keys;
 
 std::string Centred(const char* text) { return toolkit::CentreText(text, 50, ' '); }
 
@@ -46,7 +46,7 @@ TEST(AboutBoxDismissalTest, EnterEscOTheButtonAndTheCloseIconAllReturnToTheMenu)
                              h.Shown()));
     });
     h.host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
-    MainMenu(h.toolkit, platform::HostOf(h.host), flags);
+    MainMenu(h.toolkit, h.host.Roles(), flags);
     EXPECT_TRUE(h.host.ScriptDone()) << dismissal.key << " at " << dismissal.col;
   }
 }
@@ -65,7 +65,7 @@ TEST(CatalogWindowTest, KeysTypedAheadAndAfterTheClosingKeyDoNotReachTheMenu) {
   h.host.Keys({'x', keys::kDown, keys::kDown, keys::kEnter}).Pause();
   h.host.Then([&] { EXPECT_TRUE(SameScreen(menu, h.Shown())); });
   h.host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
-  MainMenu(h.toolkit, platform::HostOf(h.host), flags);
+  MainMenu(h.toolkit, h.host.Roles(), flags);
   EXPECT_TRUE(h.host.ScriptDone());
   EXPECT_EQ(h.host.DrainedEvents(), 4);
 }
@@ -114,7 +114,7 @@ TEST(TypicalRequestTest, MenuPromptFormConfirmationAndBackToTheMenu) {
         << "the prompt is gone";
   });
   h.host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
-  MainMenu(h.toolkit, platform::HostOf(h.host), flags);
+  MainMenu(h.toolkit, h.host.Roles(), flags);
   EXPECT_TRUE(h.host.ScriptDone());
   EXPECT_EQ(h.host.ClockSettings(), (std::vector<TimeOfDay>{{23, 0, 0, 0}}));
 }
@@ -129,7 +129,7 @@ TEST(TypicalRequestTest, AcceptEscAndF10InThePromptLeaveTheTimeAlone) {
       EXPECT_TRUE(RunIs(h.Shown(), 34, 10, "Ostravander", Attribute(kBlack, kLightGrey)));
     });
     h.host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
-    MainMenu(h.toolkit, platform::HostOf(h.host), flags);
+    MainMenu(h.toolkit, h.host.Roles(), flags);
     EXPECT_TRUE(h.host.ScriptDone());
     EXPECT_TRUE(h.host.ClockSettings().empty());
   }
@@ -147,7 +147,7 @@ TEST(StoryViewerTypeAheadTest, IsNotDrainedSoAnEscTypedAheadClosesItAtOnce) {
     EXPECT_EQ(menu_run.host.DrainedEvents(), 0);
   });
   menu_run.host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
-  MainMenu(menu_run.toolkit, platform::HostOf(menu_run.host), flags);
+  MainMenu(menu_run.toolkit, menu_run.host.Roles(), flags);
   EXPECT_TRUE(menu_run.host.ScriptDone());
 }
 

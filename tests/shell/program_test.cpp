@@ -12,7 +12,7 @@ namespace {
 using platform::HeadlessPlatform;
 using platform::InputEvent;
 using testing::SameScreen;
-namespace keys = ostravander::keys;
+namespace keys = ostravander::platform::keys;
 
 using Lines = std::vector<HeadlessPlatform::ConsoleLine>;
 
@@ -20,7 +20,7 @@ TEST(ProgramTest, NormalRunRestoresTheConsoleThenSaysFarewell) {
   testing::ScriptedHost host;
   testing::PassSplash(host);
   host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
-  EXPECT_EQ(RunProgram(platform::HostOf(host)), 0);
+  EXPECT_EQ(RunProgram(host.Roles()), 0);
   EXPECT_EQ(host.RestoreCount(), 1);
   const Lines expected = {
       {"Hey, thanks for using Ombrevaldo's Ostravander, v1.1", platform::PcColour::kYellow, true},
@@ -44,7 +44,7 @@ TEST(ProgramTest, ARunningMotorIsWaitedForBeforeTheFirstFrame) {
   });
   testing::PassSplash(host);
   host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
-  EXPECT_EQ(RunProgram(platform::HostOf(host)), 0);
+  EXPECT_EQ(RunProgram(host.Roles()), 0);
   ASSERT_FALSE(host.ConsoleLines().empty());
   EXPECT_EQ(host.ConsoleLines().front(), (platform::HeadlessPlatform::ConsoleLine{"Loading...", std::nullopt, false}));
 }
@@ -53,7 +53,7 @@ TEST(ProgramTest, CtrlBreakRestoresTheConsoleWritesCaretCAndEndsWith255) {
   testing::ScriptedHost host;
   testing::PassSplash(host);
   host.Key(keys::kDown).Event(InputEvent::Break());
-  EXPECT_EQ(RunProgram(platform::HostOf(host)), 255);
+  EXPECT_EQ(RunProgram(host.Roles()), 255);
   EXPECT_EQ(host.RestoreCount(), 1);
   EXPECT_EQ(host.ConsoleLines(), (Lines{{"^C", std::nullopt, true}}));
   EXPECT_TRUE(host.ErrorLines().empty());
@@ -66,7 +66,7 @@ TEST(ProgramTest, ABreakDuringARequestTellsItsOutcomeAfterTheCaretC) {
   testing::PassSplash(host);
   host.Keys({keys::kDown, keys::kDown, keys::kDown, keys::kEnter, keys::kTab, keys::kEnter});
   host.Type("1130").Key(keys::kF10).Event(InputEvent::Break());
-  EXPECT_EQ(RunProgram(platform::HostOf(host)), 255);
+  EXPECT_EQ(RunProgram(host.Roles()), 255);
   EXPECT_TRUE(host.ScriptDone());
   EXPECT_EQ(host.RestoreCount(), 1);
   EXPECT_EQ(host.ConsoleLines(), (Lines{{"^C", std::nullopt, true}}));
@@ -77,7 +77,7 @@ TEST(ProgramTest, ABreakDuringARequestTellsItsOutcomeAfterTheCaretC) {
 TEST(ProgramTest, CtrlBreakTypedAheadOutlivesTheDrainingOfTypeAhead) {
   testing::ScriptedHost host;
   host.Keys({keys::kF1, 'x'}).Event(InputEvent::Break()).Key(keys::kEnter);
-  EXPECT_EQ(RunProgram(platform::HostOf(host)), 255);
+  EXPECT_EQ(RunProgram(host.Roles()), 255);
   EXPECT_EQ(host.DrainedEvents(), 3) << "the keys after the break go too, as on a terminal";
   EXPECT_EQ(host.ConsoleLines(), (Lines{{"^C", std::nullopt, true}}));
 }
@@ -86,7 +86,7 @@ TEST(ProgramTest, CtrlCIsAnOrdinaryKey) {
   testing::ScriptedHost host;
   testing::PassSplash(host);
   host.Key(keys::kCtrlC).Keys({keys::kEnd, keys::kEnter, keys::kEnter});
-  EXPECT_EQ(RunProgram(platform::HostOf(host)), 0);
+  EXPECT_EQ(RunProgram(host.Roles()), 0);
   EXPECT_EQ(host.ConsoleLines().size(), 3u);
 }
 
@@ -103,14 +103,14 @@ TEST(SplashAtStartUpTest, ShowsAfterTheFrameWithTheClockFieldStillBlank) {
                            host.Cells()));
   });
   host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
-  EXPECT_EQ(RunProgram(platform::HostOf(host)), 0);
+  EXPECT_EQ(RunProgram(host.Roles()), 0);
 }
 
 TEST(ProgramTest, ToolkitOutOfMemoryRestoresTheConsoleAndEndsWithItsLine) {
   testing::ScriptedHost host;
   toolkit::Toolkit toolkit(host, host, host, host);
   toolkit.SetScreenMemoryLimit(0);  // the menu's window cannot save what lies beneath
-  EXPECT_EQ(RunProgram(toolkit, platform::HostOf(host)), 0);
+  EXPECT_EQ(RunProgram(toolkit, host.Roles()), 0);
   EXPECT_EQ(host.RestoreCount(), 1);
   EXPECT_EQ(host.ConsoleLines(),
             (Lines{{"Window error: Not enough memory to create window", std::nullopt, true}}));
@@ -118,7 +118,7 @@ TEST(ProgramTest, ToolkitOutOfMemoryRestoresTheConsoleAndEndsWithItsLine) {
 
 TEST(ProgramTest, NoLoadingLineWithoutADisketteMotor) {
   testing::ScriptedHost host;
-  WaitForDiskMotor(platform::HostOf(host));
+  WaitForDiskMotor(host.Roles());
   EXPECT_TRUE(host.ConsoleLines().empty());
   EXPECT_EQ(host.Now().count(), 0);
 }
@@ -150,7 +150,7 @@ TEST(ProgramTest, DisketteMotorWaitEndsWhenTheMotorStopsOrTheDeadlinePasses) {
     if (c.motor_stops_after_ms) {
       host.RunDisketteMotorUntil(start + std::chrono::milliseconds(*c.motor_stops_after_ms));
     }
-    WaitForDiskMotor(platform::HostOf(host));
+    WaitForDiskMotor(host.Roles());
     const auto waited = (host.Now() - start).count();
     EXPECT_GE(waited, c.min_wait_ms) << c.name;
     EXPECT_LE(waited, c.max_wait_ms) << c.name;

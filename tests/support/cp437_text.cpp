@@ -23,7 +23,7 @@ std::pair<int, char32_t> SequenceStart(unsigned char byte) {
 
 std::string GlyphText(std::string_view cp437) {
   std::string text;
-  for (char byte : cp437) platform::AppendUtf8(text, platform::Cp437Glyph(static_cast<std::uint8_t>(byte)));
+  for (char byte : cp437) terminal::AppendUtf8(text, platform::Cp437Glyph(static_cast<std::uint8_t>(byte)));
   return text;
 }
 

@@ -6,6 +6,8 @@
 
 namespace ostravander::testing {
 
+namespace keys = platform::keys;
+
 namespace {
 
 struct NamedKey {

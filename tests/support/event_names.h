@@ -11,7 +11,7 @@ namespace ostravander::testing {
 
 // "F10", "Ctrl+PgDn", "Alt+D", "'a'", "Ctrl+A"; the number of a code that
 // names no key.
-std::string KeyName(keys::KeyCode code);
+std::string KeyName(platform::keys::KeyCode code);
 // "Key(Ctrl+F5)", "Press(10,5)", "Break"
 std::string EventText(const platform::InputEvent& event);
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 namespace ostravander::testing {
+
+namespace keys = platform::keys;
+
 namespace {
 
 // The program of these tests: one key wait, then it ends.

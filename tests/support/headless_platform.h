@@ -34,6 +34,9 @@ class HeadlessPlatform : public Display,
  public:
   using Check = std::function<void()>;
 
+  // Every role of the host is this one double.
+  Host Roles() { return {*this, *this, *this, *this, *this, *this, *this}; }
+
   struct ConsoleLine {
     std::string text;
     ConsoleColour colour;

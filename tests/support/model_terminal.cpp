@@ -42,7 +42,7 @@ std::vector<int> Parameters(std::string_view text) {
 
 // The PC colour of an ANSI colour number 0 to 7: the swap of blue and red
 // is its own inverse.
-int PcOfAnsi(int ansi) { return platform::AnsiColour(ansi); }
+int PcOfAnsi(int ansi) { return terminal::AnsiColour(ansi); }
 
 }  // namespace
 

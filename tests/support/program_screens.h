@@ -11,7 +11,7 @@ namespace ostravander::testing {
 
 // Closes the splash window at start-up with a key typed once it is up.
 inline void PassSplash(platform::HeadlessPlatform& host) {
-  host.Pause().Key(keys::kEnter).Pause();
+  host.Pause().Key(platform::keys::kEnter).Pause();
 }
 
 // The program's frame as it should look, built independently of the code

@@ -14,7 +14,7 @@ constexpr int kMostCellsNamed = 40;
 
 std::string Utf8(char32_t glyph) {
   std::string text;
-  platform::AppendUtf8(text, glyph);
+  terminal::AppendUtf8(text, glyph);
   return text;
 }
 

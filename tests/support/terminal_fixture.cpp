@@ -55,16 +55,16 @@ int WaitForChild(pid_t child) {
   return status;
 }
 
-platform::TerminfoSearch SystemTerminfoSearch() {
-  platform::TerminfoSearch search = platform::TerminfoSearch::FromEnvironment();
+terminal::TerminfoSearch SystemTerminfoSearch() {
+  terminal::TerminfoSearch search = terminal::TerminfoSearch::FromEnvironment();
   search.terminfo.clear();
   search.home.clear();
   search.terminfo_dirs.clear();
   return search;
 }
 
-platform::TerminfoEntry SystemTerminfoEntry(const std::string& term) {
-  return platform::ReadTerminfoEntry(term, SystemTerminfoSearch());
+terminal::TerminfoEntry SystemTerminfoEntry(const std::string& term) {
+  return terminal::ReadTerminfoEntry(term, SystemTerminfoSearch());
 }
 
 ScopedVariable::ScopedVariable(const char* name, const char* value) : name_(name) {
@@ -119,10 +119,10 @@ void TerminalFixture::TearDown() {
   for (int fd : {master_, terminal_, console_read_, settings_.console_fd}) close(fd);
 }
 
-platform::TerminalPlatform& TerminalFixture::Open() {
+terminal::Terminal& TerminalFixture::Open() {
   platform_.reset();
   std::string error;
-  platform_ = platform::TerminalPlatform::OpenOn(dup(terminal_), settings_, error);
+  platform_ = terminal::Terminal::OpenOn(dup(terminal_), settings_, error);
   EXPECT_TRUE(platform_) << error;
   return *platform_;
 }

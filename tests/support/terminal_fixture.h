@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "terminal/terminal_platform.h"
+#include "terminal/terminal.h"
 #include "terminal/terminfo_entry.h"
 
 // A pseudo-terminal for the tests of the terminal backend, in place of the
@@ -39,8 +39,8 @@ int WaitForChild(pid_t child);
 
 // The system's terminfo database alone, whatever TERMINFO, HOME and
 // TERMINFO_DIRS the tests run with, and an entry read from it.
-platform::TerminfoSearch SystemTerminfoSearch();
-platform::TerminfoEntry SystemTerminfoEntry(const std::string& term);
+terminal::TerminfoSearch SystemTerminfoSearch();
+terminal::TerminfoEntry SystemTerminfoEntry(const std::string& term);
 
 // Sets an environment variable (unsets it, for nullptr) for its lifetime.
 class ScopedVariable {
@@ -83,7 +83,7 @@ class TerminalFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  platform::TerminalPlatform& Open();
+  terminal::Terminal& Open();
   void Resize(int columns, int rows);
   void Type(const std::string& bytes);
   std::string Drawn() { return ReadAvailable(master_); }
@@ -96,8 +96,8 @@ class TerminalFixture : public ::testing::Test {
   int terminal_ = -1;
   int console_read_ = -1;
   termios before_{};
-  platform::TerminalPlatform::Settings settings_;
-  std::unique_ptr<platform::TerminalPlatform> platform_;
+  terminal::Terminal::Settings settings_;
+  std::unique_ptr<terminal::Terminal> platform_;
 };
 
 }  // namespace ostravander::testing

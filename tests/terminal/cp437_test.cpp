@@ -6,7 +6,10 @@
 #include <map>
 #include <string>
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
+
+using platform::Cp437Glyph;
+
 namespace {
 
 TEST(Cp437Test, SpotGlyphs) {
@@ -72,4 +75,4 @@ TEST(Cp437Test, Utf8EncodesEachLength) {
 }
 
 }  // namespace
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

@@ -10,7 +10,11 @@
 
 #include "support/printers.h"
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
+
+using platform::InputEvent;
+namespace keys = platform::keys;
+
 namespace {
 
 using std::chrono::milliseconds;
@@ -384,4 +388,4 @@ TEST(InputDecoderTest, SecondEscReportsTheFirstAtOnce) {
 }
 
 }  // namespace
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

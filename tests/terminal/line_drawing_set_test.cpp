@@ -7,7 +7,7 @@
 #include "support/terminal_fixture.h"
 #include "terminal/terminfo_entry.h"
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
 namespace {
 
 TEST(LineDrawingSetTest, ReadsTheLettersAndTheSwitchesOfATerminfoEntry) {
@@ -92,4 +92,4 @@ TEST(LineDrawingSetTest, OfTerminalsTheTerminfoDatabaseKnows) {
 }
 
 }  // namespace
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

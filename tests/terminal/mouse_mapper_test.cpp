@@ -6,7 +6,11 @@
 #include <optional>
 #include <vector>
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
+
+using platform::InputEvent;
+namespace keys = platform::keys;
+
 namespace {
 
 using Events = std::vector<InputEvent>;
@@ -69,4 +73,4 @@ TEST(MouseMapperTest, KeysPassUnchanged) {
 }
 
 }  // namespace
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

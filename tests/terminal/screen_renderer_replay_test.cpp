@@ -14,7 +14,19 @@
 #include "terminal/cp437.h"
 #include "terminal/screen_renderer.h"
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
+
+using platform::Attr;
+using platform::Attribute;
+using platform::PcColour;
+using platform::Cell;
+using platform::CellIndex;
+using platform::Cp437Glyph;
+using platform::ScreenCells;
+using platform::TextCursor;
+using platform::kScreenColumns;
+using platform::kScreenRows;
+
 namespace {
 
 using testing::ModelTerminal;
@@ -226,4 +238,4 @@ TEST(ScreenRendererReplayTest, EveryFullRedrawShowsTheFrameInItsOwnColoursFromIt
 }
 
 }  // namespace
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

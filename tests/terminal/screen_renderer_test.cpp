@@ -18,7 +18,19 @@
 #include "support/printers.h"
 #include "support/terminal_fixture.h"
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
+
+using platform::Attr;
+using platform::Attribute;
+using platform::Cell;
+using platform::CellIndex;
+using platform::PcColour;
+using platform::ScreenCells;
+using platform::TextCursor;
+using platform::kScreenColumns;
+using platform::kScreenRows;
+namespace glyphs = platform::glyphs;
+
 namespace {
 
 using enum PcColour;
@@ -497,4 +509,4 @@ TEST(ScreenRendererGlyphTest, InUtf8TheSetIsNeverUsed) {
 }
 
 }  // namespace
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

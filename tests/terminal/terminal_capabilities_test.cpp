@@ -12,7 +12,7 @@
 #include "support/terminal_fixture.h"
 #include "terminal/terminfo_entry.h"
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
 namespace {
 
 TEST(TerminalCapabilitiesTest, ColourDepthByTermNameAndColorterm) {
@@ -268,4 +268,4 @@ TEST(TerminalCapabilitiesTest, LinuxConsoleByTermName) {
 }
 
 }  // namespace
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

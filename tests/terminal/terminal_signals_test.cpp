@@ -15,9 +15,12 @@
 #include <thread>
 
 #include "support/terminal_fixture.h"
-#include "terminal/terminal_platform.h"
+#include "terminal/terminal.h"
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
+
+using platform::InputEvent;
+
 namespace {
 
 using std::chrono::milliseconds;
@@ -29,7 +32,7 @@ using namespace testing;
 class TerminalSignalsTest : public TerminalFixture {};
 
 TEST_F(TerminalSignalsTest, InterruptFromOutsideIsABreak) {
-  TerminalPlatform& platform = Open();
+  Terminal& platform = Open();
   raise(SIGINT);
   const auto start = Clock::now();
   EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Break());
@@ -38,7 +41,7 @@ TEST_F(TerminalSignalsTest, InterruptFromOutsideIsABreak) {
 
 TEST_F(TerminalSignalsTest, AnInterruptIgnoredWhenTheProgramStartedStaysIgnored) {
   signal(SIGINT, SIG_IGN);
-  TerminalPlatform& platform = Open();
+  Terminal& platform = Open();
   raise(SIGINT);
   EXPECT_EQ(platform.NextEvent(milliseconds(50)), std::nullopt);
   platform_.reset();
@@ -48,7 +51,7 @@ TEST_F(TerminalSignalsTest, AnInterruptIgnoredWhenTheProgramStartedStaysIgnored)
 }
 
 TEST_F(TerminalSignalsTest, ContinuedAfterAStopSetsTheTerminalUpAgain) {
-  TerminalPlatform& platform = Open();
+  Terminal& platform = Open();
   platform.Present(Frame('A'), {1, 1, false});
   Drawn();
   raise(SIGCONT);
@@ -59,7 +62,7 @@ TEST_F(TerminalSignalsTest, ContinuedAfterAStopSetsTheTerminalUpAgain) {
 }
 
 TEST_F(TerminalSignalsTest, ARestoreSequenceTooLongToKeepIsRefusedForWhatItIs) {
-  const auto refusal = terminal_signals::Arm(terminal_, before_, std::string(500, 'x'), -1);
+  const auto refusal = signals::Arm(terminal_, before_, std::string(500, 'x'), -1);
   ASSERT_TRUE(refusal);
   EXPECT_NE(refusal->find("restore sequence is too long (500 bytes"), std::string::npos)
       << *refusal;
@@ -69,7 +72,7 @@ TEST_F(TerminalSignalsTest, ARestoreSequenceTooLongToKeepIsRefusedForWhatItIs) {
 
 TEST_F(TerminalSignalsTest, StopFromOutsideRestoresAndContinueRedraws) {
   const pid_t child = StartChild([this] {
-    TerminalPlatform& platform = Open();
+    Terminal& platform = Open();
     platform.Present(Frame('A'), {1, 1, false});
     raise(SIGTSTP);
     platform.NextEvent(milliseconds(0));
@@ -93,7 +96,7 @@ TEST_F(TerminalSignalsTest, StopFromOutsideRestoresAndContinueRedraws) {
 // the write's patience. The restore at the end waits as long once, then
 // throws the frames away and gets through.
 TEST_F(TerminalSignalsTest, ARestoreBehindFramesTheTerminalDoesNotReadGetsThroughAfterATimeout) {
-  TerminalPlatform& platform = Open();
+  Terminal& platform = Open();
   bool stalled = false;
   for (int frame = 0; frame < 200 && !stalled; ++frame) {
     const auto start = Clock::now();
@@ -115,7 +118,7 @@ TEST_F(TerminalSignalsTest, AStopTheKernelDropsTakesTheTerminalBackAtOnce) {
   if (child == 0) {
     alarm(10);
     if (setsid() < 0) _exit(2);
-    TerminalPlatform& platform = Open();
+    Terminal& platform = Open();
     platform.Present(Frame('A'), {1, 1, false});
     raise(SIGTSTP);
     platform.NextEvent(milliseconds(0));
@@ -137,7 +140,7 @@ TEST_F(TerminalSignalsTest, AStopTheKernelDropsTakesTheTerminalBackAtOnce) {
 
 TEST_F(TerminalSignalsTest, CrashSignalRestoresAndReachesThePreviousHandler) {
   const pid_t child = StartChild([this] {
-    TerminalPlatform& platform = Open();
+    Terminal& platform = Open();
     platform.Present(Frame('A'), {1, 1, false});
     const int quiet = open("/dev/null", O_WRONLY);
     dup2(quiet, STDERR_FILENO);  // a sanitizer's report is expected here
@@ -166,7 +169,7 @@ TEST_F(TerminalSignalsTest, AnAbortIgnoredAtTheStartIsIgnoredOnlyFromOutside) {
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
     signal(SIGABRT, SIG_IGN);
-    TerminalPlatform& platform = Open();
+    Terminal& platform = Open();
     platform.Present(Frame('A'), {1, 1, false});
     if (fork() == 0) _exit(kill(getppid(), SIGABRT) == 0 ? 0 : 1);
     wait(nullptr);
@@ -188,7 +191,7 @@ TEST_F(TerminalSignalsTest, AnAbortIgnoredAtTheStartIsIgnoredOnlyFromOutside) {
 
 TEST_F(TerminalSignalsTest, TerminateFromOutsideRestoresAndEndsByTheSignal) {
   const pid_t child = StartChild([this] {
-    TerminalPlatform& platform = Open();
+    Terminal& platform = Open();
     platform.Present(Frame('A'), {1, 1, false});
     raise(SIGTERM);
   });
@@ -203,7 +206,7 @@ TEST_F(TerminalSignalsTest, TerminateFromOutsideRestoresAndEndsByTheSignal) {
 void NoteSignal(int) {}
 
 TEST_F(TerminalSignalsTest, ReleaseLeavesAHandlerInstalledSinceAndPutsBackTheRest) {
-  TerminalPlatform& platform = Open();
+  Terminal& platform = Open();
   signal(SIGWINCH, NoteSignal);
   platform.RestoreConsole();
   struct sigaction winch {};
@@ -224,7 +227,7 @@ TEST_F(TerminalSignalsTest, TerminateEndsTheProgramEvenWhenThePreviousHandlerRet
       static int report_fd;
       report_fd = ran[1];
       signal(signal_number, [](int) { (void)!write(report_fd, "r", 1); });
-      TerminalPlatform& platform = Open();
+      Terminal& platform = Open();
       platform.Present(Frame('A'), {1, 1, false});
       raise(signal_number);
       platform.NextEvent(milliseconds(0));
@@ -249,7 +252,7 @@ TEST_F(TerminalSignalsTest, TerminateEndsTheProgramEvenWhenThePreviousHandlerRet
 TEST_F(TerminalSignalsTest, ARequestToEndWhileEndingWaitsForTheFirst) {
   const pid_t child = StartChild([this] {
     signal(SIGTERM, [](int) { raise(SIGHUP); });
-    TerminalPlatform& platform = Open();
+    Terminal& platform = Open();
     platform.Present(Frame('A'), {1, 1, false});
     raise(SIGTERM);
   });
@@ -270,7 +273,7 @@ TEST_F(TerminalSignalsTest, ARequestToEndDuringAStopWaitsForTheRestore) {
     const pid_t child = StartChild([&] {
       const rlimit no_core{0, 0};
       setrlimit(RLIMIT_CORE, &no_core);
-      TerminalPlatform& platform = Open();
+      Terminal& platform = Open();
       // Frames until the terminal has stopped taking them.
       for (char ch = 'A';; ch = ch == 'A' ? 'B' : 'A') {
         const auto start = Clock::now();
@@ -305,7 +308,7 @@ TEST_F(TerminalSignalsTest, ARequestToEndDuringAStopWaitsForTheRestore) {
 // write waits on it: the program must still end on SIGTERM, within seconds.
 TEST_F(TerminalSignalsTest, TerminateEndsTheProgramWhenTheTerminalHasStoppedReading) {
   const pid_t child = StartChild([this] {
-    TerminalPlatform& platform = Open();
+    Terminal& platform = Open();
     for (char ch = 'A';; ch = ch == 'A' ? 'B' : 'A') platform.Present(Frame(ch), {1, 1, false});
   });
   std::this_thread::sleep_for(milliseconds(300));  // long enough to fill the terminal
@@ -319,4 +322,4 @@ TEST_F(TerminalSignalsTest, TerminateEndsTheProgramWhenTheTerminalHasStoppedRead
 }
 
 }  // namespace
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

@@ -23,7 +23,7 @@
 // share one of those names.
 #include <term.h>
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
 namespace {
 
 using testing::ScopedVariable;
@@ -442,4 +442,4 @@ TEST_F(TerminfoSearchTest, TheProgramSearchesAsItsEnvironmentSays) {
 }
 
 }  // namespace
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

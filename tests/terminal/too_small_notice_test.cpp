@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace ostravander::platform {
+namespace ostravander::terminal {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -37,4 +37,4 @@ TEST(TooSmallNoticeTest, WrapsAtTheBlanksAndShowsTheSizeWhereverItFits) {
 }
 
 }  // namespace
-}  // namespace ostravander::platform
+}  // namespace ostravander::terminal

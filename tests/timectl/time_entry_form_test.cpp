@@ -20,7 +20,7 @@ using platform::TimeOfDay;
 using testing::Golden;
 using testing::RunIs;
 using testing::SameScreen;
-namespace keys = ostravander::keys;
+namespace keys = ostravander::platform::keys;
 
 constexpr toolkit::Rect kForm{20, 7, 60, 14};
 const std::string kDots = testing::Cp437Text("··:··:··");
@@ -94,11 +94,14 @@ class TimeEntryFormTest : public ::testing::Test {
 };
 
 TEST_F(TimeEntryFormTest, OpensCellForCellWithTheCursorOnTheFirstPosition) {
-  h.host.Then([this] { EXPECT_TRUE(SameScreen(OpenForm().Cursor(32, 9), h.host)); });
+  h.host.Then([this] {
+    EXPECT_TRUE(SameScreen(OpenForm().Cursor(32, 9), h.host));
+    // The form's labels, for as long as it is up.
+    EXPECT_EQ(h.toolkit.Colours().label.text, Attribute(kWhite, kBlue));
+    EXPECT_EQ(h.toolkit.Colours().label.focus_text, Attribute(kWhite, kBlue));
+  });
   h.host.Key(keys::kEsc);
   Run();
-  EXPECT_EQ(h.toolkit.Colours().label.text, Attribute(kWhite, kBlue));
-  EXPECT_EQ(h.toolkit.Colours().label.focus_text, Attribute(kWhite, kBlue));
 }
 
 TEST_F(TimeEntryFormTest, ChecksTheEntryAndSetsTheClockOnTheTwentyFourHourDial) {
@@ -418,6 +421,42 @@ TEST(TimeEntryFormBreakTest, ABreakAtTheOutcomesBoxCarriesTheOutcomeOut) {
     }
     EXPECT_TRUE(h.host.ScriptDone()) << c.typed;
     EXPECT_EQ(untold, c.untold) << c.typed << " " << c.message;
+  }
+}
+
+// The form's own label colours are its fields' alone: however it is left,
+// the toolkit's scheme is as the form found it.
+TEST(TimeEntryFormSchemeTest, TheSchemeIsAsTheFormFoundItHoweverItIsLeft) {
+  using platform::ClockSetOutcome;
+  const struct {
+    const char* way_out;
+    std::vector<keys::KeyCode> keys;
+    std::optional<ClockSetOutcome> refusal;
+    bool confirmed;
+    bool broken;
+  } cases[] = {
+      {"Esc", {keys::kEsc}, std::nullopt, false, false},
+      {"an error box, then Esc", {'1', '3', keys::kF10, keys::kEnter, keys::kEsc}, std::nullopt,
+       false, false},
+      {"the clock set", {'9', keys::kF10}, std::nullopt, true, false},
+      {"the clock refused", {'9', keys::kF10}, ClockSetOutcome::kNotAllowed, true, false},
+      {"a break at the outcome's box", {'9', keys::kF10}, std::nullopt, false, true},
+  };
+  for (const auto& c : cases) {
+    testing::Harness h;
+    testing::DrawBackdrop(h.toolkit);
+    const toolkit::ColourScheme before = h.toolkit.Colours();
+    if (c.refusal) h.host.RefuseClockSetting(*c.refusal);
+    for (const keys::KeyCode key : c.keys) h.host.Key(key);
+    if (c.confirmed) h.host.Key(keys::kEnter);
+    if (c.broken) h.host.Event(InputEvent::Break());
+    try {
+      TimeEntryForm(h.toolkit, h.host);
+    } catch (const toolkit::BreakRequested&) {
+      EXPECT_TRUE(c.broken) << c.way_out;
+    }
+    EXPECT_TRUE(h.host.ScriptDone()) << c.way_out;
+    EXPECT_TRUE(h.toolkit.Colours() == before) << c.way_out;
   }
 }
 

@@ -20,7 +20,7 @@ using platform::Attribute;
 using platform::InputEvent;
 using testing::Golden;
 using testing::SameScreen;
-namespace keys = ostravander::keys;
+namespace keys = ostravander::platform::keys;
 
 constexpr Rect kArea{10, 5, 70, 20};
 constexpr const char* kTitle = " Story ";

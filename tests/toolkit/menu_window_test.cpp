@@ -9,6 +9,9 @@
 #include "support/harness.h"
 
 namespace ostravander::toolkit {
+
+namespace keys = platform::keys;
+
 namespace {
 
 using enum platform::PcColour;

@@ -15,7 +15,7 @@ using platform::Attribute;
 using platform::InputEvent;
 using testing::Golden;
 using testing::SameScreen;
-namespace keys = ostravander::keys;
+namespace keys = ostravander::platform::keys;
 
 std::unique_ptr<MessageBox> FourLineBox(testing::Harness& h) {
   auto box = std::make_unique<MessageBox>(h.toolkit, FrameStyle::kSingle, " Error ");

@@ -11,7 +11,7 @@ namespace {
 using enum platform::PcColour;
 using platform::Attribute;
 
-namespace keys = ostravander::keys;
+namespace keys = ostravander::platform::keys;
 
 struct Case {
   const char* name;

@@ -15,7 +15,7 @@ using enum platform::PcColour;
 using platform::Attribute;
 
 using platform::InputEvent;
-namespace keys = ostravander::keys;
+namespace keys = ostravander::platform::keys;
 
 TEST(PromptBoxTest, EndCodesForEachWayOut) {
   // The line of 30 is the widest part: w = 32, at (24, 10)-(55, 14).

@@ -9,7 +9,7 @@
 namespace ostravander::toolkit {
 namespace {
 
-namespace keys = ostravander::keys;
+namespace keys = ostravander::platform::keys;
 
 // Three choices, the second without a hotkey; the first selected.
 TEST(RadioFieldTest, AHotkeySelectsItsChoiceAndOtherKeysLeaveTheSelection) {

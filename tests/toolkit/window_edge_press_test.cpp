@@ -16,7 +16,7 @@ namespace ostravander::toolkit {
 namespace {
 
 using platform::InputEvent;
-namespace keys = ostravander::keys;
+namespace keys = ostravander::platform::keys;
 
 struct Press {
   const char* where;

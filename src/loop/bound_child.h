@@ -1,0 +1,17 @@
+#pragma once
+
+#include <sys/types.h>
+
+// A child process that must not outlive the program, such as a password
+// agent on the user's terminal: known from its fork until it has been
+// reaped, so that a signal that ends the program can end it first. It is
+// process-wide by nature, as the signal handlers that read it are.
+namespace ostravander::loop {
+
+// The child's process (0: none). Async-signal-safe.
+void BindChild(pid_t pid) noexcept;
+
+// Kills the bound child, where there is one. Async-signal-safe.
+void KillBoundChild() noexcept;
+
+}  // namespace ostravander::loop

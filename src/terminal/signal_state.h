@@ -1,0 +1,57 @@
+#pragma once
+
+#include <signal.h>
+#include <termios.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
+
+// What the signal handlers share with the program: the one piece of global
+// state, since signal handlers can reach nothing else.
+namespace ostravander::terminal::signals {
+
+struct SignalState {
+  std::atomic<bool> armed{false};
+  int tty_fd = -1;
+  int wake_fd = -1;
+  termios saved{};
+  std::atomic<bool> screen_shown{false};
+  std::atomic<bool> lent{false};
+  std::array<char, 128> restore{};
+  std::size_t restore_size = 0;
+  std::atomic<bool> interrupted{false};
+  std::atomic<bool> resized{false};
+  std::atomic<bool> continued{false};
+  // By signal number.
+  std::array<struct sigaction, NSIG> previous{};
+  std::array<bool, NSIG> installed{};
+};
+static_assert(std::atomic<bool>::is_always_lock_free, "signal handlers need lock-free flags");
+
+extern SignalState state;
+
+// What happens to the bytes still queued for the terminal when the restore
+// is written.
+enum class Queued { kKept, kDiscarded };
+
+// The restore bytes if the screen is shown, then the saved settings.
+// Async-signal-safe.
+void RestoreTerminal(Queued queued) noexcept;
+
+// Tells the program's wait that a signal came. Async-signal-safe.
+void Wake() noexcept;
+
+class ErrnoKept {
+ public:
+  ErrnoKept() : saved_(errno) {}
+  ~ErrnoKept() { errno = saved_; }
+  ErrnoKept(const ErrnoKept&) = delete;
+  ErrnoKept& operator=(const ErrnoKept&) = delete;
+
+ private:
+  int saved_;
+};
+
+}  // namespace ostravander::terminal::signals

@@ -1,0 +1,241 @@
+#include "terminal/terminal.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "terminal/terminal_capabilities.h"
+#include "terminal/terminal_signals.h"
+#include "terminal/terminfo_entry.h"
+
+namespace ostravander::terminal {
+
+using platform::kScreenColumns;
+using platform::kScreenRows;
+
+namespace {
+
+// Mouse off, colours reset, cursor shown; then, once the normal character
+// set is selected, the alternate screen left, which on most terminals also
+// puts back the character sets the user had.
+constexpr std::string_view kRestoreModes = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h";
+constexpr std::string_view kLeaveScreen = "\x1b[?1049l";
+// The Linux console has no alternate screen: the last frame would stay under
+// the lines that follow.
+constexpr std::string_view kClearConsole = "\x1b[H\x1b[2J";
+
+std::string RestoreSequence(std::string_view leave_line_set, bool linux_console) {
+  std::string sequence(kRestoreModes);
+  sequence += leave_line_set;
+  sequence += kLeaveScreen;
+  if (linux_console) sequence += kClearConsole;
+  return sequence;
+}
+
+// Raw input: every byte as it comes, no signals from Ctrl-C or Ctrl-Z, no
+// flow control, no translation of CR. Output processing stays as it was: the
+// screen is drawn with cursor moves alone, and console lines want the
+// terminal's own line ends.
+termios RawSettings(const termios& saved) {
+  termios raw = saved;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                        ICRNL | IXON | IXOFF);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+std::string ErrorText(int error_number) { return std::strerror(error_number); }
+
+}  // namespace
+
+// The terminal type is looked at before the terminal is opened: one that
+// cannot be drawn on is left exactly as it is.
+std::unique_ptr<Terminal> Terminal::Open(std::string& error) {
+  const char* term = std::getenv("TERM");
+  const char* colorterm = std::getenv("COLORTERM");
+  const std::string_view term_name = term ? term : "";
+  TerminfoEntry terminfo = ReadTerminfoEntry(std::string(term_name));
+  if (auto refusal = WhyNotDrivable(term_name, terminfo)) {
+    error = std::move(*refusal);
+    return nullptr;
+  }
+  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "no controlling terminal to run in (/dev/tty: " + ErrorText(errno) + ")";
+    return nullptr;
+  }
+  Settings settings;
+  settings.colour_depth = ColourDepthFor(term_name, colorterm ? colorterm : "",
+                                         {terminfo.colour_count, terminfo.direct_colour});
+  settings.encoding =
+      IsUtf8Console(fd) ? TextEncoding::kUtf8 : EncodingOfCodeset(EnvironmentCodeset());
+  if (settings.encoding == TextEncoding::kSingleByte) {
+    settings.line_drawing = std::move(terminfo.line_drawing);
+  }
+  settings.linux_console = IsLinuxConsole(term_name);
+  return OpenOn(fd, settings, error);
+}
+
+std::unique_ptr<Terminal> Terminal::OpenOn(int tty_fd, const Settings& settings,
+                                           std::string& error) {
+  termios saved{};
+  if (::tcgetattr(tty_fd, &saved) != 0) {
+    error = "the terminal cannot be used (" + ErrorText(errno) + ")";
+    ::close(tty_fd);
+    return nullptr;
+  }
+  std::unique_ptr<Terminal> terminal(new Terminal(tty_fd, saved, settings));
+  if (!terminal->Start(error)) return nullptr;
+  return terminal;
+}
+
+Terminal::Terminal(int tty_fd, const termios& saved, const Settings& settings)
+    : tty_fd_(tty_fd),
+      saved_(saved),
+      raw_(RawSettings(saved)),
+      settings_(settings),
+      console_is_terminal_(::isatty(settings.console_fd) == 1),
+      renderer_(settings.colour_depth, settings.encoding, settings.line_drawing) {
+  int wake[2];
+  if (::pipe2(wake, O_NONBLOCK | O_CLOEXEC) == 0) {
+    wake_read_fd_ = wake[0];
+    wake_write_fd_ = wake[1];
+  }
+  // A closed standard output must not end the program; its writes just fail.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGPIPE, &ignore, &previous_pipe_action_);
+}
+
+bool Terminal::Start(std::string& error) {
+  if (wake_read_fd_ < 0) {
+    error = "cannot wait for the terminal (" + ErrorText(errno) + ")";
+    return false;
+  }
+  // Writes that cannot wait for ever: WriteAll waits for room itself, and
+  // only so long.
+  saved_file_flags_ = ::fcntl(tty_fd_, F_GETFL);
+  if (saved_file_flags_ < 0 || ::fcntl(tty_fd_, F_SETFL, saved_file_flags_ | O_NONBLOCK) != 0) {
+    error = "the terminal cannot be used (" + ErrorText(errno) + ")";
+    return false;
+  }
+  auto refusal = signals::Arm(
+      tty_fd_, saved_, RestoreSequence(renderer_.LeaveLineSet(), settings_.linux_console),
+      wake_write_fd_);
+  if (refusal) {
+    error = std::move(*refusal);
+    return false;
+  }
+  armed_ = true;
+  if (::tcsetattr(tty_fd_, TCSADRAIN, &raw_) != 0) {
+    error = "the terminal cannot be switched to raw input (" + ErrorText(errno) + ")";
+    return false;
+  }
+  MeasureTerminal();
+  return true;
+}
+
+Terminal::~Terminal() {
+  RestoreConsole();
+  if (saved_file_flags_ >= 0) ::fcntl(tty_fd_, F_SETFL, saved_file_flags_);
+  ::sigaction(SIGPIPE, &previous_pipe_action_, nullptr);
+  for (int fd : {wake_read_fd_, wake_write_fd_, tty_fd_}) {
+    if (fd >= 0) ::close(fd);
+  }
+}
+
+void Terminal::RestoreConsole() {
+  if (released_) return;
+  released_ = true;
+  if (armed_) signals::Release();
+}
+
+// SIGCONT: whoever had the terminal meanwhile may have changed its settings
+// and screen, so both are set up again. SIGWINCH: the screen moves to the
+// centre of the new size.
+// While the terminal is lent, the signals wait: its settings and screen are
+// the borrower's until it comes back, and is then set up again anyway.
+void Terminal::HandleSignals() {
+  if (lent_) return;
+  const signals::Pending pending = signals::TakePending();
+  if (pending.interrupted) break_pending_ = true;
+  if (released_ || !(pending.continued || pending.resized)) return;
+  if (pending.continued) {
+    RetakeTerminal();
+  } else {
+    MeasureTerminal();
+    renderer_.Invalidate();
+    Redraw();
+  }
+}
+
+// Raw mode and the screen again, drawn whole: whoever had the terminal
+// meanwhile may have changed both.
+void Terminal::RetakeTerminal() {
+  ::tcsetattr(tty_fd_, TCSADRAIN, &raw_);
+  if (has_frame_) ShowScreen();
+  // Measured first: a terminal that shrank meanwhile throws away what was
+  // queued for the screen, and tells of a held press itself.
+  MeasureTerminal();
+  // The release of a press held before went to whoever had the terminal.
+  if (auto lost = mouse_.LoseButton()) events_.push_back(*lost);
+  renderer_.Invalidate();
+  Redraw();
+}
+
+// The borrower shares the program's open terminal, so it gets the file
+// flags the terminal came with too: a password is read with waits that block.
+void Terminal::LendTerminal() {
+  signals::HeldSignals held;
+  signals::Restore();
+  signals::SetTerminalLent(true);
+  lent_ = true;
+  ::fcntl(tty_fd_, F_SETFL, saved_file_flags_);
+}
+
+void Terminal::TakeTerminalBack() {
+  lent_ = false;
+  signals::SetTerminalLent(false);
+  signals::ForgetInterrupt();
+  ::fcntl(tty_fd_, F_SETFL, saved_file_flags_ | O_NONBLOCK);
+  ::tcflush(tty_fd_, TCIFLUSH);
+  RetakeTerminal();
+  DrainInput();
+}
+
+void Terminal::MeasureTerminal() {
+  winsize size{};
+  // A terminal that does not know its size (a bare pseudo-terminal reports
+  // zero) is taken to be as large as the screen.
+  if (::ioctl(tty_fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    columns_ = size.ws_col;
+    rows_ = size.ws_row;
+  } else {
+    columns_ = kScreenColumns;
+    rows_ = kScreenRows;
+  }
+  too_small_ = columns_ < kScreenColumns || rows_ < kScreenRows;
+  if (too_small_) {
+    // Typed for the screen that is now hidden. A press held on it ends here:
+    // its release, should it come, is thrown away with the rest.
+    events_.clear();
+    if (auto lost = mouse_.LoseButton()) events_.push_back(*lost);
+    return;
+  }
+  const int col_offset = (columns_ - kScreenColumns) / 2;
+  const int row_offset = (rows_ - kScreenRows) / 2;
+  renderer_.SetOrigin(col_offset, row_offset);
+  mouse_.SetOrigin(col_offset, row_offset);
+}
+
+}  // namespace ostravander::terminal

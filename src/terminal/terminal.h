@@ -1,0 +1,157 @@
+#pragma once
+
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "loop/program_wait.h"
+#include "platform/console.h"
+#include "platform/input_event.h"
+#include "platform/text_screen.h"
+#include "terminal/input_decoder.h"
+#include "terminal/line_drawing_set.h"
+#include "terminal/mouse_mapper.h"
+#include "terminal/screen_renderer.h"
+#include "terminal/terminal_roles.h"
+#include "terminal/text_encoding.h"
+
+namespace ostravander::terminal {
+
+// The controlling terminal as the program uses it: the screen drawn on it,
+// keys and clicks read from it, its signals, the bell, and console lines on
+// standard output and standard error. It plays the host's display, input,
+// sound and console, each a role object of its own (display() and so on),
+// and lends itself to another program (loan()).
+//
+// The terminal is put in raw mode at once; the alternate screen and mouse
+// reporting come with the first frame, so console lines written before it
+// land on the user's own screen.
+class Terminal {
+ public:
+  struct Settings {
+    ColourDepth colour_depth = ColourDepth::k16;
+    TextEncoding encoding = TextEncoding::kUtf8;
+    // Used where the encoding is not UTF-8.
+    LineDrawingSet line_drawing;
+    bool linux_console = false;
+    int console_fd = 1;  // where console lines go: standard output
+    int error_fd = 2;    // and error lines: standard error
+  };
+
+  // The controlling terminal, set up for the TERM and locale of the
+  // environment. Nothing when there is no controlling terminal, with the
+  // reason in error.
+  static std::unique_ptr<Terminal> Open(std::string& error);
+  // An open terminal, which it then owns.
+  static std::unique_ptr<Terminal> OpenOn(int tty_fd, const Settings& settings,
+                                          std::string& error);
+
+  ~Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // The host's roles it plays.
+  platform::Display& display() { return display_; }
+  platform::Input& input() { return input_; }
+  platform::Sound& sound() { return sound_; }
+  platform::Console& console() { return console_; }
+  platform::TerminalLoan& loan() { return loan_; }
+  // The wait for other descriptors, which goes on serving the terminal.
+  loop::ProgramWait& wait() { return wait_; }
+
+  // The screen.
+  void Present(const platform::ScreenCells& cells, const platform::TextCursor& cursor);
+  bool ShowsLineDrawing() const;
+  // The terminal bell; the Linux console is told its pitch and length.
+  void Tone(int frequency_hz, int duration_ms);
+
+  // Keys and the mouse.
+  std::optional<platform::InputEvent> NextEvent(std::chrono::milliseconds timeout);
+  // Whether an event is ready, without waiting.
+  bool InputReady();
+  void DrainInput();
+
+  // The console.
+  void RestoreConsole();
+  void WriteConsoleLine(std::string_view text, platform::ConsoleColour colour = std::nullopt);
+  void WriteErrorLine(std::string_view text);
+
+  // The loan: the borrower shares the program's open terminal.
+  int TerminalFd() const { return tty_fd_; }
+  void LendTerminal();
+  void TakeTerminalBack();
+
+  // Waits until fd shows one of the poll events, a signal comes or the time
+  // given comes: a resize or a continue is redrawn meanwhile, and keys and
+  // clicks are thrown away. An interrupt is kept for the next key wait; none
+  // ends this one early.
+  void WaitForFd(int fd, short events, loop::ProgramWait::Clock::time_point until);
+
+ private:
+  using SteadyClock = InputDecoder::Clock;
+
+  Terminal(int tty_fd, const termios& saved, const Settings& settings);
+  bool Start(std::string& error);
+
+  void ShowScreen();
+  void RetakeTerminal();
+  void HandleSignals();
+  void MeasureTerminal();
+  void Redraw();
+  void DrawTooSmallNotice();
+  void WriteToTerminal(std::string_view bytes);
+
+  void WaitForInput(SteadyClock::time_point until);
+  // Whether any bytes came. Also waits on extra, where given.
+  bool ReadInput(int timeout_ms, pollfd* extra = nullptr);
+  void LoseInput();
+  void Queue(const std::vector<platform::InputEvent>& events);
+  std::optional<platform::InputEvent> TakeEvent();
+
+  int tty_fd_;
+  int wake_read_fd_ = -1;
+  int wake_write_fd_ = -1;
+  termios saved_;
+  termios raw_;
+  Settings settings_;
+  bool console_is_terminal_;
+  struct sigaction previous_pipe_action_ {};
+  int saved_file_flags_ = -1;
+  bool armed_ = false;
+  bool released_ = false;
+  // Another program has the terminal: nothing is drawn or read meanwhile.
+  bool lent_ = false;
+
+  ScreenRenderer renderer_;
+  // The last frame presented; the screen is up from the first.
+  platform::ScreenCells frame_{};
+  platform::TextCursor frame_cursor_{};
+  bool has_frame_ = false;
+  int columns_ = platform::kScreenColumns;
+  int rows_ = platform::kScreenRows;
+  bool too_small_ = false;
+
+  InputDecoder decoder_;
+  MouseMapper mouse_;
+  std::deque<platform::InputEvent> events_;
+  bool break_pending_ = false;
+  bool input_lost_ = false;
+
+  TerminalDisplay display_{*this};
+  TerminalInput input_{*this};
+  TerminalSound sound_{*this};
+  TerminalConsole console_{*this};
+  TerminalLender loan_{*this};
+  TerminalWait wait_{*this};
+};
+
+}  // namespace ostravander::terminal

@@ -1,0 +1,42 @@
+#include "terminal/terminal_roles.h"
+
+#include "terminal/terminal.h"
+
+namespace ostravander::terminal {
+
+void TerminalDisplay::Present(const platform::ScreenCells& cells,
+                              const platform::TextCursor& cursor) {
+  terminal_.Present(cells, cursor);
+}
+
+bool TerminalDisplay::ShowsLineDrawing() const { return terminal_.ShowsLineDrawing(); }
+
+std::optional<platform::InputEvent> TerminalInput::NextEvent(std::chrono::milliseconds timeout) {
+  return terminal_.NextEvent(timeout);
+}
+
+void TerminalInput::DrainInput() { terminal_.DrainInput(); }
+
+void TerminalSound::Tone(int frequency_hz, int duration_ms) {
+  terminal_.Tone(frequency_hz, duration_ms);
+}
+
+void TerminalConsole::RestoreConsole() { terminal_.RestoreConsole(); }
+
+void TerminalConsole::WriteErrorLine(std::string_view text) { terminal_.WriteErrorLine(text); }
+
+void TerminalConsole::WriteLine(std::string_view text, platform::ConsoleColour colour) {
+  terminal_.WriteConsoleLine(text, colour);
+}
+
+int TerminalLender::TerminalFd() const { return terminal_.TerminalFd(); }
+
+void TerminalLender::LendTerminal() { terminal_.LendTerminal(); }
+
+void TerminalLender::TakeTerminalBack() { terminal_.TakeTerminalBack(); }
+
+void TerminalWait::WaitForFd(int fd, short events, Clock::time_point until) {
+  terminal_.WaitForFd(fd, events, until);
+}
+
+}  // namespace ostravander::terminal

@@ -1,0 +1,397 @@
+#include "terminal/terminal.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "platform/glyphs.h"
+#include "support/model_terminal.h"
+#include "support/terminal_fixture.h"
+
+namespace ostravander::terminal {
+
+using platform::InputEvent;
+using platform::kScreenColumns;
+using platform::kScreenRows;
+using platform::PcColour;
+namespace glyphs = platform::glyphs;
+namespace keys = platform::keys;
+
+namespace {
+
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+using namespace testing;
+
+class TerminalTest : public TerminalFixture {};
+
+TEST_F(TerminalTest, RawInputWhileOpenAndTheSettingsRestoredExactly) {
+  Terminal& platform = Open();
+  const termios raw = TerminalSettings();
+  EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+  EXPECT_EQ(raw.c_iflag & (IXON | ICRNL), 0u);
+  EXPECT_EQ(raw.c_oflag, before_.c_oflag);
+  EXPECT_EQ(raw.c_cc[VMIN], 1);
+  platform.RestoreConsole();
+  EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
+}
+
+TEST_F(TerminalTest, ScreenGoesUpWithTheFirstFrameAndDownOnceOnRestore) {
+  Terminal& platform = Open();
+  EXPECT_EQ(Drawn(), "");
+
+  platform.Present(Frame('A'), {1, 1, false});
+  const std::string first = Drawn();
+  EXPECT_EQ(first.rfind(kShowScreen, 0), 0u);
+  EXPECT_TRUE(Contains(first, "\x1b[2J"));
+  EXPECT_TRUE(Contains(first, std::string(80, 'A')));
+
+  platform.Present(Frame('A'), {1, 1, false});
+  EXPECT_EQ(Drawn(), "");
+
+  platform.RestoreConsole();
+  EXPECT_EQ(Drawn(), kRestoreScreen);
+  platform.RestoreConsole();
+  platform.Present(Frame('B'), {1, 1, false});
+  EXPECT_EQ(Drawn(), "");
+}
+
+TEST_F(TerminalTest, LinuxConsoleIsClearedOnRestore) {
+  settings_.linux_console = true;
+  Terminal& platform = Open();
+  platform.Present(Frame('A'), {1, 1, false});
+  Drawn();
+  platform.RestoreConsole();
+  EXPECT_EQ(Drawn(), std::string(kRestoreScreen) + "\x1b[H\x1b[2J");
+}
+
+// The normal set comes before the alternate screen is left: most terminals
+// then put back the sets the user had, and the Linux console, which has no
+// alternate screen, is left in the normal one.
+TEST_F(TerminalTest, TheLineDrawingSetIsLeftBeforeTheScreenAndUnderTheTooSmallNotice) {
+  settings_.encoding = TextEncoding::kSingleByte;
+  settings_.line_drawing =
+      LineDrawingSet::FromTerminfo("jjkkllmmnnqqttuuvvwwxx", "\x0e", "\x0f", "\x1b)0");
+  Terminal& platform = Open();
+  platform.Present(Frame(static_cast<char>(glyphs::kHorizontalLine)), {1, 1, false});
+  EXPECT_TRUE(Contains(Drawn(), "\x1b)0\x1b[?25l\x1b[H\x1b[97;44m\x0e" + std::string(80, 'q')));
+  Resize(70, 20);
+  platform.NextEvent(milliseconds(0));
+  EXPECT_TRUE(Contains(Drawn(), "\x1b[0m\x0f\x1b[2J\x1b[H\x1b[?25lOstravander needs"));
+  platform.RestoreConsole();
+  const std::string restore(kRestoreScreen);
+  EXPECT_EQ(Drawn(), restore.substr(0, restore.size() - 8) + "\x0f\x1b[?1049l");
+}
+
+// What is made of lines (the product's banner) reads only where every line
+// and corner can be drawn.
+TEST_F(TerminalTest, ShowsLineDrawingInUtf8OrWithASetOfEveryLine) {
+  EXPECT_TRUE(Open().ShowsLineDrawing());
+  settings_.encoding = TextEncoding::kSingleByte;
+  EXPECT_FALSE(Open().ShowsLineDrawing());
+  settings_.line_drawing = LineDrawingSet::FromTerminfo("qqxx", "\x0e", "\x0f", "");
+  EXPECT_FALSE(Open().ShowsLineDrawing());
+  settings_.line_drawing =
+      LineDrawingSet::FromTerminfo("jjkkllmmnnqqttuuvvwwxx", "\x0e", "\x0f", "");
+  EXPECT_TRUE(Open().ShowsLineDrawing());
+}
+
+TEST_F(TerminalTest, KeysArriveDecodedAndALoneEscAfterItsTimeout) {
+  Terminal& platform = Open();
+  Type("a\x1b[A");
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Key('a'));
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Key(keys::kUp));
+
+  Type("\x1b");
+  const auto start = Clock::now();
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Key(keys::kEsc));
+  const auto waited = Clock::now() - start;
+  EXPECT_GE(waited, milliseconds(20));
+  EXPECT_LT(waited, milliseconds(500));
+}
+
+TEST_F(TerminalTest, NextEventWaitsForItsTimeoutWhenNothingComes) {
+  Terminal& platform = Open();
+  const auto start = Clock::now();
+  EXPECT_EQ(platform.NextEvent(milliseconds(60)), std::nullopt);
+  const auto waited = Clock::now() - start;
+  EXPECT_GE(waited, milliseconds(60));
+  EXPECT_LT(waited, milliseconds(500));
+  EXPECT_EQ(platform.NextEvent(milliseconds(0)), std::nullopt);
+}
+
+TEST_F(TerminalTest, InputReadyTellsWithoutWaiting) {
+  Terminal& platform = Open();
+  EXPECT_FALSE(platform.InputReady());
+  Type("x");
+  pollfd arrived{terminal_, POLLIN, 0};
+  ASSERT_EQ(poll(&arrived, 1, 1000), 1);
+  EXPECT_TRUE(platform.InputReady());
+  EXPECT_EQ(platform.NextEvent(milliseconds(0)), InputEvent::Key('x'));
+  EXPECT_FALSE(platform.InputReady());
+}
+
+TEST_F(TerminalTest, DrainThrowsAwayTypeAheadWholeSequencesIncludedButKeepsABreak) {
+  Terminal& platform = Open();
+  auto start = Clock::now();
+  platform.DrainInput();
+  EXPECT_LT(Clock::now() - start, InputDecoder::kEscTimeout) << "nothing typed: back at once";
+
+  // More than one read's worth, so that F5 may come in two pieces.
+  Type(std::string(4094, 'a') + "\x1b[A\x1b[15~");
+  pollfd arrived{terminal_, POLLIN, 0};
+  ASSERT_EQ(poll(&arrived, 1, 1000), 1);
+  platform.DrainInput();
+  EXPECT_EQ(platform.NextEvent(milliseconds(60)), std::nullopt) << "no piece of F5 is left";
+
+  // A sequence begun and never finished is waited for, then thrown away: what
+  // comes after it is keys of its own.
+  Type("\x1b[1");
+  ASSERT_EQ(poll(&arrived, 1, 1000), 1);
+  start = Clock::now();
+  platform.DrainInput();
+  EXPECT_GE(Clock::now() - start, InputDecoder::kEscTimeout);
+  Type("5~");
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Key('5'));
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Key('~'));
+
+  raise(SIGINT);
+  Type("x");
+  ASSERT_EQ(poll(&arrived, 1, 1000), 1);
+  platform.DrainInput();
+  EXPECT_EQ(platform.NextEvent(milliseconds(100)), InputEvent::Break());
+  EXPECT_EQ(platform.NextEvent(milliseconds(30)), std::nullopt);
+}
+
+TEST_F(TerminalTest, MouseReportsAreMappedToTheCentredScreen) {
+  winsize size{};
+  size.ws_row = 30;
+  size.ws_col = 100;
+  ASSERT_EQ(ioctl(master_, TIOCSWINSZ, &size), 0);
+  Terminal& platform = Open();
+  Type("\x1b[<0;5;5M\x1b[<0;5;5m\x1b[<0;11;3M\x1b[<0;12;3m");
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Press(1, 1));
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Release(2, 1));
+  EXPECT_EQ(platform.NextEvent(milliseconds(30)), std::nullopt);
+}
+
+TEST_F(TerminalTest, ResizeRedrawsAtOnceOrAsksForAtLeast80x25) {
+  Terminal& platform = Open();
+  platform.Present(Frame('A'), {1, 1, false});
+  Drawn();
+
+  Resize(70, 20);
+  EXPECT_EQ(platform.NextEvent(milliseconds(0)), std::nullopt);
+  EXPECT_TRUE(Contains(Drawn(), "at least 80x25; this one is 70x20."));
+  platform.Present(Frame('B'), {1, 1, false});
+  EXPECT_EQ(Drawn(), "");
+
+  Resize(100, 30);
+  EXPECT_EQ(platform.NextEvent(milliseconds(0)), std::nullopt);
+  const std::string redrawn = Drawn();
+  EXPECT_TRUE(Contains(redrawn, "\x1b[2J"));
+  EXPECT_TRUE(Contains(redrawn, "\x1b[3;11H"));  // row 1 of the screen, centred
+  EXPECT_TRUE(Contains(redrawn, std::string(80, 'B')));
+}
+
+// Each full redraw clears the terminal to its own colours first; the frame
+// then comes back whole in its own, from its first cell on, though the last
+// colours sent were those of that cell.
+TEST_F(TerminalTest, EveryFullRedrawDrawsTheFrameInItsOwnColours) {
+  struct Redraw {
+    const char* kind;
+    bool continued;  // else resized to the size given
+    int columns;
+    int rows;
+  };
+  const Redraw redraws[] = {
+      {"resized larger", false, 100, 30},
+      {"resized to the size it had", false, 80, 25},
+      {"continued after a stop", true, 80, 25},
+  };
+  for (const Redraw& redraw : redraws) {
+    SCOPED_TRACE(redraw.kind);
+    Resize(80, 25);
+    Terminal& platform = Open();
+    platform.Present(Frame('A'), {1, 1, false});
+    platform.NextEvent(milliseconds(0));
+    Drawn();
+    if (redraw.continued) {
+      raise(SIGCONT);
+    } else {
+      Resize(redraw.columns, redraw.rows);
+    }
+    platform.NextEvent(milliseconds(0));
+    std::string bytes = Drawn();
+    const std::size_t shown = bytes.rfind(kShowScreen);
+    if (shown != std::string::npos) bytes.erase(0, shown + std::string(kShowScreen).size());
+    ModelTerminal terminal(redraw.columns, redraw.rows);
+    ASSERT_TRUE(terminal.Feed(bytes));
+    const int col_offset = (redraw.columns - kScreenColumns) / 2;
+    const int row_offset = (redraw.rows - kScreenRows) / 2;
+    int wrong = 0;
+    for (int row = 1; row <= kScreenRows; ++row) {
+      for (int col = 1; col <= kScreenColumns; ++col) {
+        const ModelTerminal::TermCell& cell = terminal.At(col + col_offset, row + row_offset);
+        wrong += cell.glyph != U'A' || cell.fg != static_cast<int>(PcColour::kWhite) ||
+                 cell.bg != static_cast<int>(PcColour::kBlue);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "first cell in colour " << terminal.At(col_offset + 1, row_offset + 1).fg
+                        << " on " << terminal.At(col_offset + 1, row_offset + 1).bg;
+  }
+}
+
+// The screen cannot be seen under the notice: a key or a click would act on
+// it blind. Ctrl+C and Ctrl-Break still reach the program.
+// A press held when the notice comes up ends there: its release is thrown
+// away with the rest, so the program is told it was lost.
+TEST_F(TerminalTest, APressHeldWhenTheNoticeComesUpEndsAsLost) {
+  Terminal& platform = Open();
+  platform.Present(Frame('A'), {1, 1, false});
+  Type("\x1b[<0;5;5M\x1b[<32;6;5M");
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Press(5, 5));
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Motion(6, 5));
+  Resize(70, 20);
+  Type("\x1b[<0;6;5m");
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::MouseLost());
+  EXPECT_EQ(platform.NextEvent(milliseconds(60)), std::nullopt);
+  Resize(80, 25);
+  Type("\x1b[B");
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Key(keys::kDown));
+}
+
+// Continued after a stop: the release of a press held before went to
+// whoever had the terminal meanwhile, so the press ends as lost.
+TEST_F(TerminalTest, APressHeldAcrossAStopEndsAsLost) {
+  Terminal& platform = Open();
+  platform.Present(Frame('A'), {1, 1, false});
+  Type("\x1b[<0;5;5M");
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Press(5, 5));
+  raise(SIGCONT);
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::MouseLost());
+  Type("\x1b[B");
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Key(keys::kDown));
+}
+
+// Continued after a stop into a terminal that shrank meanwhile: the notice
+// comes up as the terminal is taken back, and the press still ends as lost.
+TEST_F(TerminalTest, APressHeldAcrossAStopIntoATooSmallTerminalEndsAsLost) {
+  Terminal& platform = Open();
+  platform.Present(Frame('A'), {1, 1, false});
+  Type("\x1b[<0;5;5M");
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Press(5, 5));
+  Resize(70, 20);
+  raise(SIGCONT);
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::MouseLost());
+  Resize(80, 25);
+  Type("\x1b[<0;5;5m\x1b[B");
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Key(keys::kDown));
+}
+
+// At 60 columns the notice takes two rows, the size it names on the second.
+TEST_F(TerminalTest, TheTooSmallNoticeWrapsToTheTerminalsWidth) {
+  Terminal& platform = Open();
+  platform.Present(Frame('A'), {1, 1, false});
+  Drawn();
+  Resize(60, 20);
+  platform.NextEvent(milliseconds(0));
+  EXPECT_EQ(Drawn(),
+            "\x1b[0m\x1b[2J\x1b[H\x1b[?25lOstravander needs a terminal of at least 80x25; this one "
+            "is\x1b[2H60x20.");
+}
+
+TEST_F(TerminalTest, UnderTheTooSmallNoticeOnlyCtrlCAndCtrlBreakGetThroughAsBreaks) {
+  Terminal& platform = Open();
+  platform.Present(Frame('A'), {1, 1, false});
+  Type("q");  // typed before the terminal shrank, not yet taken
+  pollfd arrived{terminal_, POLLIN, 0};
+  ASSERT_EQ(poll(&arrived, 1, 1000), 1);
+  ASSERT_TRUE(platform.InputReady());
+  Resize(70, 20);
+  Type("a\r\x1b[<0;5;5M\x1b[<0;5;5m\x03\x1b[B");
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Break());
+  raise(SIGINT);
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Break());
+  EXPECT_EQ(platform.NextEvent(milliseconds(60)), std::nullopt);
+  EXPECT_FALSE(platform.InputReady());
+
+  Resize(100, 30);
+  Type("\x1b[<0;11;3M");
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Press(1, 1));
+}
+
+// The terminal went away (its emulator closed, the connection dropped): the
+// program is told as if interrupted, once, and then waits no more on it.
+TEST_F(TerminalTest, ATerminalThatHangsUpIsABreak) {
+  Terminal& platform = Open();
+  platform.Present(Frame('A'), {1, 1, false});
+  Drawn();
+  close(master_);
+  master_ = -1;
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Break());
+  const auto start = Clock::now();
+  EXPECT_EQ(platform.NextEvent(milliseconds(60)), std::nullopt);
+  EXPECT_GE(Clock::now() - start, milliseconds(60)) << "a hung-up terminal woke the wait";
+  platform.RestoreConsole();
+}
+
+TEST_F(TerminalTest, ConsoleLinesAreColouredOnlyOnATerminal) {
+  Terminal& platform = Open();
+  platform.WriteConsoleLine("Loading...");
+  platform.WriteConsoleLine("farewell", PcColour::kYellow);
+  EXPECT_EQ(ReadAvailable(console_read_), "Loading...\nfarewell\n");
+
+  settings_.console_fd = dup(terminal_);
+  Terminal& on_terminal = Open();
+  on_terminal.WriteConsoleLine("farewell", PcColour::kYellow);
+  on_terminal.WriteConsoleLine("plain");
+  EXPECT_EQ(Drawn(), "\x1b[93mfarewell\x1b[0m\r\nplain\r\n");
+}
+
+TEST_F(TerminalTest, ToneRingsTheBellAndTunesTheLinuxConsoleFirst) {
+  Open().Tone(2000, 100);
+  EXPECT_EQ(Drawn(), "\a");
+  settings_.linux_console = true;
+  Open().Tone(2000, 100);
+  EXPECT_EQ(Drawn(), "\x1b[10;2000]\x1b[11;100]\a\x1b[10]\x1b[11]");
+}
+
+TEST_F(TerminalTest, OpeningFailsWithAReason) {
+  int not_a_terminal[2];
+  ASSERT_EQ(pipe(not_a_terminal), 0);
+  std::string error;
+  EXPECT_EQ(Terminal::OpenOn(not_a_terminal[0], settings_, error), nullptr);
+  EXPECT_FALSE(error.empty());
+  close(not_a_terminal[1]);
+
+  Open();
+  error.clear();
+  EXPECT_EQ(Terminal::OpenOn(dup(terminal_), settings_, error), nullptr);
+  EXPECT_EQ(error, "the terminal is in use by this program already");
+}
+
+TEST(TerminalEndTest, WithoutAControllingTerminalOpenSaysSo) {
+  // Not through StartChild: a process group leader cannot start a session, and
+  // would keep the controlling terminal of whoever runs the tests.
+  const pid_t child = fork();
+  if (child == 0) {
+    alarm(10);
+    if (setsid() < 0) _exit(2);
+    std::string error;
+    const bool refused = Terminal::Open(error) == nullptr;
+    _exit(refused && error.find("/dev/tty") != std::string::npos ? 0 : 1);
+  }
+  const int status = WaitForChild(child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+}  // namespace ostravander::terminal
