@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "loop/event_loop.h"
 #include "loop/starting_signals.h"
 #include "platform/host.h"
 #include "shell/command_line.h"
@@ -16,12 +17,13 @@ using namespace ostravander;
 
 // The host as the program sees it, role by role: the screen, the keys, the
 // bell and the console lines are the terminal's; the clock, setting it and
-// the machine's figures are the system services'.
-int RunOnTerminal(terminal::Terminal& terminal, const loop::StartingSignals& starting) {
-  system::LocalClock clock;
+// the machine's figures are the system services'. All of them wait in the one
+// loop.
+int RunOnTerminal(terminal::Terminal& terminal, loop::EventLoop& loop,
+                  const loop::StartingSignals& starting) {
+  system::LocalClock clock(loop);
   system::HostMachine machine;
-  system::SystemClockSetter clock_setter(terminal.loan(), starting, terminal.wait(),
-                                         terminal.input());
+  system::SystemClockSetter clock_setter(terminal.loan(), starting, loop);
   const platform::Host host{.display = terminal.display(),
                             .input = terminal.input(),
                             .clock = clock,
@@ -45,11 +47,12 @@ int main(int argc, char** argv) {
   // Before the terminal takes any signal over: a program started from here
   // gets them as the user gave them.
   const loop::StartingSignals starting = loop::ReadStartingSignals();
+  loop::EventLoop loop;
   std::string error;
-  auto terminal = terminal::Terminal::Open(error);
+  auto terminal = terminal::Terminal::Open(loop, error);
   if (!terminal) {
     std::fprintf(stderr, "%s%s\n", shell::kErrorPrefix, error.c_str());
     return 1;
   }
-  return RunOnTerminal(*terminal, starting);
+  return RunOnTerminal(*terminal, loop, starting);
 }

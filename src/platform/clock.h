@@ -1,6 +1,7 @@
 #pragma once
 
-#include <functional>
+#include <chrono>
+#include <memory>
 
 #include "platform/clock_setting.h"
 
@@ -19,21 +20,32 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual TimeOfDay LocalTime() = 0;
+  // Lets the time given pass; the host goes on serving its screen meanwhile.
   virtual void Sleep(int milliseconds) = 0;
+};
+
+// A request to set the clock, pending until the host has the system's
+// answer. The host goes on meanwhile: its screen is redrawn after a resize or
+// a stop, and what is typed waits.
+class ClockRequest {
+ public:
+  virtual ~ClockRequest() = default;
+  virtual bool Done() const = 0;
+  // Waits for the answer, but no longer than at_most.
+  virtual void Wait(std::chrono::milliseconds at_most) = 0;
+  // How it went, once done.
+  virtual ClockSetResult Result() const = 0;
 };
 
 // The power to set the host's clock: a role of its own, handed only to the
 // screen that sets the time.
 class ClockSetter {
  public:
-  // Called while the host waits on the system, such as for a time service's
-  // answer: as each second turns, so that the caller keeps its screen alive.
-  using WhileWaiting = std::function<void()>;
-
   virtual ~ClockSetter() = default;
-  // Sets the host clock to today's date at the given time of day, the way
-  // the host's own tools do, and says how that went.
-  virtual ClockSetResult SetLocalTime(const TimeOfDay& time, const WhileWaiting& while_waiting) = 0;
+  // Starts setting the host clock to today's date at the given time of day,
+  // the way the host's own tools do. Dropped before it is done, the request
+  // is given up, and whatever it had started ends.
+  virtual std::unique_ptr<ClockRequest> StartSetting(const TimeOfDay& time) = 0;
 };
 
 }  // namespace ostravander::platform

@@ -11,31 +11,31 @@ bool NothingToAsk(const ServiceAnswer& answer) {
   return MeansNoService(answer.error_name) || MeansNoBus(answer.error_name);
 }
 
-// SetTime, and once more with a password where the service wants one and an
-// agent is there to ask it.
-ServiceAnswer MoveClock(const ClockSettingParts& parts, std::chrono::microseconds difference) {
-  ServiceAnswer answer = parts.service->MoveClockBy(difference, false);
-  if (!MeansPasswordWanted(answer.error_name) || parts.root) return answer;
-  if (const std::unique_ptr<PasswordPrompt> prompt = parts.agents.Start()) {
-    answer = parts.service->MoveClockBy(difference, true);
-  }
-  return answer;
-}
-
 }  // namespace
 
-ClockSetResult DecideClockSetting(const ClockSettingParts& parts, const ClockTarget& target) {
-  if (parts.service == nullptr) return parts.direct.SetDirectly(target.time);
+// SetTime, and once more with a password where the service wants one and an
+// agent got ready to ask it; the agent is ended before the terminal comes
+// back.
+loop::Task<ClockSetResult> DecideClockSetting(ClockSettingParts parts, ClockTarget target) {
+  if (parts.service == nullptr) co_return parts.direct.SetDirectly(target.time);
   bool automatic_sync = false;
-  const ServiceAnswer read = parts.service->ReadAutomaticSync(automatic_sync);
-  if (NothingToAsk(read)) return parts.direct.SetDirectly(target.time);
-  if (!read.done()) return ResultOfServiceError(read.error_name, read.message);
-  if (automatic_sync) return {ClockSetOutcome::kAutomaticSync, ""};
-  const ServiceAnswer answer = MoveClock(parts, target.difference);
-  if (answer.done()) return {};
+  const ServiceAnswer read = co_await parts.service->ReadAutomaticSync(automatic_sync);
+  if (NothingToAsk(read)) co_return parts.direct.SetDirectly(target.time);
+  if (!read.done()) co_return ResultOfServiceError(read.error_name, read.message);
+  if (automatic_sync) co_return ClockSetResult{ClockSetOutcome::kAutomaticSync, ""};
+  ServiceAnswer answer = co_await parts.service->MoveClockBy(target.difference, false);
+  if (MeansPasswordWanted(answer.error_name) && !parts.root) {
+    if (std::unique_ptr<PasswordPrompt> prompt = parts.agents.Start()) {
+      if (co_await prompt->Ready()) {
+        answer = co_await parts.service->MoveClockBy(target.difference, true);
+      }
+      co_await prompt->End();
+    }
+  }
+  if (answer.done()) co_return ClockSetResult{};
   // The service went before it took the request: it did nothing.
-  if (MeansNoService(answer.error_name)) return parts.direct.SetDirectly(target.time);
-  return ResultOfServiceError(answer.error_name, answer.message);
+  if (MeansNoService(answer.error_name)) co_return parts.direct.SetDirectly(target.time);
+  co_return ResultOfServiceError(answer.error_name, answer.message);
 }
 
 }  // namespace ostravander::system

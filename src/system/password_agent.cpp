@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -11,6 +12,8 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string_view>
 
 #include "loop/bound_child.h"
@@ -26,35 +29,13 @@ constexpr const char* kAgent = "pkttyagent";
 constexpr int kNotifyFd = 3;
 // An agent that neither gets ready nor ends is not waited for longer.
 constexpr auto kReadyTimeout = std::chrono::seconds(30);
-// An agent that has closed its descriptor and is gone by then did not start.
-constexpr int kStartedCheckMs = 20;
 // How long an agent asked to end is given before it is made to.
-constexpr int kEndPatienceMs = 1000;
-
-using WaitClock = loop::ProgramWait::Clock;
-
-// Waits until the agent closes its end of the pipe: ready, or gone.
-void WaitUntilReady(int notify_read_fd, loop::ProgramWait& wait) {
-  const auto give_up = WaitClock::now() + kReadyTimeout;
-  while (WaitClock::now() < give_up) {
-    char byte;
-    const ssize_t count = ::read(notify_read_fd, &byte, 1);
-    if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN)) return;
-    if (count < 0 && errno == EAGAIN) wait.WaitForFd(notify_read_fd, POLLIN, give_up);
-  }
-}
-
-// Whether the process behind a pidfd ends within the time given.
-bool EndsWithin(int pidfd, int milliseconds) {
-  const auto give_up = WaitClock::now() + std::chrono::milliseconds(milliseconds);
-  for (;;) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(give_up - WaitClock::now());
-    pollfd watched{pidfd, POLLIN, 0};
-    const int ready = ::poll(&watched, 1, static_cast<int>(std::max<long>(left.count(), 0)));
-    if (ready > 0) return true;
-    if (ready == 0 || errno != EINTR) return false;
-  }
-}
+constexpr auto kEndPatience = std::chrono::seconds(1);
+// Where the kernel has no pidfd, how often the agent's end is looked for.
+constexpr auto kEndLookEvery = std::chrono::milliseconds(10);
+// The kernel's flag of a process on its way out (PF_EXITING), set before
+// it closes the process's descriptors.
+constexpr unsigned long kExitingFlag = 0x4;
 
 // The dispositions the program found at its start: the program's own
 // handlers and its own ignoring (of SIGPIPE) go, what was ignored (nohup)
@@ -67,19 +48,6 @@ void SetSignalsAsFound(const sigset_t& ignored) {
     ::sigaction(signal_number, &found, nullptr);
   }
 }
-
-// The read end of the agent's notify pipe, closed however Start is left.
-class NotifyReadEnd {
- public:
-  explicit NotifyReadEnd(int fd) : fd_(fd) {}
-  ~NotifyReadEnd() { ::close(fd_); }
-  NotifyReadEnd(const NotifyReadEnd&) = delete;
-  NotifyReadEnd& operator=(const NotifyReadEnd&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // In the child, before it becomes the agent: only async-signal-safe calls,
 // with every signal held back (so no handler of the program's runs here).
@@ -129,9 +97,21 @@ pid_t Spawn(const std::string& path, int tty_fd, int notify_write_fd,
   return pid;
 }
 
-void Reap(pid_t pid) {
-  while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-  }
+// Whether /proc says the process is on its way out or gone: the flags
+// field, the ninth, follows the command name in parentheses.
+bool ProcSaysEnding(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t name_end = text.rfind(')');
+  if (name_end == std::string::npos) return true;
+  std::istringstream fields(text.substr(name_end + 1));
+  std::string state;
+  std::string skipped;
+  unsigned long flags = 0;
+  fields >> state;
+  for (int field = 4; field <= 8; ++field) fields >> skipped;
+  fields >> flags;
+  return state == "Z" || state == "X" || (flags & kExitingFlag) != 0;
 }
 
 }  // namespace
@@ -157,31 +137,98 @@ std::string FindOnPath(const std::string& program) {
 
 std::string PasswordAgent::Find() { return FindOnPath(kAgent); }
 
-// The agent's owner is there before the fork, so that whatever is thrown
-// while it gets ready (a redraw in the wait), the agent is ended and reaped.
-std::unique_ptr<PasswordAgent> PasswordAgent::Start(
-    const std::string& path, int tty_fd, const loop::StartingSignals& inherited,
-    loop::ProgramWait& wait) {
+std::unique_ptr<PasswordAgent> PasswordAgent::Start(const std::string& path, int tty_fd,
+                                                    const loop::StartingSignals& inherited,
+                                                    loop::EventLoop& loop) {
   if (path.empty()) return nullptr;
-  std::unique_ptr<PasswordAgent> agent(new PasswordAgent());
+  std::unique_ptr<PasswordAgent> agent(new PasswordAgent(loop));
   int notify[2];
   if (::pipe2(notify, O_CLOEXEC | O_NONBLOCK) != 0) return nullptr;
-  const NotifyReadEnd notify_read(notify[0]);
+  agent->notify_fd_ = notify[0];
   agent->pid_ = Spawn(path, tty_fd, notify[1], inherited);
   ::close(notify[1]);
   if (agent->pid_ < 0) return nullptr;
   agent->pidfd_ = static_cast<int>(::syscall(SYS_pidfd_open, agent->pid_, 0));
-  WaitUntilReady(notify_read.fd(), wait);
-  if (agent->pidfd_ >= 0 && EndsWithin(agent->pidfd_, kStartedCheckMs)) return nullptr;
+  // The notify descriptor first: when the close and the end show at once,
+  // the close is judged by itself, as it is when it shows first.
+  agent->WatchNotify(agent->notify_fd_);
+  agent->WatchEnd();
   return agent;
 }
 
-PasswordAgent::~PasswordAgent() {
-  if (pid_ < 0) return;
-  ::kill(pid_, SIGTERM);
-  if (pidfd_ < 0 || !EndsWithin(pidfd_, kEndPatienceMs)) ::kill(pid_, SIGKILL);
-  Reap(pid_);
+void PasswordAgent::WatchNotify(int notify_fd) {
+  notified_ = loop_.Watch(notify_fd, POLLIN, [this](short) { OnNotify(); });
+  ready_limit_ = loop_.At(loop::EventLoop::Clock::now() + kReadyTimeout, [this] {
+    notified_ = {};
+    ready_.Fulfil(!reaped_ && !Ending());
+  });
+}
+
+void PasswordAgent::WatchEnd() {
+  if (pidfd_ >= 0) {
+    end_seen_ = loop_.Watch(pidfd_, POLLIN, [this](short) { OnEnded(); });
+    return;
+  }
+  end_seen_ = loop_.At(loop::EventLoop::Clock::now() + kEndLookEvery, [this] {
+    if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+      reaped_ = true;
+      OnEnded();
+    } else {
+      WatchEnd();
+    }
+  });
+}
+
+// The agent closes its end of the pipe when it is ready, and so does its
+// end: a close that comes with the agent's end, which the kernel flags
+// before it closes the descriptors, is no start.
+void PasswordAgent::OnNotify() {
+  char byte;
+  const ssize_t count = ::read(notify_fd_, &byte, 1);
+  if (count > 0 || (count < 0 && (errno == EAGAIN || errno == EINTR))) return;
+  notified_ = {};
+  ready_limit_ = {};
+  ready_.Fulfil(!reaped_ && !Ending());
+}
+
+bool PasswordAgent::Ending() const {
+  siginfo_t info{};
+  if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+      info.si_pid == pid_) {
+    return true;
+  }
+  return ProcSaysEnding(pid_);
+}
+
+void PasswordAgent::OnEnded() {
+  if (!reaped_) reaped_ = ::waitpid(pid_, nullptr, WNOHANG) == pid_;
+  if (!reaped_) return;
   loop::BindChild(0);
+  end_seen_ = {};
+  end_patience_ = {};
+  notified_ = {};
+  ready_limit_ = {};
+  ready_.Fulfil(false);
+  ended_.Fulfil(true);
+}
+
+loop::Pending<bool> PasswordAgent::End() {
+  if (reaped_) return ended_;
+  ::kill(pid_, SIGTERM);
+  end_patience_ = loop_.At(loop::EventLoop::Clock::now() + kEndPatience,
+                           [this] { ::kill(pid_, SIGKILL); });
+  return ended_;
+}
+
+PasswordAgent::~PasswordAgent() {
+  if (notify_fd_ >= 0) ::close(notify_fd_);
+  if (pid_ < 0) return;
+  if (!reaped_) {
+    ::kill(pid_, SIGKILL);
+    loop::BindChild(0);
+    loop_.Reap(pid_, pidfd_);
+    return;
+  }
   if (pidfd_ >= 0) ::close(pidfd_);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <string>
 
 #include "system/clock_setting_policy.h"
 #include "system/host_clock.h"
@@ -32,6 +33,9 @@ class AgentOnTerminal : public PasswordPrompt {
                   std::unique_ptr<PasswordAgent> agent)
       : lent_(std::move(lent)), agent_(std::move(agent)) {}
 
+  loop::Pending<bool> Ready() override { return agent_->Ready(); }
+  loop::Pending<bool> End() override { return agent_->End(); }
+
  private:
   std::unique_ptr<platform::LentTerminal> lent_;
   std::unique_ptr<PasswordAgent> agent_;
@@ -46,13 +50,13 @@ class TerminalAgentStarter : public PasswordAgentStarter {
     if (path.empty()) return nullptr;
     auto lent = std::make_unique<platform::LentTerminal>(host_.terminal);
     auto agent = PasswordAgent::Start(path, host_.terminal.TerminalFd(), host_.starting_signals,
-                                      host_.wait);
+                                      host_.loop);
     if (!agent) return nullptr;
     return std::make_unique<AgentOnTerminal>(std::move(lent), std::move(agent));
   }
 
  private:
-  const ClockSettingHost& host_;
+  ClockSettingHost host_;
 };
 
 class ClockItself : public DirectClockSetter {
@@ -60,18 +64,45 @@ class ClockItself : public DirectClockSetter {
   ClockSetResult SetDirectly(std::time_t target) override { return SetClockDirectly(target); }
 };
 
+// The parts the decision works with live as long as the request, and the
+// decision, pending in the loop, goes first.
+class SystemClockRequest final : public platform::ClockRequest {
+ public:
+  SystemClockRequest(const TimeOfDay& time, const ClockSettingHost& host,
+                     const TimeService::Options& service_options)
+      : loop_(host.loop), agents_(host), decision_(Decide(time, host, service_options)) {}
+
+  bool Done() const override { return decision_.Done(); }
+  void Wait(std::chrono::milliseconds at_most) override {
+    loop_.RunUntil([this] { return Done(); }, loop::EventLoop::Clock::now() + at_most);
+  }
+  ClockSetResult Result() const override { return decision_.Result(); }
+
+ private:
+  loop::Task<ClockSetResult> Decide(const TimeOfDay& time, const ClockSettingHost& host,
+                                    const TimeService::Options& service_options) {
+    const timespec now = WallClockNow();
+    const std::optional<std::time_t> target = TodayAt(time, now.tv_sec);
+    if (!target) return Refused(ClockRefusal(EINVAL));
+    service_ = TimeService::Connect(service_options, host.loop);
+    return DecideClockSetting({service_.get(), agents_, direct_, ::geteuid() == 0},
+                              {*target, DifferenceFromNow(*target, now)});
+  }
+  static loop::Task<ClockSetResult> Refused(ClockSetResult refusal) { co_return refusal; }
+
+  loop::EventLoop& loop_;
+  std::unique_ptr<TimeService> service_;
+  TerminalAgentStarter agents_;
+  ClockItself direct_;
+  loop::Task<ClockSetResult> decision_;
+};
+
 }  // namespace
 
-ClockSetResult SetSystemClockToday(const TimeOfDay& time, const ClockSettingHost& host,
-                                   const TimeService::Options& service_options) {
-  const timespec now = WallClockNow();
-  const std::optional<std::time_t> target = TodayAt(time, now.tv_sec);
-  if (!target) return ClockRefusal(EINVAL);
-  const std::unique_ptr<TimeService> service = TimeService::Connect(service_options, &host.wait);
-  TerminalAgentStarter agents(host);
-  ClockItself direct;
-  return DecideClockSetting({service.get(), agents, direct, ::geteuid() == 0},
-                            {*target, DifferenceFromNow(*target, now)});
+std::unique_ptr<platform::ClockRequest> StartSettingSystemClock(
+    const TimeOfDay& time, const ClockSettingHost& host,
+    const TimeService::Options& service_options) {
+  return std::make_unique<SystemClockRequest>(time, host, service_options);
 }
 
 }  // namespace ostravander::system

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
-#include "loop/program_wait.h"
+#include "loop/event_loop.h"
 #include "loop/starting_signals.h"
 #include "platform/clock.h"
-#include "platform/input.h"
 #include "platform/machine.h"
 #include "platform/terminal_loan.h"
 
@@ -13,33 +13,32 @@
 // of its own.
 namespace ostravander::system {
 
-// The system's real-time clock in local time.
+// The system's real-time clock in local time; time passes in the loop.
 class LocalClock final : public platform::Clock {
  public:
+  explicit LocalClock(loop::EventLoop& loop) : loop_(loop) {}
   platform::TimeOfDay LocalTime() override;
   void Sleep(int milliseconds) override;
+
+ private:
+  loop::EventLoop& loop_;
 };
 
-// Setting the system's clock (system_clock.h), with the terminal lent to a
-// password agent where the time service wants a password.
+// Setting the system's clock (system_clock.h), each request pending in the
+// loop, with the terminal lent to a password agent where the time service
+// wants a password.
 class SystemClockSetter final : public platform::ClockSetter {
  public:
-  // input: what is typed while the system is waited on is thrown away, as
-  // it cannot answer what has not been shown yet.
   SystemClockSetter(platform::TerminalLoan& terminal, const loop::StartingSignals& starting,
-                    loop::ProgramWait& wait, platform::Input& input)
-      : terminal_(terminal), starting_(starting), wait_(wait), input_(input) {}
+                    loop::EventLoop& loop)
+      : terminal_(terminal), starting_(starting), loop_(loop) {}
 
-  // While the system is waited on, while_waiting runs as each second of the
-  // wall clock turns.
-  platform::ClockSetResult SetLocalTime(const platform::TimeOfDay& time,
-                                        const WhileWaiting& while_waiting) override;
+  std::unique_ptr<platform::ClockRequest> StartSetting(const platform::TimeOfDay& time) override;
 
  private:
   platform::TerminalLoan& terminal_;
   const loop::StartingSignals& starting_;
-  loop::ProgramWait& wait_;
-  platform::Input& input_;
+  loop::EventLoop& loop_;
 };
 
 // The BIOS data and the memory figures, from what the host has in their

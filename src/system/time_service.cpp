@@ -74,14 +74,19 @@ struct TimeService::Library {
   }
 };
 
-// What came back for one request: its answer and, for a property read, the
-// value.
-struct TimeService::Reply {
+// One request on its way: its answer, once the reply has come or the time
+// has run out, and where the reply's flag goes.
+struct TimeService::Call {
   Library* library = nullptr;
+  sd_bus_slot* slot = nullptr;
+  bool* on = nullptr;
   bool finished = false;
-  bool wants_flag = false;
   int flag = 0;
   Answer answer;
+  loop::Pending<Answer> pending;
+  loop::EventLoop::Registration give_up;
+
+  explicit Call(loop::EventLoop& loop) : pending(loop) {}
 };
 
 namespace {
@@ -96,136 +101,160 @@ TimeService::Answer AnswerOfErrno(int status) {
 }
 
 int OnReply(sd_bus_message* message, void* userdata, sd_bus_error*) {
-  auto& reply = *static_cast<TimeService::Reply*>(userdata);
-  reply.finished = true;
-  if (const sd_bus_error* error = reply.library->get_error(message)) {
-    reply.answer.error_name = error->name != nullptr ? error->name : "System.Error.EIO";
-    reply.answer.message = error->message != nullptr ? error->message : "";
+  auto& call = *static_cast<TimeService::Call*>(userdata);
+  call.finished = true;
+  if (const sd_bus_error* error = call.library->get_error(message)) {
+    call.answer.error_name = error->name != nullptr ? error->name : "System.Error.EIO";
+    call.answer.message = error->message != nullptr ? error->message : "";
     return 0;
   }
-  if (reply.wants_flag) {
-    const int status = reply.library->read(message, "v", "b", &reply.flag);
-    if (status < 0) reply.answer = AnswerOfErrno(status);
+  if (call.on != nullptr) {
+    const int status = call.library->read(message, "v", "b", &call.flag);
+    if (status < 0) call.answer = AnswerOfErrno(status);
   }
   return 0;
 }
 
-loop::ProgramWait::Clock::time_point MonotonicTime(std::uint64_t usec) {
-  return loop::ProgramWait::Clock::time_point(
-      std::chrono::duration_cast<loop::ProgramWait::Clock::duration>(
+loop::EventLoop::Clock::time_point MonotonicTime(std::uint64_t usec) {
+  return loop::EventLoop::Clock::time_point(
+      std::chrono::duration_cast<loop::EventLoop::Clock::duration>(
           std::chrono::microseconds(usec)));
 }
 
 }  // namespace
 
-std::unique_ptr<TimeService> TimeService::Connect(const Options& options, loop::ProgramWait* wait) {
+std::unique_ptr<TimeService> TimeService::Connect(const Options& options, loop::EventLoop& loop) {
   auto library = std::make_unique<Library>();
   if (!library->Load(options.library)) return nullptr;
   sd_bus* bus = nullptr;
   if (library->open_system(&bus) < 0) return nullptr;
-  return std::unique_ptr<TimeService>(new TimeService(std::move(library), bus, options, wait));
+  return std::unique_ptr<TimeService>(new TimeService(std::move(library), bus, options, loop));
 }
 
 TimeService::TimeService(std::unique_ptr<Library> library, void* bus, const Options& options,
-                         loop::ProgramWait* wait)
-    : library_(std::move(library)),
-      bus_(bus),
-      timeout_(options.timeout),
-      own_wait_(wait == nullptr ? std::make_unique<loop::PlainWait>() : nullptr),
-      wait_(wait == nullptr ? own_wait_.get() : wait) {}
+                         loop::EventLoop& loop)
+    : library_(std::move(library)), bus_(bus), timeout_(options.timeout), loop_(loop) {}
 
 // Closed without a flush: sd-bus would wait for itself, outside the
-// program's wait, until a bus that never answered gave up. Nothing is left
+// program's loop, until a bus that never answered gave up. Nothing is left
 // to send anyway, each request having been answered or given up.
 TimeService::~TimeService() {
+  for (const auto& call : calls_) library_->unref_slot(call->slot);
   library_->close(Bus(bus_));
   library_->unref(Bus(bus_));
 }
 
-void TimeService::Await(void* request, Reply& reply) {
-  reply.library = library_.get();
-  sd_bus_slot* slot = nullptr;
+loop::Pending<TimeService::Answer> TimeService::Send(void* request, bool* on) {
+  auto call = std::make_unique<Call>(loop_);
+  call->library = library_.get();
+  call->on = on;
   const auto message = static_cast<sd_bus_message*>(request);
-  int status = library_->call_async(Bus(bus_), &slot, message, OnReply, &reply, kNoBusTimeout);
+  const int status =
+      library_->call_async(Bus(bus_), &call->slot, message, OnReply, call.get(), kNoBusTimeout);
   library_->unref_message(message);
-  const auto give_up = loop::ProgramWait::Clock::now() + timeout_;
-  while (status >= 0 && !reply.finished) {
-    status = library_->process(Bus(bus_), nullptr);
-    if (status != 0 || reply.finished) continue;
-    const auto now = loop::ProgramWait::Clock::now();
-    if (now >= give_up) {
-      reply.answer = {std::string(kNoAnswerInTime), "No reply in time"};
-      break;
-    }
-    std::uint64_t bus_timeout = UINT64_MAX;
-    auto until = give_up;
-    if (library_->get_timeout(Bus(bus_), &bus_timeout) >= 0 && bus_timeout != UINT64_MAX) {
-      until = std::min(until, MonotonicTime(bus_timeout));
-    }
-    const int events = library_->get_events(Bus(bus_));
-    wait_->WaitForFd(library_->get_fd(Bus(bus_)), static_cast<short>(std::max(events, 0)), until);
-  }
-  if (status < 0 && !reply.finished) reply.answer = AnswerOfErrno(status);
-  // A connection that closed meanwhile answers every pending call for itself.
-  if (reply.finished && !reply.answer.done() && library_->is_open(Bus(bus_)) <= 0) {
-    reply.answer.error_name = kDisconnected;
-  }
-  library_->unref_slot(slot);
+  if (status < 0) return AnswerOfErrno(status);
+  Call& sent = *call;
+  sent.give_up = loop_.At(loop::EventLoop::Clock::now() + timeout_, [this, &sent] {
+    sent.finished = true;
+    sent.answer = {std::string(kNoAnswerInTime), "No reply in time"};
+    Finish(sent);
+  });
+  loop::Pending<Answer> pending = sent.pending;
+  calls_.push_back(std::move(call));
+  Serve();
+  return pending;
 }
 
-TimeService::Answer TimeService::ReadAutomaticSync(bool& on) {
+void TimeService::Serve() {
+  int status = 0;
+  do {
+    status = library_->process(Bus(bus_), nullptr);
+  } while (status > 0);
+  for (auto it = calls_.begin(); it != calls_.end();) {
+    Call& call = **it++;
+    if (status < 0 && !call.finished) {
+      call.finished = true;
+      call.answer = AnswerOfErrno(status);
+    }
+    // A connection that closed meanwhile answers every pending call for itself.
+    if (call.finished && !call.answer.done() && library_->is_open(Bus(bus_)) <= 0) {
+      call.answer.error_name = kDisconnected;
+    }
+    if (call.finished) Finish(call);
+  }
+  if (calls_.empty()) {
+    bus_ready_ = {};
+    bus_due_ = {};
+    return;
+  }
+  const int events = std::max(library_->get_events(Bus(bus_)), 0);
+  if (!bus_ready_.Registered()) {
+    bus_ready_ = loop_.Watch(library_->get_fd(Bus(bus_)), 0, [this](short) { Serve(); });
+  }
+  bus_ready_.SetEvents(static_cast<short>(events));
+  std::uint64_t bus_timeout = UINT64_MAX;
+  if (library_->get_timeout(Bus(bus_), &bus_timeout) >= 0 && bus_timeout != UINT64_MAX) {
+    bus_due_ = loop_.At(MonotonicTime(bus_timeout), [this] { Serve(); });
+  } else {
+    bus_due_ = {};
+  }
+}
+
+// The call is given up, if not answered, and its answer handed out.
+void TimeService::Finish(Call& call) {
+  if (call.on != nullptr) *call.on = call.answer.done() && call.flag != 0;
+  library_->unref_slot(call.slot);
+  call.slot = nullptr;
+  call.pending.Fulfil(call.answer);
+  calls_.remove_if([&call](const std::unique_ptr<Call>& held) { return held.get() == &call; });
+}
+
+loop::Pending<TimeService::Answer> TimeService::ReadAutomaticSync(bool& on) {
   sd_bus_message* request = nullptr;
-  Reply reply;
-  reply.wants_flag = true;
+  on = false;
   int status = library_->new_method_call(Bus(bus_), &request, kDestination, kObject, kProperties,
                                          "Get");
   if (status >= 0) status = library_->append(request, "ss", kInterface, "NTP");
-  if (status >= 0) {
-    Await(request, reply);
-  } else {
-    library_->unref_message(request);
-    reply.answer = AnswerOfErrno(status);
-  }
-  on = reply.answer.done() && reply.flag != 0;
-  return reply.answer;
+  if (status >= 0) return Send(request, &on);
+  library_->unref_message(request);
+  return AnswerOfErrno(status);
 }
 
-TimeService::Answer TimeService::MoveClockBy(std::chrono::microseconds difference,
-                                             bool interactive) {
+loop::Pending<TimeService::Answer> TimeService::MoveClockBy(std::chrono::microseconds difference,
+                                                            bool interactive) {
   sd_bus_message* request = nullptr;
-  Reply reply;
   int status = library_->new_method_call(Bus(bus_), &request, kDestination, kObject, kInterface,
                                          "SetTime");
   const int64_t usec = difference.count();
   if (status >= 0) status = library_->append(request, "xbb", usec, 1, interactive ? 1 : 0);
   if (status >= 0) status = library_->allow_interaction(request, interactive ? 1 : 0);
-  if (status >= 0) {
-    Await(request, reply);
-  } else {
-    library_->unref_message(request);
-    reply.answer = AnswerOfErrno(status);
-  }
-  return reply.answer;
+  if (status >= 0) return Send(request, nullptr);
+  library_->unref_message(request);
+  return AnswerOfErrno(status);
 }
 
 #else
 
 struct TimeService::Library {};
-struct TimeService::Reply {};
+struct TimeService::Call {};
 
-std::unique_ptr<TimeService> TimeService::Connect(const Options&, loop::ProgramWait*) {
+std::unique_ptr<TimeService> TimeService::Connect(const Options&, loop::EventLoop&) {
   return nullptr;
 }
 TimeService::TimeService(std::unique_ptr<Library> library, void* bus, const Options& options,
-                         loop::ProgramWait* wait)
-    : library_(std::move(library)), bus_(bus), timeout_(options.timeout), wait_(wait) {}
+                         loop::EventLoop& loop)
+    : library_(std::move(library)), bus_(bus), timeout_(options.timeout), loop_(loop) {}
 TimeService::~TimeService() = default;
-void TimeService::Await(void*, Reply&) {}
-TimeService::Answer TimeService::ReadAutomaticSync(bool& on) {
+loop::Pending<TimeService::Answer> TimeService::Send(void*, bool*) { return Answer{}; }
+void TimeService::Serve() {}
+void TimeService::Finish(Call&) {}
+loop::Pending<TimeService::Answer> TimeService::ReadAutomaticSync(bool& on) {
   on = false;
-  return {};
+  return Answer{};
 }
-TimeService::Answer TimeService::MoveClockBy(std::chrono::microseconds, bool) { return {}; }
+loop::Pending<TimeService::Answer> TimeService::MoveClockBy(std::chrono::microseconds, bool) {
+  return Answer{};
+}
 
 #endif
 

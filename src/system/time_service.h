@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 
-#include "loop/program_wait.h"
+#include "loop/event_loop.h"
+#include "loop/pending.h"
 #include "system/clock_setting_policy.h"
 #include "system/time_service_answer.h"
 
@@ -16,8 +18,9 @@ namespace ostravander::system {
 // reached through libsystemd's sd-bus, loaded only when the clock is set: a
 // program that never sets the time pays nothing for it, and one on a host
 // without libsystemd sets the clock directly. Each call is sent on its own
-// and its answer awaited in the wait given, never in one of sd-bus's, and the
-// connection is closed without waiting on it.
+// and its answer is pending in the loop, which watches the bus's descriptor
+// and its timeout; sd-bus never waits on its own, and the connection is
+// closed without a flush.
 class TimeService : public TimeServiceCalls {
  public:
   struct Options {
@@ -27,33 +30,40 @@ class TimeService : public TimeServiceCalls {
     std::chrono::microseconds timeout = std::chrono::seconds(30);
   };
   using Answer = ServiceAnswer;
-  // What came back for one request (the reply handler's own).
-  struct Reply;
+  // One request on its way (the reply handler's own).
+  struct Call;
 
-  // The service on the system bus (DBUS_SYSTEM_BUS_ADDRESS where set),
-  // whose answers are awaited in wait (a plain poll when none is given);
-  // nothing when libsystemd cannot be loaded or there is no bus.
-  static std::unique_ptr<TimeService> Connect(const Options& options,
-                                              loop::ProgramWait* wait = nullptr);
+  // The service on the system bus (DBUS_SYSTEM_BUS_ADDRESS where set), its
+  // answers awaited in the loop; nothing when libsystemd cannot be loaded or
+  // there is no bus.
+  static std::unique_ptr<TimeService> Connect(const Options& options, loop::EventLoop& loop);
   ~TimeService() override;
   TimeService(const TimeService&) = delete;
   TimeService& operator=(const TimeService&) = delete;
 
-  Answer ReadAutomaticSync(bool& on) override;
-  Answer MoveClockBy(std::chrono::microseconds difference, bool interactive) override;
+  loop::Pending<Answer> ReadAutomaticSync(bool& on) override;
+  loop::Pending<Answer> MoveClockBy(std::chrono::microseconds difference,
+                                    bool interactive) override;
 
  private:
   struct Library;
   TimeService(std::unique_ptr<Library> library, void* bus, const Options& options,
-              loop::ProgramWait* wait);
-  // Sends the request and waits for its reply, the request given up.
-  void Await(void* request, Reply& reply);
+              loop::EventLoop& loop);
+  // Sends the request; its answer comes when the reply does, or the time
+  // runs out. on, where given, gets the reply's flag.
+  loop::Pending<Answer> Send(void* request, bool* on);
+  // Lets sd-bus read and write what it can, hands out what was answered,
+  // and watches the bus for what it waits on next.
+  void Serve();
+  void Finish(Call& call);
 
   std::unique_ptr<Library> library_;
   void* bus_;
   std::chrono::microseconds timeout_;
-  std::unique_ptr<loop::ProgramWait> own_wait_;
-  loop::ProgramWait* wait_;
+  loop::EventLoop& loop_;
+  loop::EventLoop::Registration bus_ready_;
+  loop::EventLoop::Registration bus_due_;
+  std::list<std::unique_ptr<Call>> calls_;
 };
 
 }  // namespace ostravander::system

@@ -59,7 +59,7 @@ std::string ErrorText(int error_number) { return std::strerror(error_number); }
 
 // The terminal type is looked at before the terminal is opened: one that
 // cannot be drawn on is left exactly as it is.
-std::unique_ptr<Terminal> Terminal::Open(std::string& error) {
+std::unique_ptr<Terminal> Terminal::Open(loop::EventLoop& loop, std::string& error) {
   const char* term = std::getenv("TERM");
   const char* colorterm = std::getenv("COLORTERM");
   const std::string_view term_name = term ? term : "";
@@ -82,34 +82,31 @@ std::unique_ptr<Terminal> Terminal::Open(std::string& error) {
     settings.line_drawing = std::move(terminfo.line_drawing);
   }
   settings.linux_console = IsLinuxConsole(term_name);
-  return OpenOn(fd, settings, error);
+  return OpenOn(fd, settings, loop, error);
 }
 
 std::unique_ptr<Terminal> Terminal::OpenOn(int tty_fd, const Settings& settings,
-                                           std::string& error) {
+                                           loop::EventLoop& loop, std::string& error) {
   termios saved{};
   if (::tcgetattr(tty_fd, &saved) != 0) {
     error = "the terminal cannot be used (" + ErrorText(errno) + ")";
     ::close(tty_fd);
     return nullptr;
   }
-  std::unique_ptr<Terminal> terminal(new Terminal(tty_fd, saved, settings));
+  std::unique_ptr<Terminal> terminal(new Terminal(tty_fd, saved, settings, loop));
   if (!terminal->Start(error)) return nullptr;
   return terminal;
 }
 
-Terminal::Terminal(int tty_fd, const termios& saved, const Settings& settings)
+Terminal::Terminal(int tty_fd, const termios& saved, const Settings& settings,
+                   loop::EventLoop& loop)
     : tty_fd_(tty_fd),
+      loop_(loop),
       saved_(saved),
       raw_(RawSettings(saved)),
       settings_(settings),
       console_is_terminal_(::isatty(settings.console_fd) == 1),
       renderer_(settings.colour_depth, settings.encoding, settings.line_drawing) {
-  int wake[2];
-  if (::pipe2(wake, O_NONBLOCK | O_CLOEXEC) == 0) {
-    wake_read_fd_ = wake[0];
-    wake_write_fd_ = wake[1];
-  }
   // A closed standard output must not end the program; its writes just fail.
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
@@ -118,7 +115,7 @@ Terminal::Terminal(int tty_fd, const termios& saved, const Settings& settings)
 }
 
 bool Terminal::Start(std::string& error) {
-  if (wake_read_fd_ < 0) {
+  if (!loop_.Usable()) {
     error = "cannot wait for the terminal (" + ErrorText(errno) + ")";
     return false;
   }
@@ -131,7 +128,7 @@ bool Terminal::Start(std::string& error) {
   }
   auto refusal = signals::Arm(
       tty_fd_, saved_, RestoreSequence(renderer_.LeaveLineSet(), settings_.linux_console),
-      wake_write_fd_);
+      loop_.WakeFd());
   if (refusal) {
     error = std::move(*refusal);
     return false;
@@ -142,6 +139,9 @@ bool Terminal::Start(std::string& error) {
     return false;
   }
   MeasureTerminal();
+  WatchInput();
+  // A resize or a continue is redrawn whatever waits meanwhile.
+  signalled_ = loop_.OnWake([this] { HandleSignals(); });
   return true;
 }
 
@@ -149,9 +149,9 @@ Terminal::~Terminal() {
   RestoreConsole();
   if (saved_file_flags_ >= 0) ::fcntl(tty_fd_, F_SETFL, saved_file_flags_);
   ::sigaction(SIGPIPE, &previous_pipe_action_, nullptr);
-  for (int fd : {wake_read_fd_, wake_write_fd_, tty_fd_}) {
-    if (fd >= 0) ::close(fd);
-  }
+  input_ready_ = {};
+  signalled_ = {};
+  ::close(tty_fd_);
 }
 
 void Terminal::RestoreConsole() {
@@ -200,11 +200,13 @@ void Terminal::LendTerminal() {
   signals::Restore();
   signals::SetTerminalLent(true);
   lent_ = true;
+  WatchInput();
   ::fcntl(tty_fd_, F_SETFL, saved_file_flags_);
 }
 
 void Terminal::TakeTerminalBack() {
   lent_ = false;
+  WatchInput();
   signals::SetTerminalLent(false);
   signals::ForgetInterrupt();
   ::fcntl(tty_fd_, F_SETFL, saved_file_flags_ | O_NONBLOCK);

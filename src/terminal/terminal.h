@@ -1,6 +1,5 @@
 #pragma once
 
-#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 
@@ -13,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "loop/program_wait.h"
+#include "loop/event_loop.h"
 #include "platform/console.h"
 #include "platform/input_event.h"
 #include "platform/text_screen.h"
@@ -48,12 +47,12 @@ class Terminal {
   };
 
   // The controlling terminal, set up for the TERM and locale of the
-  // environment. Nothing when there is no controlling terminal, with the
-  // reason in error.
-  static std::unique_ptr<Terminal> Open(std::string& error);
+  // environment, waited on in the loop. Nothing when there is no controlling
+  // terminal, with the reason in error.
+  static std::unique_ptr<Terminal> Open(loop::EventLoop& loop, std::string& error);
   // An open terminal, which it then owns.
   static std::unique_ptr<Terminal> OpenOn(int tty_fd, const Settings& settings,
-                                          std::string& error);
+                                          loop::EventLoop& loop, std::string& error);
 
   ~Terminal();
   Terminal(const Terminal&) = delete;
@@ -65,8 +64,6 @@ class Terminal {
   platform::Sound& sound() { return sound_; }
   platform::Console& console() { return console_; }
   platform::TerminalLoan& loan() { return loan_; }
-  // The wait for other descriptors, which goes on serving the terminal.
-  loop::ProgramWait& wait() { return wait_; }
 
   // The screen.
   void Present(const platform::ScreenCells& cells, const platform::TextCursor& cursor);
@@ -90,16 +87,10 @@ class Terminal {
   void LendTerminal();
   void TakeTerminalBack();
 
-  // Waits until fd shows one of the poll events, a signal comes or the time
-  // given comes: a resize or a continue is redrawn meanwhile, and keys and
-  // clicks are thrown away. An interrupt is kept for the next key wait; none
-  // ends this one early.
-  void WaitForFd(int fd, short events, loop::ProgramWait::Clock::time_point until);
-
  private:
   using SteadyClock = InputDecoder::Clock;
 
-  Terminal(int tty_fd, const termios& saved, const Settings& settings);
+  Terminal(int tty_fd, const termios& saved, const Settings& settings, loop::EventLoop& loop);
   bool Start(std::string& error);
 
   void ShowScreen();
@@ -109,17 +100,18 @@ class Terminal {
   void Redraw();
   void DrawTooSmallNotice();
   void WriteToTerminal(std::string_view bytes);
+  bool WriteConsole(int fd, std::string_view bytes);
 
-  void WaitForInput(SteadyClock::time_point until);
-  // Whether any bytes came. Also waits on extra, where given.
-  bool ReadInput(int timeout_ms, pollfd* extra = nullptr);
+  // Reads what the terminal has, without waiting; whether any bytes came.
+  bool ReadInput();
+  // Watches the terminal in the loop while it is the program's to read.
+  void WatchInput();
   void LoseInput();
   void Queue(const std::vector<platform::InputEvent>& events);
   std::optional<platform::InputEvent> TakeEvent();
 
   int tty_fd_;
-  int wake_read_fd_ = -1;
-  int wake_write_fd_ = -1;
+  loop::EventLoop& loop_;
   termios saved_;
   termios raw_;
   Settings settings_;
@@ -151,7 +143,10 @@ class Terminal {
   TerminalSound sound_{*this};
   TerminalConsole console_{*this};
   TerminalLender loan_{*this};
-  TerminalWait wait_{*this};
+
+  // Last, so that the loop calls nothing of a terminal half gone.
+  loop::EventLoop::Registration input_ready_;
+  loop::EventLoop::Registration signalled_;
 };
 
 }  // namespace ostravander::terminal

@@ -19,21 +19,28 @@ long long MonotonicMs() noexcept {
 
 }  // namespace
 
+// The one wait outside the program's loop, and a bounded one: a frame or
+// the restore goes out whole or not at all, with the signals held back, and
+// a signal handler that writes the restore can wait on nothing else. It is
+// reached only while the descriptor has no room; a terminal that reads what
+// it is sent never makes the program wait here.
 bool WriteAll(int fd, const char* data, std::size_t size) noexcept {
   const long long give_up = MonotonicMs() + kWritePatienceMs;
   while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written > 0) {
+      data += written;
+      size -= static_cast<std::size_t>(written);
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written == 0 || errno != EAGAIN) return false;
     pollfd room{fd, POLLOUT, 0};
     const long long left = give_up - MonotonicMs();
-    const int ready = ::poll(&room, 1, left > 0 ? static_cast<int>(left) : 0);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
-      return false;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
+    if (left <= 0) return false;
+    const int ready = ::poll(&room, 1, static_cast<int>(left));
+    if (ready < 0 && errno != EINTR) return false;
+    if (ready == 0) return false;
   }
   return true;
 }

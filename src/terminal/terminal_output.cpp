@@ -1,3 +1,7 @@
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -94,13 +98,30 @@ void Terminal::WriteConsoleLine(std::string_view text, platform::ConsoleColour c
     line = text;
   }
   line += '\n';
-  WriteAll(settings_.console_fd, line);
+  WriteConsole(settings_.console_fd, line);
 }
 
 void Terminal::WriteErrorLine(std::string_view text) {
   std::string line(text);
   line += '\n';
-  WriteAll(settings_.error_fd, line);
+  WriteConsole(settings_.error_fd, line);
+}
+
+// Standard output and standard error may be descriptors that block, shared
+// with the shell: each write waits for room in the loop first, for a reader
+// that has stopped reading no longer than the write's patience.
+bool Terminal::WriteConsole(int fd, std::string_view bytes) {
+  const auto give_up = SteadyClock::now() + std::chrono::milliseconds(kWritePatienceMs);
+  while (!bytes.empty()) {
+    bool room = false;
+    const auto watched = loop_.Watch(fd, POLLOUT, [&room](short) { room = true; });
+    if (!loop_.RunUntil([&room] { return room; }, give_up)) return false;
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
 }
 
 }  // namespace ostravander::terminal

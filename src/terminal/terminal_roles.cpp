@@ -35,8 +35,4 @@ void TerminalLender::LendTerminal() { terminal_.LendTerminal(); }
 
 void TerminalLender::TakeTerminalBack() { terminal_.TakeTerminalBack(); }
 
-void TerminalWait::WaitForFd(int fd, short events, Clock::time_point until) {
-  terminal_.WaitForFd(fd, events, until);
-}
-
 }  // namespace ostravander::terminal

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 
-#include "loop/program_wait.h"
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/input.h"
@@ -59,23 +58,13 @@ class TerminalConsole final : public platform::Console {
   Terminal& terminal_;
 };
 
-// A password agent borrows the terminal while the clock is set.
+// Another program (a password agent) borrows the terminal for a while.
 class TerminalLender final : public platform::TerminalLoan {
  public:
   explicit TerminalLender(Terminal& terminal) : terminal_(terminal) {}
   int TerminalFd() const override;
   void LendTerminal() override;
   void TakeTerminalBack() override;
-
- private:
-  Terminal& terminal_;
-};
-
-// The wait for the time service and the password agent.
-class TerminalWait final : public loop::ProgramWait {
- public:
-  explicit TerminalWait(Terminal& terminal) : terminal_(terminal) {}
-  void WaitForFd(int fd, short events, Clock::time_point until) override;
 
  private:
   Terminal& terminal_;

@@ -1,5 +1,6 @@
 #include "timectl/time_entry_form.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,14 +105,22 @@ class WaitingHint {
   std::vector<platform::Cell> saved_;
 };
 
+// The request is pending in the host while the form waits on it a second
+// at a time, keeping the screen alive: the title-bar clock goes on. What is
+// typed meanwhile is thrown away, as it cannot answer what is not shown yet.
 platform::ClockSetResult SetClockWaiting(toolkit::Toolkit& toolkit,
                                          platform::ClockSetter& clock_setter,
                                          const platform::TimeOfDay& time) {
   WaitingHint hint(toolkit);
-  return clock_setter.SetLocalTime(time, [&toolkit, &hint] {
+  const std::unique_ptr<platform::ClockRequest> request = clock_setter.StartSetting(time);
+  while (!request->Done()) {
+    request->Wait(toolkit.TimeToNextSecond());
+    if (request->Done()) break;
     hint.Show();
     toolkit.KeepScreenAlive();
-  });
+  }
+  toolkit.DrainInput();
+  return request->Result();
 }
 
 // What became of the request in one line, for a program that ends before

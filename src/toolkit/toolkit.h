@@ -57,6 +57,11 @@ class Toolkit {
   void Beep() { sound_.Tone(2000, 100); }
   // Lets the time pass between the steps of an animation.
   void Pause(int milliseconds) { clock_.Sleep(milliseconds); }
+  // Throws away what was typed and clicked so far (a Ctrl-Break is kept).
+  void DrainInput() { input_.DrainInput(); }
+  // How long until a little after the clock's second turns: what the key
+  // wait waits at most, and any wait that keeps the screen alive.
+  std::chrono::milliseconds TimeToNextSecond();
 
   // Screen memory: the cells that windows save beneath them. Claiming more
   // than the limit ends the program with a toolkit failure.
@@ -67,7 +72,6 @@ class Toolkit {
   int ShownWindows() const { return screen_claims_; }
 
  private:
-  std::chrono::milliseconds TimeToNextSecond();
   InputEvent Accept(const InputEvent& event);
 
   platform::Display& display_;

@@ -29,13 +29,12 @@ namespace fs = std::filesystem;
 using system::PasswordAgent;
 using loop::StartingSignals;
 
-// The wait of a program whose redraw fails while the agent gets ready.
-class FailingWait : public loop::ProgramWait {
- public:
-  void WaitForFd(int, short, Clock::time_point) override {
-    throw std::runtime_error("the redraw failed");
-  }
-};
+// Whether the agent got ready, once the loop has told.
+bool GotReady(loop::EventLoop& loop, const PasswordAgent& agent) {
+  const loop::Pending<bool> ready = agent.Ready();
+  loop.RunUntil([&ready] { return ready.Fulfilled(); });
+  return ready.Value();
+}
 
 std::size_t OpenDescriptors() {
   return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"),
@@ -93,27 +92,25 @@ class PasswordAgentTest : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<PasswordAgent> Start() {
-    loop::PlainWait wait;
-    return Start(no_signals_, wait);
+  // The agent once it is ready; nothing if it did not start.
+  std::unique_ptr<PasswordAgent> Start(const StartingSignals& signals) {
+    auto agent = Spawn(signals);
+    if (!agent || !GotReady(loop_, *agent)) return nullptr;
+    return agent;
   }
-  std::unique_ptr<PasswordAgent> Start(const StartingSignals& signals,
-                                       loop::ProgramWait& wait) {
+  std::unique_ptr<PasswordAgent> Start() { return Start(no_signals_); }
+  std::unique_ptr<PasswordAgent> Spawn(const StartingSignals& signals) {
     const int terminal = open("/dev/null", O_RDWR | O_CLOEXEC);
-    try {
-      auto agent = PasswordAgent::Start(OSTRAVANDER_STAND_IN_AGENT, terminal, signals, wait);
-      close(terminal);
-      return agent;
-    } catch (...) {
-      close(terminal);
-      throw;
-    }
+    auto agent = PasswordAgent::Start(OSTRAVANDER_STAND_IN_AGENT, terminal, signals, loop_);
+    close(terminal);
+    return agent;
   }
 
   fs::path record() const { return dir_.path(); }
 
   TempDir dir_;
   StartingSignals no_signals_;
+  loop::EventLoop loop_;
 };
 
 // However a signal ends the program, and whether or not the agent ignores
@@ -154,12 +151,22 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // A redraw that fails while the agent gets ready leaves no agent on the
-// terminal, no process to reap and no descriptor open.
+// terminal and, once the loop has gone on, no process to reap and no
+// descriptor open.
 TEST_F(PasswordAgentTest, AWaitThatFailsWhileTheAgentStartsLeavesNothingBehind) {
   fs::remove(record() / "go");  // the agent is not ready before the wait
   const std::size_t open_before = OpenDescriptors();
-  FailingWait failing;
-  EXPECT_THROW(Start(no_signals_, failing), std::runtime_error);
+  const auto failing = loop_.At(loop::EventLoop::Clock::now() + 100ms,
+                                [] { throw std::runtime_error("the redraw failed"); });
+  EXPECT_THROW(
+      {
+        const auto agent = Spawn(no_signals_);
+        ASSERT_NE(agent, nullptr);
+        GotReady(loop_, *agent);
+      },
+      std::runtime_error);
+  loop_.RunUntil([open_before] { return OpenDescriptors() == open_before; },
+                 loop::EventLoop::Clock::now() + 3s);
   errno = 0;
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a child is left";
   EXPECT_EQ(errno, ECHILD);
@@ -179,8 +186,7 @@ TEST_F(PasswordAgentTest, SignalsIgnoredAtTheStartStayIgnoredInTheAgent) {
     signal(SIGUSR2, SIG_IGN);
     signal(SIGPIPE, SIG_IGN);     // the program's own
     signal(SIGUSR1, [](int) {});  // the program's own
-    loop::PlainWait wait;
-    _exit(Start(nohup, wait) ? 0 : 1);  // the agent is ended on the way out
+    _exit(Start(nohup) ? 0 : 1);  // the agent is ended on the way out
   }
   int status = 0;
   ASSERT_EQ(waitpid(program, &status, 0), program);
@@ -196,7 +202,8 @@ TEST_F(PasswordAgentTest, AnAgentThatIgnoresTheRequestToEndIsMadeToAfterASecond)
   ASSERT_NE(agent, nullptr);
   const pid_t pid = agent->pid();
   const auto asked = std::chrono::steady_clock::now();
-  agent.reset();
+  const loop::Pending<bool> ended = agent->End();
+  loop_.RunUntil([&ended] { return ended.Fulfilled(); });
   const auto took = std::chrono::steady_clock::now() - asked;
   EXPECT_TRUE(fs::exists(record() / "term_ignored")) << "it was not asked first";
   EXPECT_GE(took, 900ms);
@@ -210,9 +217,10 @@ TEST_F(PasswordAgentTest, AnAgentThatEndsAtOnceDidNotStart) {
   std::ofstream(failing) << "#!/bin/sh\nexit 1\n";
   fs::permissions(failing, fs::perms::owner_all);
   const int terminal = open("/dev/null", O_RDWR | O_CLOEXEC);
-  loop::PlainWait wait;
-  EXPECT_EQ(PasswordAgent::Start(failing.string(), terminal, no_signals_, wait), nullptr);
+  const auto agent = PasswordAgent::Start(failing.string(), terminal, no_signals_, loop_);
   close(terminal);
+  ASSERT_NE(agent, nullptr);
+  EXPECT_FALSE(GotReady(loop_, *agent));
 }
 
 }  // namespace

@@ -17,6 +17,13 @@ namespace {
 using platform::ClockSetOutcome;
 using system::TimeService;
 
+// The answer, once the loop has brought it.
+TimeService::Answer Answered(loop::EventLoop& loop,
+                             const loop::Pending<TimeService::Answer>& answer) {
+  loop.RunUntil([&answer] { return answer.Fulfilled(); });
+  return answer.Value();
+}
+
 class TimeServiceTest : public ::testing::Test {
  protected:
   void Start(const PrivateTimeService::Setup& setup) {
@@ -40,10 +47,11 @@ class TimeServiceTest : public ::testing::Test {
       ADD_FAILURE() << "not pointed at the private bus";
       return nullptr;
     }
-    return TimeService::Connect(options);
+    return TimeService::Connect(options, loop_);
   }
 
   std::unique_ptr<PrivateTimeService> bus_;
+  loop::EventLoop loop_;
 };
 
 TEST_F(TimeServiceTest, ReadsWhetherAutomaticSyncIsOn) {
@@ -53,7 +61,7 @@ TEST_F(TimeServiceTest, ReadsWhetherAutomaticSyncIsOn) {
     auto service = Connect();
     ASSERT_NE(service, nullptr);
     bool automatic_sync = !on;
-    EXPECT_TRUE(service->ReadAutomaticSync(automatic_sync).done());
+    EXPECT_TRUE(Answered(loop_, service->ReadAutomaticSync(automatic_sync)).done());
     EXPECT_EQ(automatic_sync, on);
   }
 }
@@ -63,8 +71,8 @@ TEST_F(TimeServiceTest, MovesTheClockByTheDifferenceInOneRelativeCall) {
   if (IsSkipped()) return;
   auto service = Connect();
   ASSERT_NE(service, nullptr);
-  EXPECT_TRUE(service->MoveClockBy(std::chrono::microseconds(-3'600'000'123), false).done());
-  EXPECT_TRUE(service->MoveClockBy(std::chrono::microseconds(42), true).done());
+  EXPECT_TRUE(Answered(loop_, service->MoveClockBy(std::chrono::microseconds(-3'600'000'123), false)).done());
+  EXPECT_TRUE(Answered(loop_, service->MoveClockBy(std::chrono::microseconds(42), true)).done());
   const auto calls = bus_->SetTimeCalls();
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].usec, -3'600'000'123);
@@ -102,7 +110,7 @@ TEST_F(TimeServiceTest, EachErrorOfTheServiceComesBackWithItsOutcome) {
   for (const auto& c : cases) {
     bus_->SetTimeDoes(c.set_time);
     ASSERT_EQ(bus_->failure(), "");
-    const TimeService::Answer answer = service->MoveClockBy(std::chrono::seconds(1), false);
+    const TimeService::Answer answer = Answered(loop_, service->MoveClockBy(std::chrono::seconds(1), false));
     EXPECT_FALSE(answer.done()) << c.set_time;
     EXPECT_FALSE(system::MeansNoService(answer.error_name) || system::MeansNoBus(answer.error_name))
         << answer.error_name;
@@ -118,7 +126,7 @@ TEST_F(TimeServiceTest, AnAnswerSlowerThanTheProgramsWaitIsNoAnswer) {
   if (IsSkipped()) return;
   auto service = Connect({.timeout = std::chrono::milliseconds(300)});
   ASSERT_NE(service, nullptr);
-  const TimeService::Answer answer = service->MoveClockBy(std::chrono::seconds(1), false);
+  const TimeService::Answer answer = Answered(loop_, service->MoveClockBy(std::chrono::seconds(1), false));
   EXPECT_EQ(system::ResultOfServiceError(answer.error_name, answer.message).outcome,
             ClockSetOutcome::kNoAnswer)
       << answer.error_name << ": " << answer.message;
@@ -131,7 +139,7 @@ TEST_F(TimeServiceTest, AServiceThatEndsWithoutAnsweringLeavesNothingKnown) {
   if (IsSkipped()) return;
   auto service = Connect();
   ASSERT_NE(service, nullptr);
-  const TimeService::Answer answer = service->MoveClockBy(std::chrono::seconds(1), false);
+  const TimeService::Answer answer = Answered(loop_, service->MoveClockBy(std::chrono::seconds(1), false));
   EXPECT_FALSE(system::MeansNoService(answer.error_name)) << answer.error_name;
   EXPECT_EQ(system::ResultOfServiceError(answer.error_name, answer.message).outcome,
             ClockSetOutcome::kNoAnswer)
@@ -144,7 +152,7 @@ TEST_F(TimeServiceTest, ABusWithoutTheServiceMeansNoService) {
   auto service = Connect();
   ASSERT_NE(service, nullptr);
   bool automatic_sync = true;
-  const TimeService::Answer answer = service->ReadAutomaticSync(automatic_sync);
+  const TimeService::Answer answer = Answered(loop_, service->ReadAutomaticSync(automatic_sync));
   EXPECT_TRUE(system::MeansNoService(answer.error_name)) << answer.error_name;
   EXPECT_FALSE(automatic_sync);
 }
@@ -157,10 +165,11 @@ TEST(TimeServiceSilentBusTest, ABusThatNeverAnswersIsLeftAtTheProgramsOwnLimit) 
   ASSERT_EQ(setenv("DBUS_SYSTEM_BUS_ADDRESS", bus.address().c_str(), 1), 0);
   const auto asked = std::chrono::steady_clock::now();
   {
-    auto service = TimeService::Connect({.timeout = std::chrono::milliseconds(300)});
+    loop::EventLoop loop;
+    auto service = TimeService::Connect({.timeout = std::chrono::milliseconds(300)}, loop);
     ASSERT_NE(service, nullptr);
     bool automatic_sync = true;
-    const TimeService::Answer answer = service->ReadAutomaticSync(automatic_sync);
+    const TimeService::Answer answer = Answered(loop, service->ReadAutomaticSync(automatic_sync));
     EXPECT_EQ(system::ResultOfServiceError(answer.error_name, answer.message).outcome,
               ClockSetOutcome::kNoAnswer)
         << answer.error_name << ": " << answer.message;
@@ -174,8 +183,9 @@ TEST(TimeServiceSilentBusTest, ABusThatNeverAnswersIsLeftAtTheProgramsOwnLimit) 
 
 TEST(TimeServiceWithoutBusTest, NoBusOrNoLibraryMeansNoService) {
   ASSERT_EQ(setenv("DBUS_SYSTEM_BUS_ADDRESS", kNoSystemBus, 1), 0);
-  EXPECT_EQ(TimeService::Connect({}), nullptr);
-  EXPECT_EQ(TimeService::Connect({.library = "libsystemd-not-here.so.0"}), nullptr);
+  loop::EventLoop loop;
+  EXPECT_EQ(TimeService::Connect({}, loop), nullptr);
+  EXPECT_EQ(TimeService::Connect({.library = "libsystemd-not-here.so.0"}, loop), nullptr);
   unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
 }
 

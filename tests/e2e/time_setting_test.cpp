@@ -663,6 +663,27 @@ TEST_F(PasswordTest, AStopDuringThePromptLeavesTheAgentsTerminalSettings) {
   EXPECT_TRUE(confirmed);
 }
 
+// An agent that ends failing before it is ready (it cannot register, say)
+// has closed its notify descriptor only by ending: it did not start, however
+// soon its end shows, and no password could be asked.
+TEST_F(TimeSettingTest, AnAgentThatEndsFailingAtItsStartAsksNoPassword) {
+  PrivateTimeService bus({.set_time = "password"});
+  TempDir dir;
+  const fs::path bin = SharedDirectory(dir, "bin");
+  const fs::path agent = bin / "pkttyagent";
+  std::ofstream(agent) << "#!/bin/sh\necho 'cannot register' >&2\nexit 1\n";
+  fs::permissions(agent, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec |
+                             fs::perms::group_read | fs::perms::others_read);
+  PaneOptions options = WithClockShim();
+  ASSERT_NO_FATAL_FAILURE(UseBus(options, bus));
+  options.environment.push_back("PATH=" + bin.string() + ":/usr/bin:/bin");
+  ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
+  if (IsSkipped()) return;
+  const ScreenWait refused = AwaitRefusal(("A password is needed, but none could be asked."));
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(bus.SetTimeCalls().size(), 1u) << "asked again, with no agent to ask";
+}
+
 TEST_F(TimeSettingTest, WithoutAPasswordAgentTheRefusalSaysAPasswordIsNeeded) {
   PrivateTimeService bus({.set_time = "password"});
   TempDir dir;

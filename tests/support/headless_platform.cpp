@@ -1,6 +1,9 @@
 #include "support/headless_platform.h"
 
+#include <functional>
 #include <iterator>
+#include <memory>
+#include <optional>
 
 #include "platform/timer_ticks.h"
 #include "support/event_names.h"
@@ -114,16 +117,46 @@ TimeOfDay HeadlessPlatform::LocalTime() {
           static_cast<int>(ms / 1000 % 60), static_cast<int>(ms / 10 % 100)};
 }
 
-ClockSetResult HeadlessPlatform::SetLocalTime(const TimeOfDay& time,
-                                              const WhileWaiting& while_waiting) {
-  for (int second = 0; second < setting_seconds_; ++second) {
-    Advance(std::chrono::seconds(1));
-    if (while_waiting) while_waiting();
+namespace {
+
+// A request that the host answers after its seconds have passed, one for
+// each wait on it.
+class HeadlessClockRequest final : public ClockRequest {
+ public:
+  HeadlessClockRequest(int seconds, std::function<ClockSetResult()> answer)
+      : seconds_left_(seconds), answer_(std::move(answer)) {}
+
+  bool Done() const override { return result_.has_value(); }
+  void Wait(std::chrono::milliseconds) override {
+    if (Done()) return;
+    if (seconds_left_ > 0) {
+      --seconds_left_;
+      pass_second_();
+      return;
+    }
+    result_ = answer_();
   }
-  if (refusal_) return *refusal_;
-  clock_settings_.push_back(time);
-  SetTime(time);
-  return {};
+  ClockSetResult Result() const override { return *result_; }
+
+  std::function<void()> pass_second_;
+
+ private:
+  int seconds_left_;
+  std::function<ClockSetResult()> answer_;
+  std::optional<ClockSetResult> result_;
+};
+
+}  // namespace
+
+std::unique_ptr<ClockRequest> HeadlessPlatform::StartSetting(const TimeOfDay& time) {
+  auto request = std::make_unique<HeadlessClockRequest>(setting_seconds_, [this, time] {
+    if (refusal_) return *refusal_;
+    clock_settings_.push_back(time);
+    SetTime(time);
+    return ClockSetResult{};
+  });
+  request->pass_second_ = [this] { Advance(std::chrono::seconds(1)); };
+  return request;
 }
 
 std::uint8_t HeadlessPlatform::DisketteMotorStatus() {

@@ -89,12 +89,13 @@ class HeadlessPlatform : public Display,
   // The clock.
   void SetTime(const TimeOfDay& time);
   void Advance(std::chrono::milliseconds duration);
-  // Every SetLocalTime ends with this outcome, the clock unchanged; message
+  // Every request to set the clock ends with this outcome, the clock unchanged; message
   // is the system's own, of a kFailed one.
   void RefuseClockSetting(ClockSetOutcome outcome, std::string_view message = {}) {
     refusal_ = ClockSetResult{outcome, std::string(message)};
   }
-  // Every SetLocalTime takes this many seconds of the clock to answer.
+  // Every request to set the clock takes this many seconds of the clock to
+  // answer: each wait on it lets one pass, and the one after answers.
   void AnswerClockSettingAfter(int seconds) { setting_seconds_ = seconds; }
   const std::vector<TimeOfDay>& ClockSettings() const { return clock_settings_; }
 
@@ -127,7 +128,7 @@ class HeadlessPlatform : public Display,
   bool ShowsLineDrawing() const override { return shows_line_drawing_; }
   std::optional<InputEvent> NextEvent(std::chrono::milliseconds timeout) override;
   TimeOfDay LocalTime() override;
-  ClockSetResult SetLocalTime(const TimeOfDay& time, const WhileWaiting& while_waiting) override;
+  std::unique_ptr<ClockRequest> StartSetting(const TimeOfDay& time) override;
   std::uint8_t DisketteMotorStatus() override;
   std::uint32_t TickCount() override;
   void DrainInput() override;

@@ -122,7 +122,7 @@ void TerminalFixture::TearDown() {
 terminal::Terminal& TerminalFixture::Open() {
   platform_.reset();
   std::string error;
-  platform_ = terminal::Terminal::OpenOn(dup(terminal_), settings_, error);
+  platform_ = terminal::Terminal::OpenOn(dup(terminal_), settings_, loop_, error);
   EXPECT_TRUE(platform_) << error;
   return *platform_;
 }

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "loop/event_loop.h"
 #include "terminal/terminal.h"
 #include "terminal/terminfo_entry.h"
 
@@ -97,6 +98,7 @@ class TerminalFixture : public ::testing::Test {
   int console_read_ = -1;
   termios before_{};
   terminal::Terminal::Settings settings_;
+  loop::EventLoop loop_;
   std::unique_ptr<terminal::Terminal> platform_;
 };
 

@@ -46,15 +46,15 @@ class ScriptedService : public TimeServiceCalls {
         calls_(calls),
         agents_alive_(agents_alive) {}
 
-  ServiceAnswer ReadAutomaticSync(bool& on) override {
+  loop::Pending<ServiceAnswer> ReadAutomaticSync(bool& on) override {
     on = automatic_sync_;
     return read_;
   }
-  ServiceAnswer MoveClockBy(microseconds difference, bool interactive) override {
+  loop::Pending<ServiceAnswer> MoveClockBy(microseconds difference, bool interactive) override {
     EXPECT_EQ(difference, kDifference);
     calls_.set_time_interactive.push_back(interactive);
     calls_.agent_asking.push_back(agents_alive_ > 0);
-    if (set_time_.empty()) return {"test.Error.Unexpected", "an unscripted SetTime"};
+    if (set_time_.empty()) return ServiceAnswer{"test.Error.Unexpected", "an unscripted SetTime"};
     ServiceAnswer answer = set_time_.front();
     set_time_.pop_front();
     return answer;
@@ -166,7 +166,9 @@ TEST(ClockSettingPolicyTest, EachBranchOfTheDecision) {
     ScriptedAgents agents(c.agent_starts, calls, agents_alive);
     ScriptedDirect direct(kDirectAnswer, calls);
     const ClockSettingParts parts{c.service ? &service : nullptr, agents, direct, c.root};
-    EXPECT_EQ(DecideClockSetting(parts, {kTarget, kDifference}), c.result) << c.name;
+    const auto decision = DecideClockSetting(parts, {kTarget, kDifference});
+    ASSERT_TRUE(decision.Done()) << c.name << ": every answer here is there at once";
+    EXPECT_EQ(decision.Result(), c.result) << c.name;
     EXPECT_EQ(calls.set_time_interactive, c.set_time_interactive) << c.name;
     EXPECT_EQ(calls.agents_started, c.agents_started) << c.name;
     EXPECT_EQ(calls.direct, c.direct ? 1 : 0) << c.name;

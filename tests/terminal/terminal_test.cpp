@@ -367,13 +367,13 @@ TEST_F(TerminalTest, OpeningFailsWithAReason) {
   int not_a_terminal[2];
   ASSERT_EQ(pipe(not_a_terminal), 0);
   std::string error;
-  EXPECT_EQ(Terminal::OpenOn(not_a_terminal[0], settings_, error), nullptr);
+  EXPECT_EQ(Terminal::OpenOn(not_a_terminal[0], settings_, loop_, error), nullptr);
   EXPECT_FALSE(error.empty());
   close(not_a_terminal[1]);
 
   Open();
   error.clear();
-  EXPECT_EQ(Terminal::OpenOn(dup(terminal_), settings_, error), nullptr);
+  EXPECT_EQ(Terminal::OpenOn(dup(terminal_), settings_, loop_, error), nullptr);
   EXPECT_EQ(error, "the terminal is in use by this program already");
 }
 
@@ -385,7 +385,8 @@ TEST(TerminalEndTest, WithoutAControllingTerminalOpenSaysSo) {
     alarm(10);
     if (setsid() < 0) _exit(2);
     std::string error;
-    const bool refused = Terminal::Open(error) == nullptr;
+    loop::EventLoop loop;
+    const bool refused = Terminal::Open(loop, error) == nullptr;
     _exit(refused && error.find("/dev/tty") != std::string::npos ? 0 : 1);
   }
   const int status = WaitForChild(child);

@@ -199,10 +199,10 @@ TEST_F(TimeEntryFormTest, F10AcceptsEvenFromCancelWhileEscAndEnterOnCancelSetNot
   };
   const InputEvent tab = InputEvent::Key(keys::kTab);
   const Case cases[] = {
-      {"F10 on Cancel", {tab, tab, tab, InputEvent::Key(keys::kF10), InputEvent::Key(keys::kEnter)}, true},
+      {"F10 on Cancel", {tab, tab, tab, InputEvent::Key(keys::kF10)}, true},
       {"Enter on Cancel", {tab, tab, tab, InputEvent::Key(keys::kEnter)}, false},
       {"Esc", {InputEvent::Key(keys::kEsc)}, false},
-      {"click on OK", {InputEvent::Press(35, 12), InputEvent::Key(keys::kEnter)}, true},
+      {"click on OK", {InputEvent::Press(35, 12)}, true},
       {"click on the close icon", {InputEvent::Press(23, 7)}, false},
       {"click on Cancel left of the group's area", {InputEvent::Press(43, 12)}, false},
   };
@@ -211,6 +211,9 @@ TEST_F(TimeEntryFormTest, F10AcceptsEvenFromCancelWhileEscAndEnterOnCancelSetNot
     testing::DrawBackdrop(fresh.toolkit);
     fresh.host.Type("0945");
     for (const InputEvent& event : c.after_typing) fresh.host.Event(event);
+    // The confirmation is answered once it is up: what is typed before the
+    // answer comes is thrown away.
+    if (c.sets) fresh.host.Pause().Key(keys::kEnter);
     TimeEntryForm(fresh.toolkit, fresh.host);
     EXPECT_TRUE(fresh.host.ScriptDone()) << c.name;
     EXPECT_EQ(fresh.host.ClockSettings().size(), c.sets ? 1u : 0u) << c.name;
@@ -327,7 +330,7 @@ TEST(TimeEntryFormClickTest, ClickingAChoiceSelectsItAndOnlyWithinTheGroup) {
     testing::Harness h;
     testing::DrawBackdrop(h.toolkit);
     h.host.SetTime({8, 30, 0, 0});
-    h.host.Type("3").Event(InputEvent::Press(c.col, 10)).Key(keys::kF10).Key(keys::kEnter);
+    h.host.Type("3").Event(InputEvent::Press(c.col, 10)).Key(keys::kF10).Pause().Key(keys::kEnter);
     TimeEntryForm(h.toolkit, h.host);
     EXPECT_EQ(h.host.ClockSettings(), (std::vector<TimeOfDay>{{c.hour, 0, 0, 0}})) << c.where;
   }
@@ -448,7 +451,7 @@ TEST(TimeEntryFormSchemeTest, TheSchemeIsAsTheFormFoundItHoweverItIsLeft) {
     const toolkit::ColourScheme before = h.toolkit.Colours();
     if (c.refusal) h.host.RefuseClockSetting(*c.refusal);
     for (const keys::KeyCode key : c.keys) h.host.Key(key);
-    if (c.confirmed) h.host.Key(keys::kEnter);
+    if (c.confirmed) h.host.Pause().Key(keys::kEnter);
     if (c.broken) h.host.Event(InputEvent::Break());
     try {
       TimeEntryForm(h.toolkit, h.host);
@@ -480,6 +483,16 @@ TEST_F(TimeEntryFormTest, TheIdleHookRunsWhileTheClockIsBeingSet) {
   // that what stood there came back.
   EXPECT_EQ(hint_while_waiting, "Awaiting the answer of the time service, my Lord..." +
                                     std::string(17, ' '));
+}
+
+// An Enter typed while the request is out cannot answer the box that comes
+// after it: it is thrown away, and the box waits for the next one.
+TEST_F(TimeEntryFormTest, WhatIsTypedWhileTheClockIsBeingSetIsThrownAway) {
+  h.host.AnswerClockSettingAfter(2);
+  h.host.Type("9").Key(keys::kF10).Key(keys::kEnter).Pause();
+  ExpectConfirmation();
+  Run();
+  EXPECT_EQ(h.host.ClockSettings(), (std::vector<TimeOfDay>{{9, 0, 0, 0}}));
 }
 
 TEST_F(TimeEntryFormTest, MovingTheFormCarriesItsItems) {

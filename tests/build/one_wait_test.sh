@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The program waits in one place, its loop (src/loop/event_loop.cpp, with
+# ppoll): no other file of src/ sleeps, polls, waits for a child without
+# WNOHANG or lets sd-bus wait on its own. The one exception is the bounded
+# wait for room in a write to the terminal (src/terminal/terminal_io.cpp,
+# with poll), which the signal handlers' restore shares and which a terminal
+# that reads what it is sent never reaches. The end-to-end test that runs
+# the program under strace (OneWaitTest) tells the two apart by their calls.
+# Usage: one_wait_test.sh SOURCE_DIR
+set -uo pipefail
+src=$1/src
+failures=0
+
+# offenders PATTERN ALLOWED_FILE: the code lines of src/ that match, outside
+# the file allowed (comments left out).
+offenders() {
+  grep -rnE --include='*.cpp' --include='*.h' "$1" "$src" |
+    grep -vE '^[^:]+:[0-9]+:\s*//' |
+    { if [ -n "$2" ]; then grep -v "^$src/$2:"; else cat; fi; }
+}
+
+refuse() {
+  local what=$1 found=$2
+  if [ -n "$found" ]; then
+    echo "FAIL: $what:" >&2
+    echo "$found" >&2
+    failures=$((failures + 1))
+  else
+    echo "none: $what"
+  fi
+}
+
+refuse "a sleep" "$(offenders '\b(nanosleep|clock_nanosleep|usleep|sleep|sleep_for|sleep_until)\s*\(' '')"
+refuse "a ppoll outside the loop" "$(offenders '\bppoll\s*\(' loop/event_loop.cpp)"
+refuse "a poll outside the bounded write" "$(offenders '(::|\s)poll\s*\(' terminal/terminal_io.cpp)"
+refuse "a select or an epoll wait" "$(offenders '\b(select|pselect|epoll_wait|epoll_pwait)\s*\(' '')"
+refuse "a wait for a child that blocks" \
+  "$(offenders '\b(waitpid|waitid|wait3|wait4|wait)\s*\(' '' | grep -v 'WNOHANG')"
+refuse "an sd-bus call that waits on its own" \
+  "$(offenders '\b(sd_bus_call|sd_bus_wait|sd_bus_flush|sd_bus_flush_close_unref|sd_bus_close_unref)\b' '' |
+     grep -v 'sd_bus_call_async')"
+
+[ $failures = 0 ] || exit 1
+echo "one wait: the loop's alone"
