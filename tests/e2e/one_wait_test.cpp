@@ -106,15 +106,24 @@ class OneWaitTest : public ProgramTest {
     ASSERT_NO_FATAL_FAILURE(Start(options));
   }
 
-  // The program itself: strace's child.
+  // The program itself: the child of strace that runs its binary. (strace
+  // also starts short-lived children of its own, to try what ptrace can.)
   void TracedPid(pid_t& pid) {
     const std::optional<pid_t> tracer = pane().Pid();
     ASSERT_TRUE(tracer.has_value());
+    const fs::path program = fs::canonical(staged().program());
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     do {
       std::ifstream children("/proc/" + std::to_string(*tracer) + "/task/" +
                              std::to_string(*tracer) + "/children");
-      if (children >> pid) return;
+      for (pid_t child = 0; children >> child;) {
+        std::error_code error;
+        const fs::path binary = fs::read_symlink("/proc/" + std::to_string(child) + "/exe", error);
+        if (!error && binary == program) {
+          pid = child;
+          return;
+        }
+      }
       PollPause();
     } while (std::chrono::steady_clock::now() < give_up);
     FAIL() << "strace started no program";
