@@ -99,11 +99,20 @@ pid_t Spawn(const std::string& path, int tty_fd, int notify_write_fd,
 
 // Whether /proc says the process is on its way out or gone: the flags
 // field, the ninth, follows the command name in parentheses.
+// Whether the child has gone: reaped here, or by the kernel itself where the
+// program was started with SIGCHLD ignored (waitpid then has no child).
+bool Reaped(pid_t pid) {
+  const pid_t reaped = ::waitpid(pid, nullptr, WNOHANG);
+  return reaped == pid || (reaped < 0 && errno == ECHILD);
+}
+
 bool ProcSaysEnding(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
   const std::size_t name_end = text.rfind(')');
-  if (name_end == std::string::npos) return true;
+  // No stat of its own where there is a /proc: the agent is gone. Where
+  // there is none at all, nothing here says it is ending.
+  if (name_end == std::string::npos) return ::access("/proc/self/stat", R_OK) == 0;
   std::istringstream fields(text.substr(name_end + 1));
   std::string state;
   std::string skipped;
@@ -158,9 +167,11 @@ std::unique_ptr<PasswordAgent> PasswordAgent::Start(const std::string& path, int
 
 void PasswordAgent::WatchNotify(int notify_fd) {
   notified_ = loop_.Watch(notify_fd, POLLIN, [this](short) { OnNotify(); });
+  // A limit may give up on the agent, never vouch for it: an agent that has
+  // not closed its notify descriptor by then is not ready.
   ready_limit_ = loop_.At(loop::EventLoop::Clock::now() + kReadyTimeout, [this] {
     notified_ = {};
-    ready_.Fulfil(!reaped_ && !Ending());
+    ready_.Fulfil(false);
   });
 }
 
@@ -170,7 +181,7 @@ void PasswordAgent::WatchEnd() {
     return;
   }
   end_seen_ = loop_.At(loop::EventLoop::Clock::now() + kEndLookEvery, [this] {
-    if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+    if (Reaped(pid_)) {
       reaped_ = true;
       OnEnded();
     } else {
@@ -201,7 +212,7 @@ bool PasswordAgent::Ending() const {
 }
 
 void PasswordAgent::OnEnded() {
-  if (!reaped_) reaped_ = ::waitpid(pid_, nullptr, WNOHANG) == pid_;
+  if (!reaped_) reaped_ = Reaped(pid_);
   if (!reaped_) return;
   loop::BindChild(0);
   end_seen_ = {};

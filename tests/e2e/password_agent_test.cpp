@@ -211,6 +211,25 @@ TEST_F(PasswordAgentTest, AnAgentThatIgnoresTheRequestToEndIsMadeToAfterASecond)
   EXPECT_NE(kill(pid, 0), 0) << "the agent still runs";
 }
 
+// A program started with SIGCHLD ignored has its children reaped by the
+// kernel: the agent's end is seen all the same, and the loop goes quiet.
+TEST_F(PasswordAgentTest, AnAgentTheKernelReapsIsSeenToEnd) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction previous {};
+  ASSERT_EQ(sigaction(SIGCHLD, &ignore, &previous), 0);
+  auto agent = Start();
+  bool ended_seen = false;
+  if (agent) {
+    const loop::Pending<bool> ended = agent->End();
+    ended_seen = loop_.RunUntil([&ended] { return ended.Fulfilled(); },
+                                loop::EventLoop::Clock::now() + 5s);
+  }
+  sigaction(SIGCHLD, &previous, nullptr);
+  ASSERT_NE(agent, nullptr) << "the agent did not start";
+  EXPECT_TRUE(ended_seen) << "the agent's end was never seen";
+}
+
 TEST_F(PasswordAgentTest, AnAgentThatEndsAtOnceDidNotStart) {
   TempDir bin;
   const fs::path failing = bin.path() / "pkttyagent";
