@@ -134,7 +134,10 @@ bool Terminal::Start(std::string& error) {
     return false;
   }
   armed_ = true;
-  if (::tcsetattr(tty_fd_, TCSADRAIN, &raw_) != 0) {
+  // At once, not after a drain: a terminal that has stopped reading would
+  // hold the program here, outside its loop. Raw mode keeps the output
+  // processing, so what is still queued comes out the same.
+  if (::tcsetattr(tty_fd_, TCSANOW, &raw_) != 0) {
     error = "the terminal cannot be switched to raw input (" + ErrorText(errno) + ")";
     return false;
   }
@@ -157,6 +160,7 @@ Terminal::~Terminal() {
 void Terminal::RestoreConsole() {
   if (released_) return;
   released_ = true;
+  input_ready_.SetEvents(0);
   if (armed_) signals::Release();
 }
 
@@ -182,7 +186,7 @@ void Terminal::HandleSignals() {
 // Raw mode and the screen again, drawn whole: whoever had the terminal
 // meanwhile may have changed both.
 void Terminal::RetakeTerminal() {
-  ::tcsetattr(tty_fd_, TCSADRAIN, &raw_);
+  ::tcsetattr(tty_fd_, TCSANOW, &raw_);
   if (has_frame_) ShowScreen();
   // Measured first: a terminal that shrank meanwhile throws away what was
   // queued for the screen, and tells of a held press itself.

@@ -48,7 +48,8 @@ bool Terminal::InputReady() {
 }
 
 void Terminal::WatchInput() {
-  const bool readable = !input_lost_ && !lent_;
+  // Once the terminal is the user's again, what is typed is the shell's.
+  const bool readable = !input_lost_ && !lent_ && !released_;
   if (!input_ready_.Registered()) {
     input_ready_ = loop_.Watch(tty_fd_, 0, [this](short) { ReadInput(); });
   }
@@ -56,7 +57,7 @@ void Terminal::WatchInput() {
 }
 
 bool Terminal::ReadInput() {
-  if (input_lost_ || lent_) return false;
+  if (input_lost_ || lent_ || released_) return false;
   std::array<char, kReadSize> bytes;
   const ssize_t count = ::read(tty_fd_, bytes.data(), bytes.size());
   if (count > 0) {

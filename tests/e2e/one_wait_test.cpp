@@ -200,8 +200,13 @@ TEST_F(OneWaitTest, FromStartToEndEveryWaitIsTheLoops) {
   ASSERT_TRUE(pane().WaitFor("the user's screen during the stop", [this, pid](const CapturedScreen&) {
     return !pane().AlternateScreen() && Stopped(pid);
   }));
-  ASSERT_EQ(kill(pid, SIGCONT), 0);
-  ASSERT_NO_FATAL_FAILURE(AwaitHint("the menu after the continue", kOstravanderHint));
+  // Under strace the program is held at each of its calls, so the stop may
+  // be seen between the restore and the stop itself, where a continue would
+  // come before it: one is sent at each look, until the menu is back.
+  ASSERT_TRUE(pane().WaitFor("the menu after the continue", [pid](const CapturedScreen& s) {
+    kill(pid, SIGCONT);
+    return MenuWithHint(s, kOstravanderHint) && !PromptShown(s) && !FormShown(s);
+  }));
   std::optional<int> exit_code;
   ASSERT_NO_FATAL_FAILURE(QuitThroughExitBox(exit_code));
   EXPECT_EQ(exit_code, 0);
