@@ -119,8 +119,8 @@ bool Terminal::Start(std::string& error) {
     error = "cannot wait for the terminal (" + ErrorText(errno) + ")";
     return false;
   }
-  // Writes that cannot wait for ever: WriteAll waits for room itself, and
-  // only so long.
+  // Writes that cannot wait for ever: what the terminal has no room for
+  // waits for it in the loop, and only so long.
   saved_file_flags_ = ::fcntl(tty_fd_, F_GETFL);
   if (saved_file_flags_ < 0 || ::fcntl(tty_fd_, F_SETFL, saved_file_flags_ | O_NONBLOCK) != 0) {
     error = "the terminal cannot be used (" + ErrorText(errno) + ")";
@@ -161,6 +161,7 @@ void Terminal::RestoreConsole() {
   if (released_) return;
   released_ = true;
   input_ready_.SetEvents(0);
+  LetOutputOut();
   if (armed_) signals::Release();
 }
 
@@ -200,6 +201,7 @@ void Terminal::RetakeTerminal() {
 // The borrower shares the program's open terminal, so it gets the file
 // flags the terminal came with too: a password is read with waits that block.
 void Terminal::LendTerminal() {
+  LetOutputOut();
   signals::HeldSignals held;
   signals::Restore();
   signals::SetTerminalLent(true);

@@ -21,6 +21,7 @@
 #include "terminal/mouse_mapper.h"
 #include "terminal/screen_renderer.h"
 #include "terminal/terminal_roles.h"
+#include "terminal/terminal_signals.h"
 #include "terminal/text_encoding.h"
 
 namespace ostravander::terminal {
@@ -100,6 +101,15 @@ class Terminal {
   void Redraw();
   void DrawTooSmallNotice();
   void WriteToTerminal(std::string_view bytes);
+  void WriteQueued();
+  void DiscardQueued();
+  // Runs the loop until what is queued for the terminal is out, or until its
+  // patience has run out and it was thrown away; whether it got out.
+  bool FlushOutput();
+  // For a restore or a loan: what a terminal that has stopped reading still
+  // holds of the screen being left is thrown away, so that what follows it
+  // gets through.
+  void LetOutputOut();
   bool WriteConsole(int fd, std::string_view bytes);
 
   // Reads what the terminal has, without waiting; whether any bytes came.
@@ -132,6 +142,13 @@ class Terminal {
   int rows_ = platform::kScreenRows;
   bool too_small_ = false;
 
+  // What the terminal had no room for yet, written as the loop finds room;
+  // the handled signals are held back until it is out or thrown away, so
+  // that no handler writes into the middle of an escape sequence.
+  std::string queued_;
+  bool queue_discarded_ = false;
+  std::optional<signals::HeldSignals> held_while_queued_;
+
   InputDecoder decoder_;
   MouseMapper mouse_;
   std::deque<platform::InputEvent> events_;
@@ -147,6 +164,8 @@ class Terminal {
   // Last, so that the loop calls nothing of a terminal half gone.
   loop::EventLoop::Registration input_ready_;
   loop::EventLoop::Registration signalled_;
+  loop::EventLoop::Registration room_;
+  loop::EventLoop::Registration patience_;
 };
 
 }  // namespace ostravander::terminal

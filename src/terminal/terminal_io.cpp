@@ -19,11 +19,10 @@ long long MonotonicMs() noexcept {
 
 }  // namespace
 
-// The one wait outside the program's loop, and a bounded one: a frame or
-// the restore goes out whole or not at all, with the signals held back, and
-// a signal handler that writes the restore can wait on nothing else. It is
-// reached only while the descriptor has no room; a terminal that reads what
-// it is sent never makes the program wait here.
+// The one wait outside the program's loop, and a bounded one: the restore
+// goes out whole or not at all, and a signal handler that writes it can wait
+// on nothing else. It is reached only while the descriptor has no room; a
+// terminal that reads what it is sent never makes the program wait here.
 bool WriteAll(int fd, const char* data, std::size_t size) noexcept {
   const long long give_up = MonotonicMs() + kWritePatienceMs;
   while (size > 0) {

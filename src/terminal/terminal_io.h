@@ -12,8 +12,9 @@ inline constexpr int kWritePatienceMs = 1000;
 
 // Writes all the bytes, going on after partial writes and interruptions, and
 // waiting for room no longer than kWritePatienceMs in all. False when not all
-// the bytes went: the time ran out or the descriptor failed. Safe to call
-// from a signal handler.
+// the bytes went: the time ran out or the descriptor failed. For the signal
+// handlers' restore alone, which can wait on nothing else: the program's own
+// writes wait for room in its loop. Safe to call from a signal handler.
 bool WriteAll(int fd, const char* data, std::size_t size) noexcept;
 inline bool WriteAll(int fd, std::string_view data) noexcept {
   return WriteAll(fd, data.data(), data.size());

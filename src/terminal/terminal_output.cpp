@@ -1,4 +1,5 @@
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,15 +37,21 @@ void Terminal::Present(const platform::ScreenCells& cells, const platform::TextC
     Redraw();
     return;
   }
-  if (!too_small_) WriteToTerminal(renderer_.Render(frame_, frame_cursor_));
+  if (too_small_) return;
+  // Before the changes are worked out: a frame cut short is drawn in full.
+  FlushOutput();
+  WriteToTerminal(renderer_.Render(frame_, frame_cursor_));
 }
 
 bool Terminal::ShowsLineDrawing() const { return renderer_.DrawsLines(); }
 
+// The signals are held back from the moment the restore is due until the
+// screen's bytes are out: a restore between the two would be undone by them.
 void Terminal::ShowScreen() {
-  signals::HeldSignals held;
+  FlushOutput();
+  held_while_queued_.emplace();
   signals::SetScreenShown(true);
-  WriteAll(tty_fd_, kShowScreen);
+  WriteToTerminal(kShowScreen);
   renderer_.Invalidate();
 }
 
@@ -70,12 +77,60 @@ void Terminal::DrawTooSmallNotice() {
   renderer_.Invalidate();
 }
 
+// The bytes go out whole or not at all, with the handled signals held back
+// until they have. A terminal that reads what it is sent takes them at once;
+// what it has no room for is queued and written as the loop finds room, for
+// no longer than kWritePatienceMs, and then thrown away. Whoever needs it out
+// runs the loop for it (FlushOutput): the next bytes, a restore, a loan.
 void Terminal::WriteToTerminal(std::string_view bytes) {
   if (bytes.empty()) return;
-  signals::HeldSignals held;
-  // What did not reach a terminal that stopped taking bytes is drawn again
-  // in full, should it come back.
-  if (!WriteAll(tty_fd_, bytes)) renderer_.Invalidate();
+  FlushOutput();
+  if (!held_while_queued_) held_while_queued_.emplace();
+  queued_ = bytes;
+  queue_discarded_ = false;
+  WriteQueued();
+  if (queued_.empty()) return;
+  room_ = loop_.Watch(tty_fd_, POLLOUT, [this](short) { WriteQueued(); });
+  patience_ = loop_.At(SteadyClock::now() + std::chrono::milliseconds(kWritePatienceMs),
+                       [this] { DiscardQueued(); });
+}
+
+void Terminal::WriteQueued() {
+  while (!queued_.empty()) {
+    const ssize_t written = ::write(tty_fd_, queued_.data(), queued_.size());
+    if (written > 0) {
+      queued_.erase(0, static_cast<std::size_t>(written));
+    } else if (written == 0 || (errno != EINTR && errno != EAGAIN)) {
+      DiscardQueued();
+      return;
+    } else if (errno == EAGAIN) {
+      return;  // the loop writes more once there is room
+    }
+  }
+  room_ = {};
+  patience_ = {};
+  held_while_queued_.reset();
+}
+
+// What did not reach a terminal that stopped taking bytes is drawn again in
+// full, should it come back.
+void Terminal::DiscardQueued() {
+  queued_.clear();
+  queue_discarded_ = true;
+  room_ = {};
+  patience_ = {};
+  renderer_.Invalidate();
+  held_while_queued_.reset();
+}
+
+bool Terminal::FlushOutput() {
+  if (queued_.empty()) return true;
+  loop_.RunUntil([this] { return queued_.empty(); });
+  return !queue_discarded_;
+}
+
+void Terminal::LetOutputOut() {
+  if (!FlushOutput()) ::tcflush(tty_fd_, TCOFLUSH);
 }
 
 // The Linux console is given its defaults back after the bell.

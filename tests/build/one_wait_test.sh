@@ -1,22 +1,30 @@
 #!/usr/bin/env bash
 # The program waits in one place, its loop (src/loop/event_loop.cpp, with
 # ppoll): no other file of src/ sleeps, polls, waits for a child without
-# WNOHANG or lets sd-bus wait on its own. The one exception is the bounded
-# wait for room in a write to the terminal (src/terminal/terminal_io.cpp,
-# with poll), which the signal handlers' restore shares and which a terminal
-# that reads what it is sent never reaches. The end-to-end test that runs
-# the program under strace (OneWaitTest) tells the two apart by their calls.
+# WNOHANG or lets sd-bus wait on its own. The one exception is the signal
+# handlers' restore, which can wait on nothing else: its bounded wait for
+# room (WriteAll in src/terminal/terminal_io.cpp, with poll), called only by
+# the restore routine (src/terminal/signal_state.cpp) and never reached by a
+# terminal that reads what it is sent. The program's own frames wait for
+# room in the loop. The end-to-end test that runs the program under strace
+# (OneWaitTest) tells the two apart by their calls.
 # Usage: one_wait_test.sh SOURCE_DIR
 set -uo pipefail
 src=$1/src
 failures=0
 
-# offenders PATTERN ALLOWED_FILE: the code lines of src/ that match, outside
-# the file allowed (comments left out).
+# offenders PATTERN ALLOWED_FILE...: the code lines of src/ that match,
+# outside the files allowed (comments left out).
 offenders() {
-  grep -rnE --include='*.cpp' --include='*.h' "$1" "$src" |
-    grep -vE '^[^:]+:[0-9]+:\s*//' |
-    { if [ -n "$2" ]; then grep -v "^$src/$2:"; else cat; fi; }
+  local pattern=$1
+  shift
+  local found
+  found=$(grep -rnE --include='*.cpp' --include='*.h' "$pattern" "$src" |
+    grep -vE '^[^:]+:[0-9]+:\s*//')
+  for allowed in "$@"; do
+    [ -n "$allowed" ] && found=$(grep -v "^$src/$allowed:" <<<"$found")
+  done
+  [ -z "$found" ] || echo "$found"
 }
 
 refuse() {
@@ -33,6 +41,8 @@ refuse() {
 refuse "a sleep" "$(offenders '\b(nanosleep|clock_nanosleep|usleep|sleep|sleep_for|sleep_until)\s*\(' '')"
 refuse "a ppoll outside the loop" "$(offenders '\bppoll\s*\(' loop/event_loop.cpp)"
 refuse "a poll outside the bounded write" "$(offenders '(::|\s)poll\s*\(' terminal/terminal_io.cpp)"
+refuse "the bounded write outside the signal handlers' restore" \
+  "$(offenders '\bWriteAll\s*\(' terminal/terminal_io.cpp terminal/terminal_io.h terminal/signal_state.cpp)"
 refuse "a select or an epoll wait" "$(offenders '\b(select|pselect|epoll_wait|epoll_pwait)\s*\(' '')"
 refuse "a wait for a child that blocks" \
   "$(offenders '\b(waitpid|waitid|wait3|wait4|wait)\s*\(' '' | grep -v 'WNOHANG')"

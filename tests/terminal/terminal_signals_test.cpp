@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -26,6 +27,15 @@ namespace {
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 using namespace testing;
+
+// Fills what the terminal holds behind the platform's back, as a terminal
+// that has stopped reading leaves it: it takes no more bytes. The descriptor
+// shares the platform's flags, so the write does not block.
+void FillTerminal(int fd) {
+  const std::string bytes(4096, 'x');
+  while (write(fd, bytes.data(), bytes.size()) > 0) {
+  }
+}
 
 // Signals from outside while the platform holds the terminal: each leaves the
 // terminal as it was, and ends, stops or goes on as the signal means.
@@ -109,6 +119,30 @@ TEST_F(TerminalSignalsTest, ARestoreBehindFramesTheTerminalDoesNotReadGetsThroug
   EXPECT_LT(Clock::now() - start, milliseconds(2500));
   EXPECT_TRUE(EndsWith(Drawn(), kRestoreScreen));
   EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
+}
+
+// A frame the terminal has no room for waits in the loop, not in a wait of
+// its own: what else the loop serves goes on meanwhile, and a stop waits
+// until the frame is out or thrown away, so that its restore does not cut
+// into the middle of an escape sequence.
+TEST_F(TerminalSignalsTest, AFrameWaitingForRoomWaitsInTheLoopWithTheSignalsHeld) {
+  Terminal& platform = Open();
+  FillTerminal(terminal_);
+  const auto start = Clock::now();
+  std::optional<Clock::duration> served;
+  bool signal_held = false;
+  const auto tick = loop_.At(start + milliseconds(100), [&] {
+    served = Clock::now() - start;
+    raise(SIGWINCH);
+    sigset_t pending;
+    sigpending(&pending);
+    signal_held = sigismember(&pending, SIGWINCH) == 1;
+  });
+  platform.Present(Frame('A'), {1, 1, false});
+  platform.Present(Frame('B'), {1, 1, false});  // waits for the first
+  ASSERT_TRUE(served) << "the loop was not served while the frame waited";
+  EXPECT_LT(*served, milliseconds(500));
+  EXPECT_TRUE(signal_held) << "a signal got through a queued frame";
 }
 
 TEST_F(TerminalSignalsTest, AStopTheKernelDropsTakesTheTerminalBackAtOnce) {
@@ -274,12 +308,10 @@ TEST_F(TerminalSignalsTest, ARequestToEndDuringAStopWaitsForTheRestore) {
       const rlimit no_core{0, 0};
       setrlimit(RLIMIT_CORE, &no_core);
       Terminal& platform = Open();
-      // Frames until the terminal has stopped taking them.
-      for (char ch = 'A';; ch = ch == 'A' ? 'B' : 'A') {
-        const auto start = Clock::now();
-        platform.Present(Frame(ch), {1, 1, false});
-        if (Clock::now() - start > milliseconds(500)) break;
-      }
+      platform.Present(Frame('A'), {1, 1, false});
+      // Not with frames of the platform's own: one waiting for room holds
+      // the signals back until it is out or thrown away.
+      FillTerminal(terminal_);
       (void)!write(stalled[1], "s", 1);
       raise(SIGTSTP);  // its restore now waits for room
       platform.NextEvent(milliseconds(0));
