@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "platform/clock_setting.h"
@@ -15,13 +16,17 @@ struct TimeOfDay {
   friend bool operator==(const TimeOfDay&, const TimeOfDay&) = default;
 };
 
-// The host's clock: the time of day, and time passing.
+// The host's clock: the time of day, time passing, and the turn of its
+// second.
 class Clock {
  public:
   virtual ~Clock() = default;
   virtual TimeOfDay LocalTime() = 0;
   // Lets the time given pass; the host goes on serving its screen meanwhile.
   virtual void Sleep(int milliseconds) = 0;
+  // Runs tick as each second of the clock turns, whatever the program waits
+  // on then, until another tick, or an empty one, is set.
+  virtual void SetSecondTick(std::function<void()> tick) = 0;
 };
 
 // A request to set the clock, pending until the host has the system's

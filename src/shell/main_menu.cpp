@@ -45,10 +45,25 @@ void Dispatch(std::uint16_t code, toolkit::Toolkit& toolkit, const platform::Hos
   }
 }
 
+// The title-bar clock goes with the menu, however the menu is left: its
+// tick must not outlive the screen it writes on.
+class TitleBarClockShown {
+ public:
+  TitleBarClockShown(toolkit::Toolkit& toolkit, platform::Clock& clock) : toolkit_(toolkit) {
+    toolkit.SetIdleHook([&toolkit, &clock] { timectl::TitleBarClock(toolkit, clock); });
+  }
+  ~TitleBarClockShown() { toolkit_.SetIdleHook(nullptr); }
+  TitleBarClockShown(const TitleBarClockShown&) = delete;
+  TitleBarClockShown& operator=(const TitleBarClockShown&) = delete;
+
+ private:
+  toolkit::Toolkit& toolkit_;
+};
+
 }  // namespace
 
 void MainMenu(toolkit::Toolkit& toolkit, const platform::Host& host, ProgramFlags& flags) {
-  toolkit.SetIdleHook([&toolkit, &clock = host.clock] { timectl::TitleBarClock(toolkit, clock); });
+  const TitleBarClockShown clock_shown(toolkit, host.clock);
   toolkit::MenuWindow menu(toolkit);
   AddMainMenuLines(menu);
   menu.SetMenuPosition(0, 4);
@@ -61,7 +76,6 @@ void MainMenu(toolkit::Toolkit& toolkit, const platform::Host& host, ProgramFlag
     Dispatch(menu.ChooseItem(), toolkit, host, flags);
   } while (!flags.quit_requested);
   menu.DestroyMenu();
-  toolkit.SetIdleHook(nullptr);
 }
 
 }  // namespace ostravander::shell

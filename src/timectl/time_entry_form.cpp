@@ -105,20 +105,21 @@ class WaitingHint {
   std::vector<platform::Cell> saved_;
 };
 
-// The request is pending in the host while the form waits on it a second
-// at a time, keeping the screen alive: the title-bar clock goes on. What is
-// typed meanwhile is thrown away, as it cannot answer what is not shown yet.
+// The request is pending in the host while the form waits on it; the
+// title-bar clock goes on with the second's tick meanwhile. What is typed
+// meanwhile is thrown away, as it cannot answer what is not shown yet.
 platform::ClockSetResult SetClockWaiting(toolkit::Toolkit& toolkit,
                                          platform::ClockSetter& clock_setter,
                                          const platform::TimeOfDay& time) {
+  constexpr std::chrono::hours kUntilAnswered{24};
   WaitingHint hint(toolkit);
   const std::unique_ptr<platform::ClockRequest> request = clock_setter.StartSetting(time);
-  while (!request->Done()) {
-    request->Wait(toolkit.TimeToNextSecond());
-    if (request->Done()) break;
+  request->Wait(toolkit.TimeToNextSecond());
+  if (!request->Done()) {
     hint.Show();
-    toolkit.KeepScreenAlive();
+    toolkit.Present();
   }
+  while (!request->Done()) request->Wait(kUntilAnswered);
   toolkit.DrainInput();
   return request->Result();
 }

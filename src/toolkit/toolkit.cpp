@@ -7,7 +7,22 @@ namespace ostravander::toolkit {
 namespace {
 // Wake a little after the second turns, so the clock reads the new second.
 constexpr int kWakeMarginMs = 2;
+// The key wait's sleep: the second's tick needs no wake-up of its own.
+constexpr std::chrono::hours kUntilAnEvent{24};
 }  // namespace
+
+Toolkit::~Toolkit() {
+  if (idle_hook_) clock_.SetSecondTick(nullptr);
+}
+
+void Toolkit::SetIdleHook(IdleHook hook) {
+  idle_hook_ = std::move(hook);
+  if (idle_hook_) {
+    clock_.SetSecondTick([this] { KeepScreenAlive(); });
+  } else {
+    clock_.SetSecondTick(nullptr);
+  }
+}
 
 void Toolkit::Present() { display_.Present(screen_.Cells(), screen_.Cursor()); }
 
@@ -29,7 +44,7 @@ void Toolkit::KeepScreenAlive() {
 InputEvent Toolkit::WaitForEvent() {
   for (;;) {
     KeepScreenAlive();
-    if (auto event = input_.NextEvent(TimeToNextSecond())) return Accept(*event);
+    if (auto event = input_.NextEvent(kUntilAnEvent)) return Accept(*event);
   }
 }
 

@@ -26,26 +26,29 @@ class Toolkit {
   Toolkit(platform::Display& display, platform::Input& input, platform::Clock& clock,
           platform::Sound& sound)
       : display_(display), input_(input), clock_(clock), sound_(sound) {}
+  ~Toolkit();
   Toolkit(const Toolkit&) = delete;
   Toolkit& operator=(const Toolkit&) = delete;
 
   Screen& screen() { return screen_; }
   ColourScheme& Colours() { return colours_; }
 
-  // An empty hook puts the toolkit's default, which does nothing, back.
-  void SetIdleHook(IdleHook hook) { idle_hook_ = std::move(hook); }
+  // The hook runs at each key wait and, while it is set, as each second of
+  // the clock turns, whatever the program waits on then; the screen is shown
+  // after it. An empty hook puts the toolkit's default, which does nothing,
+  // back.
+  void SetIdleHook(IdleHook hook);
 
   // Whether the display shows box-drawing characters as lines.
   bool ShowsLineDrawing() const { return display_.ShowsLineDrawing(); }
 
   // Shows the screen as it stands now.
   void Present();
-  // What the key wait does while no key comes: the idle hook, then the
-  // screen shown. For waits of the host's own that take no keys.
+  // What the key wait does before it sleeps, and each turn of the second:
+  // the idle hook, then the screen shown.
   void KeepScreenAlive();
   // The key wait: calls the idle hook, shows the screen and sleeps until an
-  // event arrives or the clock's second turns, then calls the hook again.
-  // Ctrl-Break raises BreakRequested.
+  // event arrives. Ctrl-Break raises BreakRequested.
   InputEvent WaitForEvent();
 
   // Where windows may be moved or zoomed to: the whole screen unless the
@@ -59,8 +62,7 @@ class Toolkit {
   void Pause(int milliseconds) { clock_.Sleep(milliseconds); }
   // Throws away what was typed and clicked so far (a Ctrl-Break is kept).
   void DrainInput() { input_.DrainInput(); }
-  // How long until a little after the clock's second turns: what the key
-  // wait waits at most, and any wait that keeps the screen alive.
+  // How long until a little after the clock's second turns.
   std::chrono::milliseconds TimeToNextSecond();
 
   // Screen memory: the cells that windows save beneath them. Claiming more

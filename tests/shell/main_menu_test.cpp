@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/glyphs.h"
 #include "shell/program_flags.h"
 #include "shell/screen_frame.h"
 #include "support/cp437_text.h"
 #include "support/harness.h"
 #include "support/program_screens.h"
+#include "toolkit/toolkit_failure.h"
 
 namespace ostravander::shell {
 namespace {
@@ -131,6 +134,16 @@ TEST_F(MainMenuTest, ExitRemovesTheMenuAndStopsTheClock) {
   h.host.Advance(std::chrono::seconds(5));
   h.toolkit.Present();
   EXPECT_TRUE(SameScreen(after, h.Shown())) << "the clock must stop with the menu";
+}
+
+// Left by a break, the menu takes its clock's tick with it: the screen is
+// not drawn again once the program is on its way out.
+TEST_F(MainMenuTest, ABreakOutOfTheMenuStopsTheClockToo) {
+  h.host.Event(InputEvent::Break());
+  EXPECT_THROW(MainMenu(h.toolkit, h.host.Roles(), flags), toolkit::BreakRequested);
+  const int presented = h.host.PresentCount();
+  h.host.Advance(std::chrono::seconds(5));
+  EXPECT_EQ(h.host.PresentCount(), presented);
 }
 
 // Each screen the menu calls lays one window over it and takes it away again,

@@ -91,7 +91,7 @@ std::optional<InputEvent> HeadlessPlatform::NextEvent(std::chrono::milliseconds 
       continue;
     }
     // A wait for the clock: it passes in slices no longer than the timeout,
-    // each slice ending the key wait's sleep as the real clock would.
+    // each slice ending the wait's sleep as the real clock would.
     auto& advance = std::get<ClockAdvance>(step);
     const auto slice = std::min(advance.remaining, std::max(timeout, std::chrono::milliseconds(1)));
     Advance(slice);
@@ -108,6 +108,15 @@ void HeadlessPlatform::SetTime(const TimeOfDay& time) {
 }
 
 void HeadlessPlatform::Advance(std::chrono::milliseconds duration) {
+  constexpr std::chrono::milliseconds kSecond = std::chrono::seconds(1);
+  for (;;) {
+    const auto to_turn = kSecond - now_ % kSecond;
+    if (!second_tick_ || duration < to_turn) break;
+    now_ = (now_ + to_turn) % kDay;
+    duration -= to_turn;
+    const std::function<void()> tick = second_tick_;
+    tick();
+  }
   now_ = (now_ + duration) % kDay;
 }
 

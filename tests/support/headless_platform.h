@@ -86,7 +86,8 @@ class HeadlessPlatform : public Display,
   // A display like a terminal with no line-drawing glyphs.
   void LoseLineDrawing() { shows_line_drawing_ = false; }
 
-  // The clock.
+  // The clock. Advancing it runs the second's tick at each turn it passes;
+  // setting it does not.
   void SetTime(const TimeOfDay& time);
   void Advance(std::chrono::milliseconds duration);
   // Every request to set the clock ends with this outcome, the clock unchanged; message
@@ -138,6 +139,9 @@ class HeadlessPlatform : public Display,
   std::uint32_t FreeExpandedMemoryKb() override;
   void Tone(int frequency_hz, int duration_ms) override;
   void Sleep(int milliseconds) override;
+  // Runs at each turn of the second as the clock is advanced, whatever
+  // advances it.
+  void SetSecondTick(std::function<void()> tick) override { second_tick_ = std::move(tick); }
   void RestoreConsole() override { ++restore_count_; }
   void WriteErrorLine(std::string_view text) override;
 
@@ -163,6 +167,7 @@ class HeadlessPlatform : public Display,
   int present_count_ = 0;
   bool shows_line_drawing_ = true;
   std::chrono::milliseconds now_{0};  // since local midnight
+  std::function<void()> second_tick_;
   std::optional<ClockSetResult> refusal_;
   int setting_seconds_ = 0;
   std::vector<TimeOfDay> clock_settings_;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/backdrop.h"
 #include "support/harness.h"
 #include "toolkit/window.h"
@@ -37,6 +40,23 @@ TEST(TitleBarClockTest, WritesTwelveCellsAtColumn67WhateverWindowIsOpen) {
     expected.Text(67, 1, c.shown, Attribute(kBlack, kLightGrey));
     EXPECT_TRUE(testing::SameScreen(expected, h.Shown())) << c.shown;
   }
+}
+
+// As the idle hook, the clock goes on in a wait that takes no keys (here an
+// animation's pause), each second shown as it turns, and stops with the hook.
+TEST(TitleBarClockTest, AsTheIdleHookItTicksInAWaitThatIsNoKeyWait) {
+  testing::Harness h;
+  testing::DrawBackdrop(h.toolkit);
+  h.host.SetTime({11, 59, 58, 50});
+  h.toolkit.SetIdleHook([&h] { TitleBarClock(h.toolkit, h.host); });
+  std::vector<std::string> shown;
+  h.host.OnEachPresent([&] { shown.push_back(h.host.RowText(1, 67, 78)); });
+  h.toolkit.Pause(2000);
+  EXPECT_EQ(shown, (std::vector<std::string>{"11:59:59 a.m", "12:00:00 p.m"}));
+
+  h.toolkit.SetIdleHook(nullptr);
+  h.toolkit.Pause(2000);
+  EXPECT_EQ(shown.size(), 2U) << "the clock must stop with the hook";
 }
 
 }  // namespace
