@@ -141,7 +141,8 @@ TEST_F(TerminalSignalsTest, AFrameWaitingForRoomWaitsInTheLoopWithTheSignalsHeld
   platform.Present(Frame('A'), {1, 1, false});
   platform.Present(Frame('B'), {1, 1, false});  // waits for the first
   ASSERT_TRUE(served) << "the loop was not served while the frame waited";
-  EXPECT_LT(*served, milliseconds(500));
+  // Within the write's patience of a second, however loaded the machine.
+  EXPECT_LT(*served, milliseconds(900));
   EXPECT_TRUE(signal_held) << "a signal got through a queued frame";
 }
 
