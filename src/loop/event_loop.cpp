@@ -53,14 +53,6 @@ void EventLoop::Registration::SetEvents(short events) {
   }
 }
 
-void EventLoop::Registration::SetDeadline(Clock::time_point when) {
-  if (loop_ == nullptr) return;
-  if (const auto found = loop_->entries_.find(id_); found != loop_->entries_.end()) {
-    found->second.timed = true;
-    found->second.when = when;
-  }
-}
-
 EventLoop::EventLoop() {
   int wake[2];
   if (::pipe2(wake, O_NONBLOCK | O_CLOEXEC) == 0) {

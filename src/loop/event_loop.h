@@ -34,8 +34,6 @@ class EventLoop {
 
     // A descriptor's events: none leaves it unwatched for now.
     void SetEvents(short events);
-    // A deadline's time.
-    void SetDeadline(Clock::time_point when);
     bool Registered() const { return loop_ != nullptr; }
 
    private:
