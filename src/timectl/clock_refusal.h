@@ -16,10 +16,4 @@ std::vector<std::string> RefusalLines(const platform::ClockSetResult& result);
 // control characters (line ends among them) as blanks.
 std::string RefusalReason(const platform::ClockSetResult& result);
 
-// A text wrapped at blanks into lines of at most width characters, a word
-// longer than a line cut where the line ends; at most max_lines of them, the
-// last cut short where the text runs on.
-std::vector<std::string> WrapAtBlanks(std::string_view text, std::size_t width,
-                                      std::size_t max_lines);
-
 }  // namespace ostravander::timectl
