@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <span>
 
 #include "terminal/cp437.h"
 
@@ -87,20 +88,30 @@ void AddRgb(SgrParameters& sgr, int selector, int pc_colour) {
   for (int parameter : {selector, 2, colour.red, colour.green, colour.blue}) sgr.Add(parameter);
 }
 
-// The 256-colour palette as xterm defines it, which the other emulators
-// follow: a 6x6x6 cube from 16 on, then 24 greys from 232 on.
-constexpr int kFirstCubeColour = 16;
-constexpr int kFirstGrey = 232;
-constexpr int kPaletteSize = 256;
+// A palette of numbered colours beyond the terminal's own sixteen: a cube
+// of every mix of its levels from 16 on, red slowest, then a ramp of greys.
+struct IndexedPalette {
+  std::span<const int> cube_levels;
+  std::span<const int> greys;
+};
 
-constexpr Rgb PaletteColour(int index) {
-  if (index >= kFirstGrey) {
-    const int level = 8 + (index - kFirstGrey) * 10;
-    return {level, level, level};
-  }
+constexpr int kFirstCubeColour = 16;
+
+constexpr int PaletteSize(const IndexedPalette& palette) {
+  const auto levels = static_cast<int>(palette.cube_levels.size());
+  return kFirstCubeColour + levels * levels * levels + static_cast<int>(palette.greys.size());
+}
+
+constexpr Rgb PaletteColour(const IndexedPalette& palette, int index) {
+  const auto levels = static_cast<int>(palette.cube_levels.size());
   const int cube = index - kFirstCubeColour;
-  const auto level = [](int step) { return step == 0 ? 0 : 55 + step * 40; };
-  return {level(cube / 36), level(cube / 6 % 6), level(cube % 6)};
+  const int first_grey = levels * levels * levels;
+  if (cube >= first_grey) {
+    const int grey = palette.greys[static_cast<std::size_t>(cube - first_grey)];
+    return {grey, grey, grey};
+  }
+  const auto level = [&](int step) { return palette.cube_levels[static_cast<std::size_t>(step)]; };
+  return {level(cube / (levels * levels)), level(cube / levels % levels), level(cube % levels)};
 }
 
 constexpr int DistanceSquared(const Rgb& a, const Rgb& b) {
@@ -110,25 +121,42 @@ constexpr int DistanceSquared(const Rgb& a, const Rgb& b) {
   return red * red + green * green + blue * blue;
 }
 
-constexpr std::array<int, 16> kNearest256 = [] {
+// The entry nearest to each PC colour, the first of equally near ones.
+constexpr std::array<int, 16> NearestEntries(const IndexedPalette& palette) {
   std::array<int, 16> nearest{};
   for (std::size_t pc = 0; pc < nearest.size(); ++pc) {
     int best = kFirstCubeColour;
-    for (int index = kFirstCubeColour; index < kPaletteSize; ++index) {
-      if (DistanceSquared(PaletteColour(index), kPcPalette[pc]) <
-          DistanceSquared(PaletteColour(best), kPcPalette[pc])) {
+    for (int index = kFirstCubeColour; index < PaletteSize(palette); ++index) {
+      if (DistanceSquared(PaletteColour(palette, index), kPcPalette[pc]) <
+          DistanceSquared(PaletteColour(palette, best), kPcPalette[pc])) {
         best = index;
       }
     }
     nearest[pc] = best;
   }
   return nearest;
-}();
+}
 
-void Add256(SgrParameters& sgr, int selector, int pc_colour) {
+// The 256-colour palette as xterm defines it, which the other emulators
+// follow: a 6x6x6 cube, then 24 greys from 8 in steps of 10.
+constexpr std::array<int, 6> k256CubeLevels = {0, 95, 135, 175, 215, 255};
+constexpr std::array<int, 24> k256Greys = [] {
+  std::array<int, 24> greys{};
+  for (std::size_t step = 0; step < greys.size(); ++step) greys[step] = 8 + 10 * static_cast<int>(step);
+  return greys;
+}();
+constexpr std::array<int, 16> kNearest256 = NearestEntries({k256CubeLevels, k256Greys});
+
+// The 88-colour palette of rxvt-unicode and of xterm built for 88 colours:
+// a 4x4x4 cube, then 8 greys.
+constexpr std::array<int, 4> k88CubeLevels = {0x00, 0x8B, 0xCD, 0xFF};
+constexpr std::array<int, 8> k88Greys = {0x2E, 0x5C, 0x73, 0x8B, 0xA2, 0xB9, 0xD0, 0xE7};
+constexpr std::array<int, 16> kNearest88 = NearestEntries({k88CubeLevels, k88Greys});
+
+void AddIndexed(SgrParameters& sgr, int selector, int index) {
   sgr.Add(selector);
   sgr.Add(5);
-  sgr.Add(Nearest256Colour(pc_colour));
+  sgr.Add(index);
 }
 
 // How a monochrome terminal draws an attribute, in the bits of an attribute.
@@ -160,8 +188,12 @@ void AddLookChange(SgrParameters& sgr, ColourDepth depth, std::optional<std::uin
       if (changed & 0xF0) AddRgb(sgr, kExtendedBackground, bg);
       return;
     case ColourDepth::k256:
-      if (changed & 0x0F) Add256(sgr, kExtendedForeground, fg);
-      if (changed & 0xF0) Add256(sgr, kExtendedBackground, bg);
+      if (changed & 0x0F) AddIndexed(sgr, kExtendedForeground, Nearest256Colour(fg));
+      if (changed & 0xF0) AddIndexed(sgr, kExtendedBackground, Nearest256Colour(bg));
+      return;
+    case ColourDepth::k88:
+      if (changed & 0x0F) AddIndexed(sgr, kExtendedForeground, Nearest88Colour(fg));
+      if (changed & 0xF0) AddIndexed(sgr, kExtendedBackground, Nearest88Colour(bg));
       return;
     case ColourDepth::k16:
       if (changed & 0x0F) sgr.Add(((fg & 8) ? 90 : 30) + AnsiColour(fg));
@@ -194,6 +226,10 @@ int Nearest256Colour(int pc_colour) {
   return kNearest256[static_cast<std::size_t>(pc_colour & 0x0F)];
 }
 
+int Nearest88Colour(int pc_colour) {
+  return kNearest88[static_cast<std::size_t>(pc_colour & 0x0F)];
+}
+
 std::string ForegroundSgr(int pc_colour, ColourDepth depth) {
   const bool bright = (pc_colour & 8) != 0;
   std::string out;
@@ -205,7 +241,10 @@ std::string ForegroundSgr(int pc_colour, ColourDepth depth) {
     SgrParameters sgr(out);
     switch (depth) {
       case ColourDepth::kTrueColour: AddRgb(sgr, kExtendedForeground, pc_colour); break;
-      case ColourDepth::k256: Add256(sgr, kExtendedForeground, pc_colour); break;
+      case ColourDepth::k256:
+        AddIndexed(sgr, kExtendedForeground, Nearest256Colour(pc_colour));
+        break;
+      case ColourDepth::k88: AddIndexed(sgr, kExtendedForeground, Nearest88Colour(pc_colour)); break;
       case ColourDepth::k16: sgr.Add((bright ? 90 : 30) + AnsiColour(pc_colour)); break;
       case ColourDepth::k8:
         if (bright) sgr.Add(1);
@@ -311,6 +350,7 @@ std::uint8_t ScreenRenderer::Drawable(Attr attr) const {
     case ColourDepth::kMonochrome: return MonochromeLook(byte);
     case ColourDepth::kTrueColour:
     case ColourDepth::k256:
+    case ColourDepth::k88:
     case ColourDepth::k16: break;
   }
   return byte;

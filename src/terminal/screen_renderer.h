@@ -14,6 +14,7 @@ namespace ostravander::terminal {
 enum class ColourDepth {
   kTrueColour,  // the PC's own sixteen colours, exactly, through SGR 38;2 and 48;2
   k256,         // the nearest of the 256-colour palette's cube and greys, through 38;5 and 48;5
+  k88,          // the nearest of the 88-colour palette's cube and greys, the same way
   k16,          // bright colours through the aixterm codes 90-97 and 100-107
   k8,           // bright foregrounds drawn bold, bright backgrounds drawn normal
   // No colours: a light background (light grey and above) in reverse video,
@@ -31,6 +32,8 @@ constexpr int AnsiColour(int pc_colour) {
 // colour cube (16 to 231) and grey ramp (232 to 255); not from 0 to 15,
 // which are the terminal's own sixteen and may be far from the PC's.
 int Nearest256Colour(int pc_colour);
+// The same from the 88-colour palette's cube (16 to 79) and greys (80 to 87).
+int Nearest88Colour(int pc_colour);
 
 // The SGR sequence that sets a PC foreground colour 0 to 15 and nothing else;
 // without colours, bold for a bright one and nothing for the rest.

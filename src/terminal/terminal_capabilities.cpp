@@ -15,6 +15,7 @@ namespace ostravander::terminal {
 namespace {
 
 constexpr std::string_view kAsciiCodeset = "ANSI_X3.4-1968";
+constexpr int kEightyEightColours = 88;
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
@@ -55,7 +56,9 @@ bool IsEightColourConsole(std::string_view term) {
 // use. With 8 colours the bright foregrounds come out through bold, which all
 // of them draw bright. Those 16 are the terminal's own palette, though, often
 // far from the PC's; where it takes 256 colours or 24-bit ones the PC's own
-// are drawn. COLORTERM is set by emulators that take 24-bit colours; a
+// are drawn, and the nearest of the 88 where terminfo gives exactly that
+// many (rxvt-unicode, xterm built for 88), whose numbering no other count
+// implies. COLORTERM is set by emulators that take 24-bit colours; a
 // console that TERM names as one of fewer colours is believed over it, since
 // COLORTERM is passed on to programs that run elsewhere (over ssh, under su)
 // as well.
@@ -70,6 +73,7 @@ ColourDepth ColourDepthFor(std::string_view term, std::string_view colorterm,
       (EqualsIgnoringCase(colorterm, "truecolor") || EqualsIgnoringCase(colorterm, "24bit"));
   if (terminfo.direct || colorterm_says_24_bit) return ColourDepth::kTrueColour;
   if (terminfo.count >= 256) return ColourDepth::k256;
+  if (terminfo.count == kEightyEightColours) return ColourDepth::k88;
   return ColourDepth::k16;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "terminal/terminal_capabilities.h"
 #include "terminal/terminfo_entry.h"
 
 #include "platform/glyphs.h"
@@ -296,6 +297,64 @@ TEST(ScreenRendererColourTest, The256ColourPathTakesTheNearestOfTheCubeAndTheGre
   ScreenRenderer renderer(ColourDepth::k256, TextEncoding::kUtf8);
   EXPECT_NE(renderer.Render(Blank(Attribute(kWhite, kBlue)), kHidden).find("\x1b[38;5;231;48;5;19m"), std::string::npos);
   EXPECT_EQ(ForegroundSgr(14, ColourDepth::k256), "\x1b[38;5;227m");
+}
+
+// The 88-colour palette: a 4x4x4 cube of 0, 139, 205 and 255 from 16 on,
+// then greys from 80. The PC's 85 and 170 both come out as the cube's 139;
+// its greys as the ramp's 92 and 162; brown as the cube's dark yellow.
+TEST(ScreenRendererColourTest, The88ColourPathTakesTheNearestOfItsCubeAndGreys) {
+  const int expected[16] = {16, 17, 20, 21, 32, 33, 36, 84, 81, 39, 45, 47, 69, 71, 77, 79};
+  for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(Nearest88Colour(pc), expected[pc]) << "PC colour " << pc;
+  ScreenRenderer renderer(ColourDepth::k88, TextEncoding::kUtf8);
+  const std::string light_blue_on_blue = "\x1b[0m\x1b[2J\x1b[?25l\x1b[H\x1b[38;5;39;48;5;17m ";
+  EXPECT_BYTES(renderer.Render(Blank(Attribute(kLightBlue, kBlue)), kHidden)
+                   .substr(0, light_blue_on_blue.size()),
+               light_blue_on_blue);
+  EXPECT_EQ(ForegroundSgr(14, ColourDepth::k88), "\x1b[38;5;77m");
+  EXPECT_EQ(ForegroundSgr(7, ColourDepth::k88), "\x1b[38;5;84m");
+}
+
+// Under rxvt-unicode's terminfo entry (colors#88) a frame in every attribute,
+// and one where each cell changes only its foreground or its background,
+// select colours only from the 88 palette and never the terminal's own
+// sixteen: every SGR is a reset or 38;5;n or 48;5;n with n from 16 to 87.
+TEST(ScreenRendererColourTest, Rxvt88ColourEntryGetsOnlyCodesOfItsPalette) {
+  const TerminfoEntry entry = testing::SystemTerminfoEntry("rxvt-unicode");
+  ASSERT_TRUE(entry.known);
+  const ColourDepth depth =
+      ColourDepthFor("rxvt-unicode", "", {entry.colour_count, entry.direct_colour});
+  ASSERT_EQ(depth, ColourDepth::k88);
+  ScreenRenderer renderer(depth, TextEncoding::kUtf8);
+  ScreenCells every_attribute;
+  ScreenCells one_part_changes;
+  for (std::size_t i = 0; i < every_attribute.size(); ++i) {
+    const auto attr = static_cast<std::uint8_t>(i % 256);
+    every_attribute[i] = Cell{'x', Attr::FromByte(attr)};
+    const auto step = static_cast<std::uint8_t>(i / 2 % 16);
+    one_part_changes[i] =
+        Cell{'y', Attr::FromByte(static_cast<std::uint8_t>(i % 2 == 0 ? step : step << 4))};
+  }
+  const std::regex sgr("\x1b\\[([0-9;]*)m");
+  for (const ScreenCells* frame : {&every_attribute, &one_part_changes}) {
+    const std::string bytes = renderer.Render(*frame, kHidden);
+    int selections = 0;
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), sgr);
+         it != std::sregex_iterator(); ++it) {
+      std::vector<int> p;
+      std::stringstream parameters((*it)[1].str());
+      for (std::string number; std::getline(parameters, number, ';');) p.push_back(std::stoi(number));
+      for (std::size_t i = 0; i < p.size(); ++i) {
+        if (p[i] == 0 && p.size() == 1) continue;
+        ASSERT_TRUE((p[i] == 38 || p[i] == 48) && i + 2 < p.size() && p[i + 1] == 5)
+            << Visible((*it)[0].str());
+        EXPECT_GE(p[i + 2], 16) << Visible((*it)[0].str());
+        EXPECT_LT(p[i + 2], 88) << Visible((*it)[0].str());
+        i += 2;
+        ++selections;
+      }
+    }
+    EXPECT_GT(selections, 100) << "the frame changed its colours cell by cell";
+  }
 }
 
 class TrueColourRendererTest : public ScreenRendererTest {

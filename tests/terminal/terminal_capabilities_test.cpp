@@ -61,7 +61,7 @@ TEST(TerminalCapabilitiesTest, ColourDepthByTermNameAndColorterm) {
 }
 
 // The palette of 16 is the terminal's own; 256 colours or 24-bit ones, where
-// terminfo gives them, draw the PC's.
+// terminfo gives them, draw the PC's, and 88 the nearest of that palette.
 TEST(TerminalCapabilitiesTest, ColourDepthByTerminfoColours) {
   const TerminfoColours k256Colours{256, false};
   const struct {
@@ -74,7 +74,13 @@ TEST(TerminalCapabilitiesTest, ColourDepthByTerminfoColours) {
       {"rxvt-unicode-256color", "", k256Colours, ColourDepth::k256},
       {"screen-256color", "", k256Colours, ColourDepth::k256},
       {"screen-256color", "truecolor", k256Colours, ColourDepth::k256},
-      {"xterm-88color", "", {88, false}, ColourDepth::k16},
+      // Exactly 88: that palette's cube and greys; 24-bit still wins.
+      {"rxvt-unicode", "", {88, false}, ColourDepth::k88},
+      {"xterm-88color", "", {88, false}, ColourDepth::k88},
+      {"rxvt-unicode", "truecolor", {88, false}, ColourDepth::kTrueColour},
+      {"rxvt-unicode", "", {88, true}, ColourDepth::kTrueColour},
+      {"screen", "truecolor", {88, false}, ColourDepth::k88},
+      {"xterm-16color", "", {16, false}, ColourDepth::k16},
       {"xterm", "", {8, false}, ColourDepth::k16},
       {"xterm-256color", "truecolor", k256Colours, ColourDepth::kTrueColour},
       {"xterm-direct", "", {0x1000000, true}, ColourDepth::kTrueColour},
@@ -84,6 +90,8 @@ TEST(TerminalCapabilitiesTest, ColourDepthByTerminfoColours) {
       {"linux", "", k256Colours, ColourDepth::k8},
       {"linux", "", {8, true}, ColourDepth::k8},
       {"vt220", "", k256Colours, ColourDepth::kMonochrome},
+      {"linux", "", {88, false}, ColourDepth::k8},
+      {"vt220", "", {88, false}, ColourDepth::kMonochrome},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ColourDepthFor(c.term, c.colorterm, c.terminfo), c.depth)
@@ -103,6 +111,7 @@ TEST(TerminalCapabilitiesTest, DrivesTerminalsWithAnsiCursorMovesAndThoseTerminf
   } cases[] = {
       {"xterm-256color", true, 256, true},
       {"screen-256color", true, 256, true},
+      {"rxvt-unicode", true, 88, true},
       {"xterm", true, 8, true},
       {"linux", true, 8, true},
       {"vt100", true, 0, true},  // its cup has padding
