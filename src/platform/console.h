@@ -7,9 +7,9 @@
 
 namespace ostravander::platform {
 
-// Colour of a line written to standard output: a PC foreground colour on the
-// terminal's own background, or the terminal's own colours.
-using ConsoleColour = std::optional<PcColour>;
+// Colours of a line written to standard output: a PC attribute, behind and
+// in the text alone, or the terminal's own colours.
+using ConsoleColour = std::optional<Attr>;
 
 // The plain console the program starts and ends on: standard output, and
 // standard error for what the user must still be told.

@@ -18,8 +18,13 @@ namespace {
 constexpr std::uint32_t kMotorWaitTicks = platform::TicksIn(std::chrono::seconds(5));
 constexpr std::uint8_t kMotorBits = 0x0F;
 constexpr int kMotorPollMs = 10;
-constexpr platform::PcColour kYellow = platform::PcColour::kYellow;
-constexpr platform::PcColour kLightGrey = platform::PcColour::kLightGrey;
+// On the PC's black: the screen the farewell was written on was black, and
+// the PC's yellow on a terminal's own background, where that is light,
+// cannot be read.
+constexpr platform::Attr kYellowOnBlack =
+    platform::Attribute(platform::PcColour::kYellow, platform::PcColour::kBlack);
+constexpr platform::Attr kLightGreyOnBlack =
+    platform::Attribute(platform::PcColour::kLightGrey, platform::PcColour::kBlack);
 
 bool MotorRunning(platform::Machine& machine) {
   return (machine.DisketteMotorStatus() & kMotorBits) != 0;
@@ -28,10 +33,10 @@ bool MotorRunning(platform::Machine& machine) {
 void WriteFarewell(platform::Console& console) {
   console.WriteConsoleLine(std::string("Hey, thanks for using ") + product::kMaker + "'s " +
                                product::kProductName + ", v" + product::kVersion,
-                           kYellow);
+                           kYellowOnBlack);
   console.WriteConsoleLine(std::string("Give us a call at ") + product::kBoardName + " - " +
                                product::kBoardTelephone + " 1200/2400/9600",
-                           kLightGrey);
+                           kLightGreyOnBlack);
   console.WriteConsoleLine("");
 }
 

@@ -215,6 +215,36 @@ void AddLookChange(SgrParameters& sgr, ColourDepth depth, std::optional<std::uin
   }
 }
 
+// The attribute as a terminal of this depth can draw it, as an attribute
+// byte: without the blink bit on 8 colours, as its look without colours.
+std::uint8_t DrawableLook(ColourDepth depth, std::uint8_t byte) {
+  switch (depth) {
+    case ColourDepth::k8: return static_cast<std::uint8_t>(byte & 0x7F);
+    case ColourDepth::kMonochrome: return MonochromeLook(byte);
+    case ColourDepth::kTrueColour:
+    case ColourDepth::k256:
+    case ColourDepth::k88:
+    case ColourDepth::k16: break;
+  }
+  return byte;
+}
+
+// The look of a terminal just after a reset, in the terms of DrawableLook:
+// neither bold nor reverse video, in its own colours, which no attribute
+// names. With 8 colours that is a look whose colours all differ from the
+// attribute's and whose bright bit (bold) is off; with none, the plain look.
+std::optional<std::uint8_t> LookAfterReset(ColourDepth depth, std::uint8_t drawn) {
+  switch (depth) {
+    case ColourDepth::k8: return static_cast<std::uint8_t>((drawn ^ 0x77) & ~kBold);
+    case ColourDepth::kMonochrome: return 0;
+    case ColourDepth::kTrueColour:
+    case ColourDepth::k256:
+    case ColourDepth::k88:
+    case ColourDepth::k16: break;
+  }
+  return std::nullopt;
+}
+
 bool CursorShown(const TextCursor& cursor) {
   return cursor.visible && cursor.col >= 1 && cursor.col <= kScreenColumns && cursor.row >= 1 &&
          cursor.row <= kScreenRows;
@@ -230,28 +260,14 @@ int Nearest88Colour(int pc_colour) {
   return kNearest88[static_cast<std::size_t>(pc_colour & 0x0F)];
 }
 
-std::string ForegroundSgr(int pc_colour, ColourDepth depth) {
-  const bool bright = (pc_colour & 8) != 0;
+std::string AttributeSgr(Attr attr, ColourDepth depth) {
+  const std::uint8_t drawn = DrawableLook(depth, attr.Byte());
+  const std::optional<std::uint8_t> after_reset = LookAfterReset(depth, drawn);
   std::string out;
-  if (depth == ColourDepth::kMonochrome &&
-      (MonochromeLook(static_cast<std::uint8_t>(pc_colour)) & kBold) == 0) {
-    return out;
-  }
+  if (after_reset == drawn) return out;
   {
     SgrParameters sgr(out);
-    switch (depth) {
-      case ColourDepth::kTrueColour: AddRgb(sgr, kExtendedForeground, pc_colour); break;
-      case ColourDepth::k256:
-        AddIndexed(sgr, kExtendedForeground, Nearest256Colour(pc_colour));
-        break;
-      case ColourDepth::k88: AddIndexed(sgr, kExtendedForeground, Nearest88Colour(pc_colour)); break;
-      case ColourDepth::k16: sgr.Add((bright ? 90 : 30) + AnsiColour(pc_colour)); break;
-      case ColourDepth::k8:
-        if (bright) sgr.Add(1);
-        sgr.Add(30 + AnsiColour(pc_colour));
-        break;
-      case ColourDepth::kMonochrome: sgr.Add(1); break;
-    }
+    AddLookChange(sgr, depth, after_reset, drawn);
   }
   return out;
 }
@@ -343,18 +359,7 @@ void ScreenRenderer::MoveTo(Position to) {
   position_ = to;
 }
 
-std::uint8_t ScreenRenderer::Drawable(Attr attr) const {
-  const std::uint8_t byte = attr.Byte();
-  switch (depth_) {
-    case ColourDepth::k8: return static_cast<std::uint8_t>(byte & 0x7F);
-    case ColourDepth::kMonochrome: return MonochromeLook(byte);
-    case ColourDepth::kTrueColour:
-    case ColourDepth::k256:
-    case ColourDepth::k88:
-    case ColourDepth::k16: break;
-  }
-  return byte;
-}
+std::uint8_t ScreenRenderer::Drawable(Attr attr) const { return DrawableLook(depth_, attr.Byte()); }
 
 void ScreenRenderer::AppendSgr(Attr attr) {
   const std::uint8_t drawn = Drawable(attr);

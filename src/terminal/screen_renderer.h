@@ -35,9 +35,10 @@ int Nearest256Colour(int pc_colour);
 // The same from the 88-colour palette's cube (16 to 79) and greys (80 to 87).
 int Nearest88Colour(int pc_colour);
 
-// The SGR sequence that sets a PC foreground colour 0 to 15 and nothing else;
-// without colours, bold for a bright one and nothing for the rest.
-std::string ForegroundSgr(int pc_colour, ColourDepth depth);
+// The SGR sequence that draws a PC attribute on a terminal just reset, as
+// the renderer draws it: foreground and background; without colours, the
+// attribute's look (bold, reverse video), and nothing for the plain one.
+std::string AttributeSgr(platform::Attr attr, ColourDepth depth);
 
 // Turns a sequence of screen frames into the bytes that bring a terminal from
 // one to the next. It remembers the last frame written and what it left the

@@ -144,14 +144,13 @@ void Terminal::Tone(int frequency_hz, int duration_ms) {
 }
 
 void Terminal::WriteConsoleLine(std::string_view text, platform::ConsoleColour colour) {
-  std::string line;
-  if (colour && console_is_terminal_) {
-    line = ForegroundSgr(static_cast<int>(*colour), settings_.colour_depth);
-    line += text;
-    line += kResetColours;
-  } else {
-    line = text;
-  }
+  // The colours end before the line end: a terminal that fills a line
+  // scrolled in with the current background would paint the next one too.
+  std::string line =
+      colour && console_is_terminal_ ? AttributeSgr(*colour, settings_.colour_depth) : "";
+  const bool coloured = !line.empty();
+  line += text;
+  if (coloured) line += kResetColours;
   line += '\n';
   WriteConsole(settings_.console_fd, line);
 }

@@ -235,7 +235,8 @@ CapturedScreen CapturedScreen::Parse(const std::string& capture, int columns, in
           rendition.reverse,
           rendition.Both(ColourForm::kPcRgb),
           rendition.Both(ColourForm::kPalette256),
-          line_drawing};
+          line_drawing,
+          rendition.background >= 0};
     }
     ++col;
   }

@@ -27,6 +27,8 @@ struct CapturedCell {
   // Drawn from the terminal's line-drawing set; the glyph is the one the set
   // shows for the letter sent.
   bool line_drawing = false;
+  // A background colour was set, not left as the terminal's own.
+  bool background_set = false;
   friend bool operator==(const CapturedCell&, const CapturedCell&) = default;
 };
 

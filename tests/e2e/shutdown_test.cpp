@@ -39,8 +39,22 @@ TEST_F(ShutdownTest, ExitWritesFarewellOnTheNormalScreen) {
   EXPECT_EQ(screen.Row(2), kFarewellSecond) << screen.Dump();
   EXPECT_EQ(screen.Row(3), "") << screen.Dump();
   EXPECT_EQ(pane().Cursor(), std::make_pair(1, 4)) << "no empty line after the farewell";
-  EXPECT_EQ(screen.At(1, 1).attr.Foreground(), kYellow);
-  EXPECT_EQ(screen.At(1, 2).attr.Foreground(), kLightGrey);
+  EXPECT_EQ(screen.At(1, 1).attr, Attribute(kYellow, kBlack));
+  EXPECT_EQ(screen.At(1, 2).attr, Attribute(kLightGrey, kBlack));
+  // On the PC's black, which reads on a light terminal too, behind the text
+  // alone: the rest of each row and the prompt's row in the terminal's own.
+  const std::size_t lengths[2] = {std::string(kFarewellFirst).size(),
+                                  std::string(kFarewellSecond).size()};
+  for (int row = 1; row <= 2; ++row) {
+    const int last = static_cast<int>(lengths[row - 1]);
+    for (int col : {1, last}) {
+      EXPECT_TRUE(screen.At(col, row).background_set) << "column " << col << ", row " << row;
+      EXPECT_EQ(screen.At(col, row).attr.Background(), kBlack) << "column " << col << ", row " << row;
+    }
+    EXPECT_FALSE(screen.At(last + 1, row).background_set) << "painted beyond row " << row;
+  }
+  EXPECT_FALSE(screen.At(1, 3).background_set) << screen.Dump();
+  EXPECT_FALSE(screen.At(1, 4).background_set) << screen.Dump();
 }
 
 TEST_F(ShutdownTest, CancelReturnsToTheMenuAsItWas) {

@@ -427,6 +427,9 @@ TEST_P(TerminalMatrixTest, DrawsAndTakesKeysAndClicks) {
   EXPECT_EQ(farewell.Row(1), kFarewellFirst) << farewell.Dump();
   EXPECT_EQ(farewell.At(1, 1).bold,
             GetParam().look == Look::kEightColours || GetParam().look == Look::kMonochrome);
+  // On the PC's black wherever there are colours.
+  EXPECT_EQ(farewell.At(1, 1).background_set, GetParam().look != Look::kMonochrome);
+  EXPECT_EQ(farewell.At(1, 1).attr.Background(), platform::PcColour::kBlack);
 }
 
 constexpr Look k16 = Look::kSixteenColours;

@@ -16,16 +16,21 @@ namespace keys = ostravander::platform::keys;
 
 using Lines = std::vector<HeadlessPlatform::ConsoleLine>;
 
+// The two lines on the PC's black, which every terminal shows them on
+// however light its own background.
 TEST(ProgramTest, NormalRunRestoresTheConsoleThenSaysFarewell) {
+  using enum platform::PcColour;
+  constexpr platform::Attr kYellowOnBlack = platform::Attribute(kYellow, kBlack);
+  constexpr platform::Attr kLightGreyOnBlack = platform::Attribute(kLightGrey, kBlack);
   testing::ScriptedHost host;
   testing::PassSplash(host);
   host.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
   EXPECT_EQ(RunProgram(host.Roles()), 0);
   EXPECT_EQ(host.RestoreCount(), 1);
   const Lines expected = {
-      {"Hey, thanks for using Ombrevaldo's Ostravander, v1.1", platform::PcColour::kYellow, true},
-      {"Give us a call at The Kelpstone BBS - (555) 555-0142 1200/2400/9600",
-       platform::PcColour::kLightGrey, true},
+      {"Hey, thanks for using Ombrevaldo's Ostravander, v1.1", kYellowOnBlack, true},
+      {"Give us a call at The Kelpstone BBS - (555) 555-0142 1200/2400/9600", kLightGreyOnBlack,
+       true},
       {"", std::nullopt, true},
   };
   EXPECT_EQ(host.ConsoleLines(), expected);

@@ -195,16 +195,38 @@ TEST(ScreenRendererColourTest, SixteenColoursSwapRedAndBlue) {
   }
 }
 
-TEST(ScreenRendererColourTest, ForegroundSgrForConsoleLines) {
-  EXPECT_EQ(ForegroundSgr(14, ColourDepth::k16), "\x1b[93m");
-  EXPECT_EQ(ForegroundSgr(4, ColourDepth::k16), "\x1b[31m");
-  EXPECT_EQ(ForegroundSgr(14, ColourDepth::k8), "\x1b[1;33m");
-  EXPECT_EQ(ForegroundSgr(7, ColourDepth::k8), "\x1b[37m");
-  EXPECT_EQ(ForegroundSgr(14, ColourDepth::kTrueColour), "\x1b[38;2;255;255;85m");
-  EXPECT_EQ(ForegroundSgr(7, ColourDepth::kTrueColour), "\x1b[38;2;170;170;170m");
-  EXPECT_EQ(ForegroundSgr(14, ColourDepth::kMonochrome), "\x1b[1m");
-  EXPECT_EQ(ForegroundSgr(7, ColourDepth::kMonochrome), "");
-  EXPECT_EQ(ForegroundSgr(8, ColourDepth::kMonochrome), "");
+// A console line's colours on a terminal just reset: as the renderer draws
+// the attribute, and nothing at all where that is the terminal's plain look.
+TEST(ScreenRendererColourTest, AttributeSgrForConsoleLines) {
+  const struct {
+    Attr attr;
+    ColourDepth depth;
+    std::string sgr;
+  } cases[] = {
+      {Attribute(kYellow, kBlack), ColourDepth::k16, "\x1b[93;40m"},
+      {Attribute(kRed, kBlack), ColourDepth::k16, "\x1b[31;40m"},
+      {Attribute(kBlack, kWhite), ColourDepth::k16, "\x1b[30;107m"},
+      // Bold only where bright; the blink bit gone.
+      {Attribute(kYellow, kBlack), ColourDepth::k8, "\x1b[1;33;40m"},
+      {Attribute(kLightGrey, kBlack), ColourDepth::k8, "\x1b[37;40m"},
+      {Attr::FromByte(0x9E), ColourDepth::k8, "\x1b[1;33;44m"},
+      {Attribute(kYellow, kBlack), ColourDepth::kTrueColour, "\x1b[38;2;255;255;85;48;2;0;0;0m"},
+      {Attribute(kLightGrey, kBlack), ColourDepth::kTrueColour,
+       "\x1b[38;2;170;170;170;48;2;0;0;0m"},
+      {Attribute(kYellow, kBlack), ColourDepth::k256, "\x1b[38;5;227;48;5;16m"},
+      {Attribute(kYellow, kBlack), ColourDepth::k88, "\x1b[38;5;77;48;5;16m"},
+      {Attribute(kLightGrey, kBlack), ColourDepth::k88, "\x1b[38;5;84;48;5;16m"},
+      // Without colours: the look alone, after the reset that ends a line.
+      {Attribute(kYellow, kBlack), ColourDepth::kMonochrome, "\x1b[1m"},
+      {Attribute(kLightGrey, kBlack), ColourDepth::kMonochrome, ""},
+      {Attribute(kDarkGrey, kBlack), ColourDepth::kMonochrome, ""},
+      {Attribute(kBlack, kLightGrey), ColourDepth::kMonochrome, "\x1b[7m"},
+      {Attribute(kWhite, kLightGrey), ColourDepth::kMonochrome, "\x1b[1;7m"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_BYTES(AttributeSgr(c.attr, c.depth), c.sgr)
+        << "attribute " << int{c.attr.Byte()} << ", depth " << static_cast<int>(c.depth);
+  }
 }
 
 // The PC's text palette, colour by colour.
@@ -296,7 +318,6 @@ TEST(ScreenRendererColourTest, The256ColourPathTakesTheNearestOfTheCubeAndTheGre
   for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(Nearest256Colour(pc), expected[pc]) << "PC colour " << pc;
   ScreenRenderer renderer(ColourDepth::k256, TextEncoding::kUtf8);
   EXPECT_NE(renderer.Render(Blank(Attribute(kWhite, kBlue)), kHidden).find("\x1b[38;5;231;48;5;19m"), std::string::npos);
-  EXPECT_EQ(ForegroundSgr(14, ColourDepth::k256), "\x1b[38;5;227m");
 }
 
 // The 88-colour palette: a 4x4x4 cube of 0, 139, 205 and 255 from 16 on,
@@ -310,8 +331,6 @@ TEST(ScreenRendererColourTest, The88ColourPathTakesTheNearestOfItsCubeAndGreys) 
   EXPECT_BYTES(renderer.Render(Blank(Attribute(kLightBlue, kBlue)), kHidden)
                    .substr(0, light_blue_on_blue.size()),
                light_blue_on_blue);
-  EXPECT_EQ(ForegroundSgr(14, ColourDepth::k88), "\x1b[38;5;77m");
-  EXPECT_EQ(ForegroundSgr(7, ColourDepth::k88), "\x1b[38;5;84m");
 }
 
 // Under rxvt-unicode's terminfo entry (colors#88) a frame in every attribute,

@@ -16,6 +16,8 @@
 
 namespace ostravander::terminal {
 
+using platform::Attr;
+using platform::Attribute;
 using platform::InputEvent;
 using platform::kScreenColumns;
 using platform::kScreenRows;
@@ -342,17 +344,44 @@ TEST_F(TerminalTest, ATerminalThatHangsUpIsABreak) {
   platform.RestoreConsole();
 }
 
+// The farewell's lines: on a terminal in yellow and in light grey on the
+// PC's black, in every depth, the colours on the text alone and reset before
+// each line end, so the prompt comes in the terminal's own; plain text where
+// standard output is not the terminal.
 TEST_F(TerminalTest, ConsoleLinesAreColouredOnlyOnATerminal) {
+  const Attr yellow = Attribute(PcColour::kYellow, PcColour::kBlack);
+  const Attr grey = Attribute(PcColour::kLightGrey, PcColour::kBlack);
   Terminal& platform = Open();
   platform.WriteConsoleLine("Loading...");
-  platform.WriteConsoleLine("farewell", PcColour::kYellow);
-  EXPECT_EQ(ReadAvailable(console_read_), "Loading...\nfarewell\n");
+  platform.WriteConsoleLine("Hey", yellow);
+  platform.WriteConsoleLine("Give", grey);
+  EXPECT_EQ(ReadAvailable(console_read_), "Loading...\nHey\nGive\n");
 
+  const struct {
+    ColourDepth depth;
+    std::string lines;
+  } cases[] = {
+      {ColourDepth::kTrueColour,
+       "\x1b[38;2;255;255;85;48;2;0;0;0mHey\x1b[0m\r\n"
+       "\x1b[38;2;170;170;170;48;2;0;0;0mGive\x1b[0m\r\nplain\r\n"},
+      {ColourDepth::k256,
+       "\x1b[38;5;227;48;5;16mHey\x1b[0m\r\n\x1b[38;5;248;48;5;16mGive\x1b[0m\r\nplain\r\n"},
+      {ColourDepth::k88,
+       "\x1b[38;5;77;48;5;16mHey\x1b[0m\r\n\x1b[38;5;84;48;5;16mGive\x1b[0m\r\nplain\r\n"},
+      {ColourDepth::k16, "\x1b[93;40mHey\x1b[0m\r\n\x1b[37;40mGive\x1b[0m\r\nplain\r\n"},
+      {ColourDepth::k8, "\x1b[1;33;40mHey\x1b[0m\r\n\x1b[37;40mGive\x1b[0m\r\nplain\r\n"},
+      // No colours: the terminal's own reads on it; yellow stands out in bold.
+      {ColourDepth::kMonochrome, "\x1b[1mHey\x1b[0m\r\nGive\r\nplain\r\n"},
+  };
   settings_.console_fd = dup(terminal_);
-  Terminal& on_terminal = Open();
-  on_terminal.WriteConsoleLine("farewell", PcColour::kYellow);
-  on_terminal.WriteConsoleLine("plain");
-  EXPECT_EQ(Drawn(), "\x1b[93mfarewell\x1b[0m\r\nplain\r\n");
+  for (const auto& c : cases) {
+    settings_.colour_depth = c.depth;
+    Terminal& on_terminal = Open();
+    on_terminal.WriteConsoleLine("Hey", yellow);
+    on_terminal.WriteConsoleLine("Give", grey);
+    on_terminal.WriteConsoleLine("plain");
+    EXPECT_EQ(Drawn(), c.lines) << "depth " << static_cast<int>(c.depth);
+  }
 }
 
 TEST_F(TerminalTest, ToneRingsTheBellAndTunesTheLinuxConsoleFirst) {
