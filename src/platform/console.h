@@ -7,8 +7,9 @@
 
 namespace ostravander::platform {
 
-// Colours of a line written to standard output: a PC attribute, behind and
-// in the text alone, or the terminal's own colours.
+// Colours of a line written to standard output: a PC attribute, foreground
+// and background, on its text alone and not the rest of its row; or the
+// terminal's own colours.
 using ConsoleColour = std::optional<Attr>;
 
 // The plain console the program starts and ends on: standard output, and
