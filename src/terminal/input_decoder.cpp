@@ -413,7 +413,7 @@ std::vector<InputEvent> InputDecoder::Expire(Clock::time_point now) {
 
 std::optional<InputDecoder::Clock::time_point> InputDecoder::Deadline() const {
   if (pending_.empty() && !skipping_overlong_) return std::nullopt;
-  return last_byte_ + kEscTimeout;
+  return last_byte_ + esc_timeout_;
 }
 
 void InputDecoder::DecodePending(std::vector<InputEvent>& events) {

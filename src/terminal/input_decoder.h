@@ -13,7 +13,8 @@ namespace ostravander::terminal {
 // Turns the bytes a terminal sends into key and mouse events, with no terminal
 // in sight. It knows the xterm sequences (CSI and SS3, with modifiers), the
 // Linux console's forms and xterm mouse reports (SGR 1006 and the classic
-// form). A lone Esc is held until kEscTimeout passes without a following byte.
+// form). A lone Esc is held until the Esc timeout (the terminal's ESCDELAY)
+// passes without a following byte.
 // Mouse positions are terminal cells from 1; the backend maps them to the screen.
 //
 // A terminal that sends Alt as the eighth bit (xterm's default) sends Alt+D
@@ -25,17 +26,20 @@ namespace ostravander::terminal {
 // and no locale over ssh or under "env -u LANG"). A lone first byte of a
 // UTF-8 character waits for the rest as a lone Esc does, and is taken for a
 // single byte when none comes: so 0xE4 from a terminal of a single-byte set
-// counts kEscTimeout late, and, as with Esc, a character whose bytes come
+// counts the Esc timeout late, and, as with Esc, a character whose bytes come
 // further apart than that is misread.
 class InputDecoder {
  public:
   using Clock = std::chrono::steady_clock;
-  static constexpr std::chrono::milliseconds kEscTimeout{25};
+  static constexpr std::chrono::milliseconds kDefaultEscTimeout{25};
+
+  explicit InputDecoder(std::chrono::milliseconds esc_timeout = kDefaultEscTimeout)
+      : esc_timeout_(esc_timeout) {}
 
   // Bytes read at time now. Returns every event they complete.
   std::vector<platform::InputEvent> Feed(std::string_view bytes, Clock::time_point now);
   // No bytes arrived by time now: reports a pending lone Esc (or a sequence cut
-  // short) once kEscTimeout has passed since its last byte.
+  // short) once the Esc timeout has passed since its last byte.
   std::vector<platform::InputEvent> Expire(Clock::time_point now);
   // When Expire next has something to report, if anything is pending.
   std::optional<Clock::time_point> Deadline() const;
@@ -43,6 +47,7 @@ class InputDecoder {
  private:
   void DecodePending(std::vector<platform::InputEvent>& events);
 
+  std::chrono::milliseconds esc_timeout_;
   std::string pending_;
   Clock::time_point last_byte_{};
   // An overlong sequence was cut off: its remaining parameters and final byte

@@ -82,6 +82,7 @@ std::unique_ptr<Terminal> Terminal::Open(loop::EventLoop& loop, std::string& err
     settings.line_drawing = std::move(terminfo.line_drawing);
   }
   settings.linux_console = IsLinuxConsole(term_name);
+  settings.esc_timeout = EscTimeoutFrom(std::getenv("ESCDELAY"));
   return OpenOn(fd, settings, loop, error);
 }
 
@@ -106,7 +107,8 @@ Terminal::Terminal(int tty_fd, const termios& saved, const Settings& settings,
       raw_(RawSettings(saved)),
       settings_(settings),
       console_is_terminal_(::isatty(settings.console_fd) == 1),
-      renderer_(settings.colour_depth, settings.encoding, settings.line_drawing) {
+      renderer_(settings.colour_depth, settings.encoding, settings.line_drawing),
+      decoder_(settings.esc_timeout) {
   // A closed standard output must not end the program; its writes just fail.
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;

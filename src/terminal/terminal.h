@@ -43,6 +43,8 @@ class Terminal {
     // Used where the encoding is not UTF-8.
     LineDrawingSet line_drawing;
     bool linux_console = false;
+    // How long a lone Esc waits for the rest of a sequence.
+    std::chrono::milliseconds esc_timeout = InputDecoder::kDefaultEscTimeout;
     int console_fd = 1;  // where console lines go: standard output
     int error_fd = 2;    // and error lines: standard error
   };

@@ -10,6 +10,8 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "terminal/input_decoder.h"
+
 namespace ostravander::terminal {
 
 namespace {
@@ -112,6 +114,18 @@ bool IsLinuxConsole(std::string_view term) { return StartsWith(term, "linux"); }
 bool IsUtf8Console(int tty_fd) {
   int mode = 0;
   return ::ioctl(tty_fd, KDGKBMODE, &mode) == 0 && mode == K_UNICODE;
+}
+
+std::chrono::milliseconds EscTimeoutFrom(const char* escdelay) {
+  const std::string_view text = escdelay ? escdelay : "";
+  if (text.empty()) return InputDecoder::kDefaultEscTimeout;
+  std::chrono::milliseconds timeout{0};
+  for (char c : text) {
+    if (c < '0' || c > '9') return InputDecoder::kDefaultEscTimeout;
+    timeout = timeout * 10 + std::chrono::milliseconds(c - '0');
+    if (timeout > kLongestEscDelay) return InputDecoder::kDefaultEscTimeout;
+  }
+  return timeout;
 }
 
 std::string_view CtypeLocaleName(const char* lc_all, const char* lc_ctype, const char* lang) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,15 @@ std::optional<std::string> WhyNotDrivable(std::string_view term, const TerminfoE
 
 // The terminal's encoding for a locale of this codeset name.
 TextEncoding EncodingOfCodeset(std::string_view codeset);
+
+// The longest lone-Esc timeout ESCDELAY may ask for: a second already makes
+// every Esc feel lost.
+inline constexpr std::chrono::milliseconds kLongestEscDelay{1000};
+
+// The lone-Esc timeout ESCDELAY asks for, in milliseconds as ncurses reads
+// it: a whole decimal number from 0 to kLongestEscDelay. Unset, empty, not
+// such a number or out of bounds, it is the decoder's default.
+std::chrono::milliseconds EscTimeoutFrom(const char* escdelay);
 
 // The Linux virtual console, which has its own bell and no alternate screen.
 bool IsLinuxConsole(std::string_view term);

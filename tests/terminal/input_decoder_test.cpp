@@ -300,7 +300,7 @@ TEST(InputDecoderTest, DecodesEveryCaseTheSameSplitAnywhere) {
 TEST(InputDecoderTest, AFirstByteOfUtf8AloneIsASingleByteAfterTheTimeout) {
   InputDecoder decoder;
   EXPECT_TRUE(decoder.Feed("\xe4", kStart).empty());
-  EXPECT_EQ(decoder.Deadline(), kStart + InputDecoder::kEscTimeout);
+  EXPECT_EQ(decoder.Deadline(), kStart + InputDecoder::kDefaultEscTimeout);
   EXPECT_TRUE(decoder.Expire(kStart + milliseconds(24)).empty());
   EXPECT_EQ(Described(decoder.Expire(kStart + milliseconds(25))), Described({Key(keys::kAltD)}));
   EXPECT_EQ(decoder.Deadline(), std::nullopt);
@@ -338,11 +338,30 @@ TEST(InputDecoderTest, LoneEscIsReportedOnceTheTimeoutHasPassed) {
   InputDecoder decoder;
   EXPECT_EQ(decoder.Deadline(), std::nullopt);
   EXPECT_TRUE(decoder.Feed("\033", kStart).empty());
-  EXPECT_EQ(decoder.Deadline(), kStart + InputDecoder::kEscTimeout);
+  EXPECT_EQ(decoder.Deadline(), kStart + InputDecoder::kDefaultEscTimeout);
   EXPECT_TRUE(decoder.Expire(kStart + milliseconds(24)).empty());
   EXPECT_EQ(Described(decoder.Expire(kStart + milliseconds(25))), Described({Key(keys::kEsc)}));
   EXPECT_EQ(decoder.Deadline(), std::nullopt);
   EXPECT_TRUE(decoder.Expire(kStart + kLongAfter).empty());
+}
+
+TEST(InputDecoderTest, ALoneEscWaitsTheTimeoutItWasGiven) {
+  for (const milliseconds timeout : {milliseconds(0), milliseconds(1), milliseconds(1000)}) {
+    SCOPED_TRACE(timeout.count());
+    InputDecoder alone(timeout);
+    alone.Feed("\033", kStart);
+    EXPECT_EQ(alone.Deadline(), kStart + timeout);
+    EXPECT_EQ(Described(alone.Expire(kStart + timeout)), Described({Key(keys::kEsc)}));
+
+    InputDecoder late(timeout);
+    late.Feed("\033", kStart);
+    EXPECT_EQ(Described(late.Feed("d", kStart + timeout)), Described({Key(keys::kEsc), Key('d')}));
+    if (timeout == milliseconds(0)) continue;
+    InputDecoder in_time(timeout);
+    in_time.Feed("\033", kStart);
+    EXPECT_EQ(Described(in_time.Feed("d", kStart + timeout - milliseconds(1))),
+              Described({Key(keys::kAltD)}));
+  }
 }
 
 TEST(InputDecoderTest, LetterAfterEscIsAltOnlyWithinTheTimeout) {
@@ -376,7 +395,7 @@ TEST(InputDecoderTest, TimeoutCountsFromTheLastByteOfAnIncompleteSequence) {
 TEST(InputDecoderTest, OverlongSequenceCutShortByTheTimeoutIsForgotten) {
   InputDecoder decoder;
   decoder.Feed("\033[" + std::string(100, '1'), kStart);
-  EXPECT_TRUE(decoder.Expire(kStart + InputDecoder::kEscTimeout).empty());
+  EXPECT_TRUE(decoder.Expire(kStart + InputDecoder::kDefaultEscTimeout).empty());
   EXPECT_EQ(decoder.Deadline(), std::nullopt);
   EXPECT_EQ(Described(decoder.Feed("1~", kStart + kLongAfter)), Described({Key('1'), Key('~')}));
 }
@@ -384,7 +403,7 @@ TEST(InputDecoderTest, OverlongSequenceCutShortByTheTimeoutIsForgotten) {
 TEST(InputDecoderTest, SecondEscReportsTheFirstAtOnce) {
   InputDecoder decoder;
   EXPECT_EQ(Described(decoder.Feed("\033\033", kStart)), Described({Key(keys::kEsc)}));
-  EXPECT_EQ(decoder.Deadline(), kStart + InputDecoder::kEscTimeout);
+  EXPECT_EQ(decoder.Deadline(), kStart + InputDecoder::kDefaultEscTimeout);
 }
 
 }  // namespace

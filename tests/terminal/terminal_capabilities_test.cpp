@@ -207,6 +207,35 @@ TEST(TerminalCapabilitiesTest, CodesetOfLocaleName) {
   EXPECT_EQ(CodesetOfLocaleName(""), "");
 }
 
+TEST(TerminalCapabilitiesTest, EscTimeoutFromEscdelayInMillisecondsWithinBounds) {
+  const auto kDefault = InputDecoder::kDefaultEscTimeout;
+  const struct {
+    const char* escdelay;
+    std::chrono::milliseconds timeout;
+  } cases[] = {
+      {"100", std::chrono::milliseconds(100)},
+      {"0", std::chrono::milliseconds(0)},
+      {"1", std::chrono::milliseconds(1)},
+      {"1000", std::chrono::milliseconds(1000)},
+      {"0250", std::chrono::milliseconds(250)},
+      {nullptr, kDefault},
+      {"", kDefault},
+      {"1001", kDefault},
+      {"99999999999999999999", kDefault},
+      {"-5", kDefault},
+      {"+5", kDefault},
+      {" 50", kDefault},
+      {"50ms", kDefault},
+      {"2.5", kDefault},
+      {"0x10", kDefault},
+      {"fast", kDefault},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EscTimeoutFrom(c.escdelay), c.timeout)
+        << "ESCDELAY=" << (c.escdelay ? c.escdelay : "(unset)");
+  }
+}
+
 using testing::ScopedVariable;
 
 TEST(TerminalCapabilitiesTest, EnvironmentCodesetAlsoOfALocaleTheSystemLacks) {

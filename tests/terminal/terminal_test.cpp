@@ -143,7 +143,7 @@ TEST_F(TerminalTest, DrainThrowsAwayTypeAheadWholeSequencesIncludedButKeepsABrea
   Terminal& platform = Open();
   auto start = Clock::now();
   platform.DrainInput();
-  EXPECT_LT(Clock::now() - start, InputDecoder::kEscTimeout) << "nothing typed: back at once";
+  EXPECT_LT(Clock::now() - start, InputDecoder::kDefaultEscTimeout) << "nothing typed: back at once";
 
   // More than one read's worth, so that F5 may come in two pieces.
   Type(std::string(4094, 'a') + "\x1b[A\x1b[15~");
@@ -158,7 +158,7 @@ TEST_F(TerminalTest, DrainThrowsAwayTypeAheadWholeSequencesIncludedButKeepsABrea
   ASSERT_EQ(poll(&arrived, 1, 1000), 1);
   start = Clock::now();
   platform.DrainInput();
-  EXPECT_GE(Clock::now() - start, InputDecoder::kEscTimeout);
+  EXPECT_GE(Clock::now() - start, InputDecoder::kDefaultEscTimeout);
   Type("5~");
   EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Key('5'));
   EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Key('~'));
