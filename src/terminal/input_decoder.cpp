@@ -1,7 +1,9 @@
 #include "terminal/input_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <utility>
 
 namespace ostravander::terminal {
 
@@ -36,6 +38,12 @@ constexpr int kMiddleButton = 1;
 constexpr int kRightButton = 2;
 constexpr int kClassicMouseOffset = 32;
 
+// The bracketed paste's markers, and the answers to a status request.
+constexpr std::string_view kPasteStart = "\x1b[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+constexpr std::string_view kStatusGood = "\x1b[0n";
+constexpr std::string_view kStatusBad = "\x1b[3n";
+
 // What the sequence at the front of the pending bytes comes to.
 struct Step {
   enum class Status {
@@ -43,9 +51,12 @@ struct Step {
     kDone,      // used bytes are consumed, giving event if any
     kOverlong,  // used bytes are consumed; the rest of it is to be skipped
   };
+  // A sequence that is no key but tells the decoder something.
+  enum class Marker { kNone, kPasteStart, kStatusAnswer };
   Status status = Status::kNeedMore;
   std::size_t used = 0;
   std::optional<InputEvent> event;
+  Marker marker = Marker::kNone;
 };
 
 Step NeedMore() { return {}; }
@@ -287,11 +298,19 @@ Step ParseParamsAndFinal(std::string_view bytes, SequenceEvent event,
   return Done(end + 1, event(bytes.substr(2, end - 2), static_cast<char>(final)));
 }
 
+Step::Marker MarkerOf(std::string_view sequence) {
+  if (sequence == kPasteStart) return Step::Marker::kPasteStart;
+  if (sequence == kStatusGood || sequence == kStatusBad) return Step::Marker::kStatusAnswer;
+  return Step::Marker::kNone;
+}
+
 Step ParseCsi(std::string_view bytes) {
   if (bytes.size() < 3) return NeedMore();
   if (bytes[2] == '[') return ParseConsoleFunctionKey(bytes);
   if (bytes[2] == 'M') return ParseClassicMouse(bytes);
-  return ParseParamsAndFinal(bytes, CsiEvent, std::nullopt);
+  Step step = ParseParamsAndFinal(bytes, CsiEvent, std::nullopt);
+  if (step.status == Step::Status::kDone) step.marker = MarkerOf(bytes.substr(0, step.used));
+  return step;
 }
 
 InputEvent AltO() { return InputEvent::Key(keys::kAltO); }
@@ -390,6 +409,14 @@ std::optional<InputEvent> TimedOut(std::string_view incomplete) {
   return std::nullopt;
 }
 
+// How many bytes at the end of the text may begin the paste's end marker.
+std::size_t EndMarkerBegun(std::string_view text) {
+  for (std::size_t length = std::min(text.size(), kPasteEnd.size() - 1); length > 0; --length) {
+    if (kPasteEnd.starts_with(text.substr(text.size() - length))) return length;
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::vector<InputEvent> InputDecoder::Feed(std::string_view bytes, Clock::time_point now) {
@@ -405,20 +432,56 @@ std::vector<InputEvent> InputDecoder::Expire(Clock::time_point now) {
   const auto deadline = Deadline();
   if (!deadline || now < *deadline) return {};
   std::vector<InputEvent> events;
-  if (const auto event = TimedOut(pending_)) events.push_back(*event);
+  if (in_paste_) {
+    KeepPasted(pending_);
+    EndPaste(events);
+  } else if (const auto event = TimedOut(pending_)) {
+    events.push_back(*event);
+  }
   pending_.clear();
   skipping_overlong_ = false;
   return events;
 }
 
 std::optional<InputDecoder::Clock::time_point> InputDecoder::Deadline() const {
+  if (in_paste_) return last_byte_ + kPasteQuiet;
   if (pending_.empty() && !skipping_overlong_) return std::nullopt;
   return last_byte_ + esc_timeout_;
+}
+
+bool InputDecoder::TakeStatusAnswer() { return std::exchange(status_answered_, false); }
+
+bool InputDecoder::TakePasted(std::string_view& rest, std::vector<InputEvent>& events) {
+  const std::size_t end = rest.find(kPasteEnd);
+  if (end != std::string_view::npos) {
+    KeepPasted(rest.substr(0, end));
+    rest.remove_prefix(end + kPasteEnd.size());
+    EndPaste(events);
+    return true;
+  }
+  const std::size_t taken = rest.size() - EndMarkerBegun(rest);
+  KeepPasted(rest.substr(0, taken));
+  rest.remove_prefix(taken);
+  return false;
+}
+
+void InputDecoder::KeepPasted(std::string_view bytes) {
+  pasted_.append(bytes.substr(0, kLongestPaste - pasted_.size()));
+}
+
+void InputDecoder::EndPaste(std::vector<InputEvent>& events) {
+  if (!pasted_.empty()) events.push_back(InputEvent::Paste(std::move(pasted_)));
+  pasted_.clear();
+  in_paste_ = false;
 }
 
 void InputDecoder::DecodePending(std::vector<InputEvent>& events) {
   std::string_view rest = pending_;
   while (!rest.empty()) {
+    if (in_paste_) {
+      if (TakePasted(rest, events)) continue;
+      break;
+    }
     if (skipping_overlong_) {
       const std::size_t end = ParamsEnd(rest, 0);
       if (end == rest.size()) {
@@ -433,6 +496,8 @@ void InputDecoder::DecodePending(std::vector<InputEvent>& events) {
     if (step.status == Step::Status::kNeedMore) break;
     if (step.event) events.push_back(*step.event);
     skipping_overlong_ = step.status == Step::Status::kOverlong;
+    in_paste_ = step.marker == Step::Marker::kPasteStart;
+    if (step.marker == Step::Marker::kStatusAnswer) status_answered_ = true;
     rest.remove_prefix(step.used);
   }
   pending_.erase(0, pending_.size() - rest.size());

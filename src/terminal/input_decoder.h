@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,10 +29,19 @@ namespace ostravander::terminal {
 // single byte when none comes: so 0xE4 from a terminal of a single-byte set
 // counts the Esc timeout late, and, as with Esc, a character whose bytes come
 // further apart than that is misread.
+//
+// A bracketed paste, the bytes between ESC [ 200 ~ and ESC [ 201 ~, comes
+// as one paste event, whatever it holds (Esc and other control bytes
+// included) and however the reads split it. Only its first kLongestPaste
+// bytes are kept; a paste whose end does not come within kPasteQuiet of its
+// last byte ends there.
 class InputDecoder {
  public:
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::milliseconds kDefaultEscTimeout{25};
+
+  static constexpr std::size_t kLongestPaste = 1024;
+  static constexpr std::chrono::milliseconds kPasteQuiet{1000};
 
   explicit InputDecoder(std::chrono::milliseconds esc_timeout = kDefaultEscTimeout)
       : esc_timeout_(esc_timeout) {}
@@ -43,9 +53,16 @@ class InputDecoder {
   std::vector<platform::InputEvent> Expire(Clock::time_point now);
   // When Expire next has something to report, if anything is pending.
   std::optional<Clock::time_point> Deadline() const;
+  // Whether the terminal has answered a request for its status (ESC [ 5 n)
+  // since the last call.
+  bool TakeStatusAnswer();
 
  private:
   void DecodePending(std::vector<platform::InputEvent>& events);
+  // Takes the bytes of a paste begun; whether its end came among them.
+  bool TakePasted(std::string_view& rest, std::vector<platform::InputEvent>& events);
+  void KeepPasted(std::string_view bytes);
+  void EndPaste(std::vector<platform::InputEvent>& events);
 
   std::chrono::milliseconds esc_timeout_;
   std::string pending_;
@@ -53,6 +70,9 @@ class InputDecoder {
   // An overlong sequence was cut off: its remaining parameters and final byte
   // are skipped as they arrive instead of being stored.
   bool skipping_overlong_ = false;
+  bool in_paste_ = false;
+  std::string pasted_;
+  bool status_answered_ = false;
 };
 
 }  // namespace ostravander::terminal

@@ -20,10 +20,11 @@ using platform::kScreenRows;
 
 namespace {
 
-// Mouse off, colours reset, cursor shown; then, once the normal character
+// Bracketed paste and the mouse off, colours reset, cursor shown; then, once the normal character
 // set is selected, the alternate screen left, which on most terminals also
 // puts back the character sets the user had.
-constexpr std::string_view kRestoreModes = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h";
+constexpr std::string_view kRestoreModes =
+    "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h";
 constexpr std::string_view kLeaveScreen = "\x1b[?1049l";
 // The Linux console has no alternate screen: the last frame would stay under
 // the lines that follow.

@@ -18,8 +18,10 @@ namespace ostravander::terminal {
 namespace {
 
 // The alternate screen, then mouse reports of presses, releases and drags in
-// the SGR form, which has no limit on the column.
-constexpr std::string_view kShowScreen = "\x1b[?1049h\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+// the SGR form, which has no limit on the column, and pastes bracketed, so
+// that a line end pasted is not an Enter.
+constexpr std::string_view kShowScreen =
+    "\x1b[?1049h\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h";
 constexpr std::string_view kResetColours = "\x1b[0m";
 
 }  // namespace

@@ -50,6 +50,10 @@ FormAction EntryForm::ClickAt(int col, int row) {
 
 FormAction EntryForm::ActionFor(const InputEvent& event) {
   if (event.kind == InputEvent::Kind::kMousePress) return ClickAt(event.col, event.row);
+  if (event.kind == InputEvent::Kind::kPaste && focus_) {
+    FormSurface surface = Surface();
+    items_[*focus_]->OnPaste(surface, event.text);
+  }
   if (!event.IsKey()) return FormAction::None();
   for (const FormItem* item : items_) {
     if (auto action = item->FormKey(event.key)) return *action;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "platform/key_codes.h"
 #include "toolkit/end_codes.h"
@@ -53,6 +54,9 @@ class FormItem {
   virtual FormAction OnKey(FormSurface& /*surface*/, platform::keys::KeyCode /*key*/) {
     return FormAction::None();
   }
+  // Text pasted while the item has the focus: thrown away unless the item
+  // takes text. Nothing in it is a key.
+  virtual void OnPaste(FormSurface& /*surface*/, std::string_view /*text*/) {}
   virtual bool Covers(int /*col*/, int /*row*/) const { return false; }
   virtual FormAction OnClick(FormSurface& /*surface*/, int /*col*/, int /*row*/) {
     return FormAction::None();

@@ -49,13 +49,10 @@ void PictureField::PlaceCursor(FormSurface& surface) const {
   surface.PutCursor(col_ + offset, row_);
 }
 
-void PictureField::Type(FormSurface& surface, char c) {
+bool PictureField::Type(char c) {
   const auto at = static_cast<std::size_t>(cursor_);
   if (inserting_) {
-    if (static_cast<int>(value_.size()) >= Positions()) {
-      surface.Beep();
-      return;
-    }
+    if (static_cast<int>(value_.size()) >= Positions()) return false;
     value_.insert(at, 1, c);
   } else if (at < value_.size()) {
     value_[at] = c;
@@ -63,6 +60,21 @@ void PictureField::Type(FormSurface& surface, char c) {
     value_.push_back(c);
   }
   cursor_ = std::min(cursor_ + 1, LastReachable());
+  return true;
+}
+
+bool PictureField::IsFixed(char c) const {
+  return c != kTypingPosition && mask_.find(c) != std::string::npos;
+}
+
+void PictureField::OnPaste(FormSurface& surface, std::string_view text) {
+  bool refused = false;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f || IsFixed(c)) continue;
+    if (!Accepts(byte) || !Type(c)) refused = true;
+  }
+  if (refused) surface.Beep();
 }
 
 FormAction PictureField::OnKey(FormSurface& surface, keys::KeyCode key) {
@@ -90,7 +102,7 @@ FormAction PictureField::OnKey(FormSurface& surface, keys::KeyCode key) {
     case keys::kEnter: break;
     default:
       if (Accepts(key)) {
-        Type(surface, static_cast<char>(key));
+        if (!Type(static_cast<char>(key))) surface.Beep();
       } else if (key > 0 && key < 256) {
         surface.Beep();  // any other character, control characters included
       }

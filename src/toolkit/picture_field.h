@@ -12,7 +12,9 @@ namespace ostravander::toolkit {
 // middle dot. Typing overtypes until Ins switches to inserting; the cursor
 // never goes past the first position not yet typed, so the typed characters
 // have no gaps. Digits, "-" and "." are taken; other characters are refused
-// with a tone.
+// with a tone. Pasted text is typed character by character, with one tone
+// for all it refuses; its control characters and the mask's own fixed
+// characters (the colons of a pasted time) are passed over.
 class PictureField : public FormItem {
  public:
   PictureField(int col, int row, std::string mask);
@@ -25,6 +27,7 @@ class PictureField : public FormItem {
   void Draw(FormSurface& surface, bool focused) const override;
   void PlaceCursor(FormSurface& surface) const override;
   FormAction OnKey(FormSurface& surface, platform::keys::KeyCode key) override;
+  void OnPaste(FormSurface& surface, std::string_view text) override;
   bool Covers(int col, int row) const override;
   FormAction OnClick(FormSurface& surface, int col, int row) override;
 
@@ -32,7 +35,9 @@ class PictureField : public FormItem {
   static bool Accepts(platform::keys::KeyCode key);
   int Positions() const { return static_cast<int>(slots_.size()); }
   int LastReachable() const;
-  void Type(FormSurface& surface, char c);
+  bool IsFixed(char c) const;
+  // Whether there was room for it.
+  bool Type(char c);
 
   int col_;
   int row_;

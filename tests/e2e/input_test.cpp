@@ -36,5 +36,43 @@ TEST_F(InputTest, EscdelaySetsHowLongALoneEscWaits) {
   }));
 }
 
+bool TimeFormShown(const CapturedScreen& s) {
+  return s.Contains(" Time Control Window ") && s.Contains("New Time:");
+}
+
+// The line ends and the Esc of a paste press nothing: the field takes its
+// digits and the form stays. Once the program has ended, a paste reaches
+// the shell unbracketed.
+TEST_F(InputTest, APasteIntoTheTimeFieldIsTypedAndPressesNothing) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu());
+  pane().Keys({"Down", "Down", "Down", "Enter"});
+  ASSERT_TRUE(pane().WaitFor("the Master of Time prompt", [](const CapturedScreen& s) {
+    return s.Contains(" Master of Time ");
+  }));
+  pane().Keys({"Tab", "Enter"});
+  ASSERT_TRUE(pane().WaitFor("the time entry form", TimeFormShown));
+
+  pane().Paste("12\n34\n56\x1b");
+  ASSERT_TRUE(pane().WaitFor("the pasted time in the field",
+                             [](const CapturedScreen& s) { return s.Text(32, 9, 8) == "12:34:56"; }));
+  std::this_thread::sleep_for(200ms);
+  const CapturedScreen after = pane().Capture();
+  EXPECT_TRUE(TimeFormShown(after) && after.Text(32, 9, 8) == "12:34:56") << after.Dump();
+
+  pane().Keys({"Escape"});
+  ASSERT_TRUE(pane().WaitFor("the menu after the Esc", [](const CapturedScreen& s) {
+    return MenuWithHint(s, kOstravanderHint) && !TimeFormShown(s);
+  }));
+  pane().Keys({"End", "Enter"});
+  ASSERT_TRUE(pane().WaitFor("the exit box", ExitBoxShown));
+  pane().Keys({"Enter"});
+  ASSERT_EQ(pane().WaitForExit(), 0);
+  pane().Paste("after");
+  const ScreenWait echoed = pane().WaitFor(
+      "the paste echoed on the shell's terminal", [](const CapturedScreen& s) { return s.Contains("after"); });
+  ASSERT_TRUE(echoed);
+  EXPECT_FALSE(echoed.screen.Contains("200~")) << echoed.shown.Dump();
+}
+
 }  // namespace
 }  // namespace ostravander::e2e

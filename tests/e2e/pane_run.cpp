@@ -236,6 +236,11 @@ void PaneRun::Bytes(const std::string& bytes) const {
   Tmux(args);
 }
 
+void PaneRun::Paste(const std::string& text) const {
+  Tmux({"set-buffer", "-b", "pasted", "--", text});
+  Tmux({"paste-buffer", "-p", "-d", "-b", "pasted", "-t", kTarget});
+}
+
 void PaneRun::Resize(int columns, int rows) {
   Tmux({"resize-window", "-t", kTarget, "-x", std::to_string(columns), "-y", std::to_string(rows)});
   columns_ = columns;

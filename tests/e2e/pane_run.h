@@ -118,6 +118,9 @@ class PaneRun {
   void Type(const std::string& text) const;
   // Raw bytes straight into the pane, as a terminal would send them.
   void Bytes(const std::string& bytes) const;
+  // Text pasted into the pane, its line ends as CR, bracketed where the
+  // command asked for bracketed pastes.
+  void Paste(const std::string& text) const;
   void Resize(int columns, int rows);
 
   // A tmux format expanded for the pane ("#{alternate_on}").

@@ -108,6 +108,15 @@ TEST_F(SplashScreenTest, AnyKeyOrButtonClosesItAndTheFrameComesBackExactly) {
   }
 }
 
+// A paste is no key: not even the Enter in it closes the splash.
+TEST_F(SplashScreenTest, APasteLeavesItStanding) {
+  h.host.Pause().Paste("go\r\x1b");
+  ExpectSplash();
+  h.host.Key(keys::kEnter);
+  SplashScreen(h.toolkit, h.host);
+  ExpectFrameAfter();
+}
+
 TEST_F(SplashScreenTest, TypeAheadBeforeAndAfterTheClosingKeyIsThrownAway) {
   h.host.Keys({keys::kF1, keys::kDown, 'q'});  // typed while the program loads
   h.host.Pause();

@@ -213,6 +213,15 @@ TEST_F(MainMenuTest, OtherButtonsAndTheWheelDoNothing) {
   Run();
 }
 
+// Pasted text is no key: its Down, End and Enter choose nothing.
+TEST_F(MainMenuTest, APasteChangesNothing) {
+  h.host.Paste("\x1b[B\x1b[F\r q\r");
+  ExpectMenuWith(kAbout);
+  h.host.Then([this] { EXPECT_TRUE(h.host.Tones().empty()); });
+  Quit();
+  Run();
+}
+
 // Esc ends the move as Enter does, where the menu stands; the menu stays open.
 TEST_F(MainMenuTest, EscEndsACtrlF5MoveAndLeavesTheMenuWhereItWasMoved) {
   h.host.Keys({keys::kCtrlF5, keys::kLeft, keys::kLeft, keys::kEsc, keys::kDown});

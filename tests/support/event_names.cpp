@@ -10,6 +10,23 @@ namespace keys = platform::keys;
 
 namespace {
 
+// Quoted, its bytes outside printable ASCII as \xNN.
+std::string PasteText(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string quoted = "\"";
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7f && c != '\\' && c != '"') {
+      quoted += c;
+    } else {
+      quoted += "\\x";
+      quoted += kHex[byte >> 4];
+      quoted += kHex[byte & 0xf];
+    }
+  }
+  return quoted + "\"";
+}
+
 struct NamedKey {
   keys::KeyCode code;
   const char* name;
@@ -133,6 +150,8 @@ std::string EventText(const platform::InputEvent& event) {
       return "MouseLost";
     case Kind::kBreak:
       return "Break";
+    case Kind::kPaste:
+      return "Paste(" + PasteText(event.text) + ")";
   }
   return "an event of no known kind";
 }

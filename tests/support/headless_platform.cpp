@@ -37,6 +37,10 @@ HeadlessPlatform& HeadlessPlatform::Type(std::string_view text) {
   return *this;
 }
 
+HeadlessPlatform& HeadlessPlatform::Paste(std::string_view text) {
+  return Event(InputEvent::Paste(std::string(text)));
+}
+
 HeadlessPlatform& HeadlessPlatform::Event(const InputEvent& event) {
   script_.emplace_back(event);
   return *this;

@@ -55,6 +55,8 @@ class HeadlessPlatform : public Display,
   // Each character of the text as its key.
   HeadlessPlatform& Type(std::string_view text);
   HeadlessPlatform& Event(const InputEvent& event);
+  // The text pasted, as the terminal brackets it.
+  HeadlessPlatform& Paste(std::string_view text);
   HeadlessPlatform& Click(int col, int row);  // press and release in one cell
   // Runs at the key wait that comes to this point of the script, after the
   // screen has been presented.

@@ -21,10 +21,11 @@
 // controlling terminal.
 namespace ostravander::testing {
 
-// The show and restore sequences of a terminal with a mouse.
-inline constexpr char kShowScreen[] = "\x1b[?1049h\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+// The show and restore sequences of a terminal with a mouse and pastes.
+inline constexpr char kShowScreen[] =
+    "\x1b[?1049h\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h";
 inline constexpr char kRestoreScreen[] =
-    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
+    "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
 
 bool SameSettings(const termios& a, const termios& b);
 bool Contains(const std::string& text, const std::string& part);

@@ -26,6 +26,7 @@ const TimePoint kStart = TimePoint{} + std::chrono::hours(1);
 constexpr auto kLongAfter = std::chrono::seconds(1);
 
 InputEvent Key(keys::KeyCode code) { return InputEvent::Key(code); }
+InputEvent Paste(std::string text) { return InputEvent::Paste(std::move(text)); }
 
 // "\033[M" and the three offset bytes of a classic mouse report.
 std::string ClassicMouse(int buttons, int col, int row) {
@@ -179,7 +180,6 @@ std::vector<Case> Cases() {
       {"\033Oi\033Oz", {}},
 
       // Unknown complete sequences leak nothing; what follows them still counts.
-      {"\033[200~hi\033[201~", {Key('h'), Key('i')}},
       {"\033[I\033[O\033[E\033OE", {}},
       {"\033[99~x\033[?1;2cy", {Key('x'), Key('y')}},
       {"\033[27;5;9~\033[9;5u\033[1:5A", {}},
@@ -269,6 +269,18 @@ std::vector<Case> Cases() {
        "d",
        {Key('d')}},
       {"\xf4\x90\x80\x80", {}},
+
+      // Bracketed pastes: whatever lies between the markers is text, and
+      // presses nothing.
+      {"\033[200~1234\r56\033[201~", {Paste("1234\r56")}},
+      {"a\033[200~\033\t\x03\033[A\xc3\xa4\033[201~\033[B",
+       {Key('a'), Paste("\033\t\x03\033[A\xc3\xa4"), Key(keys::kDown)}},
+      {"\033[200~\033[20\033[2011~\033[201~", {Paste("\033[20\033[2011~")}},
+      {"\033[200~\033[200~x\033[201~", {Paste("\033[200~x")}},
+      {"\033[200~\033[201~", {}},
+      {"\033[201~x", {Key('x')}},
+      // One that never ends ends when no more of it comes.
+      {"\033[200~12\033[2", {Paste("12\033[2")}},
   };
 }
 
@@ -362,6 +374,44 @@ TEST(InputDecoderTest, ALoneEscWaitsTheTimeoutItWasGiven) {
     EXPECT_EQ(Described(in_time.Feed("d", kStart + timeout - milliseconds(1))),
               Described({Key(keys::kAltD)}));
   }
+}
+
+TEST(InputDecoderTest, APasteWaitsForItsEndLongerThanAnEscAndThenKeysComeAgain) {
+  InputDecoder decoder;
+  EXPECT_TRUE(decoder.Feed("\033[200~12", kStart).empty());
+  EXPECT_EQ(decoder.Deadline(), kStart + InputDecoder::kPasteQuiet);
+  EXPECT_TRUE(decoder.Feed("\r\033", kStart + milliseconds(900)).empty());
+  EXPECT_TRUE(decoder.Expire(kStart + milliseconds(1899)).empty());
+  EXPECT_EQ(Described(decoder.Expire(kStart + milliseconds(1900))),
+            Described({Paste("12\r\033")}));
+  EXPECT_EQ(decoder.Deadline(), std::nullopt);
+  EXPECT_EQ(Described(decoder.Feed("\r", kStart + milliseconds(2000))),
+            Described({Key(keys::kEnter)}));
+}
+
+TEST(InputDecoderTest, AVeryLongPasteKeepsItsBeginningAndEndsAtItsMarker) {
+  InputDecoder decoder;
+  Events events = decoder.Feed("\033[200~", kStart);
+  const std::string chunk(4096, '7');
+  for (int i = 0; i < 256; ++i) Append(events, decoder.Feed(chunk, kStart));
+  Append(events, decoder.Feed("\033[201~\t", kStart));
+  EXPECT_EQ(Described(events),
+            Described({Paste(std::string(InputDecoder::kLongestPaste, '7')), Key(keys::kTab)}));
+  EXPECT_EQ(decoder.Deadline(), std::nullopt);
+}
+
+TEST(InputDecoderTest, AnAnswerToAStatusRequestIsNoKeyButIsTold) {
+  for (const std::string_view answer : {"\033[0n", "\033[3n"}) {
+    InputDecoder decoder;
+    EXPECT_FALSE(decoder.TakeStatusAnswer());
+    EXPECT_EQ(Described(decoder.Feed(std::string("a") + std::string(answer) + "b", kStart)),
+              Described({Key('a'), Key('b')}));
+    EXPECT_TRUE(decoder.TakeStatusAnswer()) << Escaped(answer);
+    EXPECT_FALSE(decoder.TakeStatusAnswer());
+  }
+  InputDecoder decoder;
+  decoder.Feed("\033[5n\033[200~\033[0n\033[201~", kStart);
+  EXPECT_FALSE(decoder.TakeStatusAnswer()) << "a request, or an answer pasted, is no answer";
 }
 
 TEST(InputDecoderTest, LetterAfterEscIsAltOnlyWithinTheTimeout) {

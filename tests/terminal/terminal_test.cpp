@@ -118,6 +118,14 @@ TEST_F(TerminalTest, KeysArriveDecodedAndALoneEscAfterItsTimeout) {
   EXPECT_LT(waited, milliseconds(500));
 }
 
+TEST_F(TerminalTest, ABracketedPasteArrivesAsOnePasteAndTheKeysAfterItAsKeys) {
+  Terminal& platform = Open();
+  Type("\x1b[200~12\r\x1b");
+  Type("34\x1b[201~\r");
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Paste("12\r\x1b" "34"));
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Key(keys::kEnter));
+}
+
 TEST_F(TerminalTest, NextEventWaitsForItsTimeoutWhenNothingComes) {
   Terminal& platform = Open();
   const auto start = Clock::now();

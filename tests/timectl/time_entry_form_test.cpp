@@ -191,6 +191,42 @@ TEST_F(TimeEntryFormTest, EnterInTheFieldNeitherAcceptsNorMovesTheFocus) {
   EXPECT_TRUE(h.host.ClockSettings().empty());
 }
 
+// The Enter, Esc and Tab of a paste press nothing: the form stays as it
+// was, the focus where it was, with what the field took of the text.
+TEST_F(TimeEntryFormTest, APasteFillsTheFieldAndPressesNothing) {
+  const struct {
+    const char* name;
+    std::vector<keys::KeyCode> keys_before;
+    std::string pasted;
+    std::string field;
+    platform::TextCursor cursor;
+    bool ok_focused;
+  } cases[] = {
+      {"a line end inside", {}, "1234\r56", "12:34:56", {39, 9, true}, false},
+      {"Esc and Tab inside", {}, "0\x1b" "7\t3\x1b", "07:3" + testing::Cp437Text("·:··"),
+       {36, 9, true}, false},
+      {"on the OK button", {keys::kTab, keys::kTab}, "\r9\r", kDots, {36, 12, true}, true},
+  };
+  for (const auto& c : cases) {
+    testing::Harness fresh;
+    testing::DrawBackdrop(fresh.toolkit);
+    for (keys::KeyCode key : c.keys_before) fresh.host.Key(key);
+    fresh.host.Paste(c.pasted);
+    fresh.host.Then([&fresh, &c] {
+      Golden g = OpenForm();
+      g.Text(32, 9, c.field, Attribute(kBlack, kLightGrey));
+      if (c.ok_focused) g.Text(32, 12, "   OK   ", Attribute(kWhite, kGreen));
+      EXPECT_TRUE(SameScreen(g, fresh.Shown())) << c.name;
+      EXPECT_EQ(fresh.host.Cursor(), c.cursor) << c.name;
+      EXPECT_TRUE(fresh.host.Tones().empty()) << c.name;
+    });
+    fresh.host.Key(keys::kEsc);
+    TimeEntryForm(fresh.toolkit, fresh.host);
+    EXPECT_TRUE(fresh.host.ScriptDone()) << c.name;
+    EXPECT_TRUE(fresh.host.ClockSettings().empty()) << c.name;
+  }
+}
+
 TEST_F(TimeEntryFormTest, F10AcceptsEvenFromCancelWhileEscAndEnterOnCancelSetNothing) {
   struct Case {
     const char* name;

@@ -76,6 +76,41 @@ TEST(PictureFieldTest, EditingKeysKeepTheTypedCharactersWithoutGaps) {
   }
 }
 
+// A paste is typed as its characters, but for its control characters and
+// the mask's colons, which it passes over; one tone for all it refuses.
+TEST(PictureFieldTest, APasteIsTypedByTheFieldsRulesAndPressesNoKey) {
+  const struct {
+    const char* name;
+    std::vector<keys::KeyCode> keys_before;
+    std::string pasted;
+    const char* value;
+    int cursor_col;
+    int tones;
+  } cases[] = {
+      {"a line end in it", {}, "1234\r56", "123456", 8, 0},
+      {"a time with its colons", {}, "12:30:00\n", "123000", 8, 0},
+      {"Esc, Tab and Ctrl+C in it", {}, "\x1b\t9\x03-\x1b[A", "9-", 4, 1},
+      {"letters only", {}, "abc", "", 1, 1},
+      {"beyond ASCII", {}, "1\xc3\xa4", "1", 2, 1},
+      {"Enter, Backspace and Left press nothing", K({"12"}), "\r\x7f\b\x1b[D", "12", 4, 1},
+      {"overtypes where the cursor stands", K({"1234", keys::kHome}), "98", "9834", 4, 0},
+      {"inserting until the field is full", K({"1234", keys::kHome, keys::kIns}), "987", "981234",
+       4, 1},
+      {"longer than the field", {}, "12345678", "123458", 8, 0},
+  };
+  for (const auto& c : cases) {
+    testing::Harness h;
+    PictureField field(1, 1, "##:##:##");
+    FormSurface surface(h.toolkit, Screen::kWholeScreen);
+    for (keys::KeyCode key : c.keys_before) field.OnKey(surface, key);
+    field.OnPaste(surface, c.pasted);
+    EXPECT_EQ(field.ReadFieldValue(), c.value) << c.name;
+    field.PlaceCursor(surface);
+    EXPECT_EQ(h.toolkit.screen().Cursor().col, c.cursor_col) << c.name;
+    EXPECT_EQ(static_cast<int>(h.host.Tones().size()), c.tones) << c.name;
+  }
+}
+
 TEST(PictureFieldTest, ShowsTypedCharactersMaskAndDotsWithItsLabel) {
   testing::Harness h;
   h.toolkit.Colours().entry_field = {.unfocused = Attribute(kBlack, kLightGrey),
