@@ -20,18 +20,23 @@ using platform::kScreenRows;
 
 namespace {
 
-// Bracketed paste and the mouse off, colours reset, cursor shown; then, once the normal character
+// What the terminal sends on its own, bracketed pastes and mouse reports,
+// goes off first.
+constexpr std::string_view kInputModesOff = "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// Then colours reset and the cursor shown; then, once the normal character
 // set is selected, the alternate screen left, which on most terminals also
 // puts back the character sets the user had.
-constexpr std::string_view kRestoreModes =
-    "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h";
+constexpr std::string_view kResetLook = "\x1b[0m\x1b[?25h";
 constexpr std::string_view kLeaveScreen = "\x1b[?1049l";
+// Asks for the terminal's status, which it answers with ESC [ 0 n.
+constexpr std::string_view kStatusRequest = "\x1b[5n";
 // The Linux console has no alternate screen: the last frame would stay under
 // the lines that follow.
 constexpr std::string_view kClearConsole = "\x1b[H\x1b[2J";
 
 std::string RestoreSequence(std::string_view leave_line_set, bool linux_console) {
-  std::string sequence(kRestoreModes);
+  std::string sequence(kInputModesOff);
+  sequence += kResetLook;
   sequence += leave_line_set;
   sequence += kLeaveScreen;
   if (linux_console) sequence += kClearConsole;
@@ -162,10 +167,29 @@ Terminal::~Terminal() {
 
 void Terminal::RestoreConsole() {
   if (released_) return;
+  DropInputInFlight();
   released_ = true;
   input_ready_.SetEvents(0);
   LetOutputOut();
   if (armed_) signals::Release();
+}
+
+// Input still on its way when the program ends (the reports of a drag or a
+// wheel, keys typed meanwhile) would land on the shell's prompt as text.
+// Once the modes that send reports are off, the terminal's answer to a
+// status request comes after all it sent before: what comes until then is
+// read and dropped, in the loop and for a tenth of a second at most, and
+// what is left unread then is flushed. A terminal whose output is stuck is
+// asked nothing.
+void Terminal::DropInputInFlight() {
+  if (lent_ || input_lost_) return;
+  if (has_frame_ && FlushOutput()) {
+    ending_ = true;
+    WriteToTerminal(std::string(kInputModesOff) + std::string(kStatusRequest));
+    if (FlushOutput()) AwaitStatusAnswer(SteadyClock::now() + settings_.input_in_flight_limit);
+  }
+  ::tcflush(tty_fd_, TCIFLUSH);
+  events_.clear();
 }
 
 // SIGCONT: whoever had the terminal meanwhile may have changed its settings
@@ -177,7 +201,7 @@ void Terminal::HandleSignals() {
   if (lent_) return;
   const signals::Pending pending = signals::TakePending();
   if (pending.interrupted) break_pending_ = true;
-  if (released_ || !(pending.continued || pending.resized)) return;
+  if (released_ || ending_ || !(pending.continued || pending.resized)) return;
   if (pending.continued) {
     RetakeTerminal();
   } else {

@@ -37,6 +37,9 @@ namespace ostravander::terminal {
 // land on the user's own screen.
 class Terminal {
  public:
+  // The longest an orderly end waits for the input still in flight.
+  static constexpr std::chrono::milliseconds kInputInFlightLimit{100};
+
   struct Settings {
     ColourDepth colour_depth = ColourDepth::k16;
     TextEncoding encoding = TextEncoding::kUtf8;
@@ -45,6 +48,8 @@ class Terminal {
     bool linux_console = false;
     // How long a lone Esc waits for the rest of a sequence.
     std::chrono::milliseconds esc_timeout = InputDecoder::kDefaultEscTimeout;
+    // How long an orderly end waits for the input still in flight.
+    std::chrono::milliseconds input_in_flight_limit = kInputInFlightLimit;
     int console_fd = 1;  // where console lines go: standard output
     int error_fd = 2;    // and error lines: standard error
   };
@@ -114,6 +119,10 @@ class Terminal {
   void LetOutputOut();
   bool WriteConsole(int fd, std::string_view bytes);
 
+  void DropInputInFlight();
+  // Reads and drops input until the terminal answers a status request, or
+  // until give_up.
+  void AwaitStatusAnswer(SteadyClock::time_point give_up);
   // Reads what the terminal has, without waiting; whether any bytes came.
   bool ReadInput();
   // Watches the terminal in the loop while it is the program's to read.
@@ -132,6 +141,8 @@ class Terminal {
   int saved_file_flags_ = -1;
   bool armed_ = false;
   bool released_ = false;
+  // The input in flight is being dropped: the screen is not set up again.
+  bool ending_ = false;
   // Another program has the terminal: nothing is drawn or read meanwhile.
   bool lent_ = false;
 

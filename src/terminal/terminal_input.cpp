@@ -84,6 +84,11 @@ void Terminal::DrainInput() {
   events_.clear();
 }
 
+void Terminal::AwaitStatusAnswer(SteadyClock::time_point give_up) {
+  decoder_.TakeStatusAnswer();  // an answer from before is not this one's
+  loop_.RunUntil([this] { return decoder_.TakeStatusAnswer(); }, give_up);
+}
+
 // The terminal has hung up or failed: nothing more can come from it, and the
 // program is told as if interrupted, so that it ends instead of waiting on.
 void Terminal::LoseInput() {

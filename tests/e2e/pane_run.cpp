@@ -151,11 +151,13 @@ void PaneRun::WriteScript(const PaneOptions& options, const PaneLaunch& launch) 
          << "exec sleep " << kPaneLingerSeconds << "\n";
 }
 
-ProcessResult PaneRun::Tmux(std::vector<std::string> args) const {
+std::vector<std::string> PaneRun::TmuxCommand(const std::vector<std::string>& args) const {
   std::vector<std::string> argv{"tmux", "-u", "-S", socket_, "-f", "/dev/null"};
   argv.insert(argv.end(), args.begin(), args.end());
-  return Run(argv);
+  return argv;
 }
+
+ProcessResult PaneRun::Tmux(std::vector<std::string> args) const { return Run(TmuxCommand(args)); }
 
 std::string PaneRun::Format(const std::string& format) const {
   return Trim(Tmux({"display-message", "-p", "-t", kTarget, format}).out);

@@ -123,6 +123,12 @@ class PaneRun {
   void Paste(const std::string& text) const;
   void Resize(int columns, int rows);
 
+  // The command line of a tmux command on the pane's server, for a client
+  // the test runs itself.
+  std::vector<std::string> TmuxCommand(const std::vector<std::string>& args) const;
+  // Runs a tmux command on the pane's server ("set", "-g", "mouse", "on").
+  ProcessResult Tmux(std::vector<std::string> args) const;
+
   // A tmux format expanded for the pane ("#{alternate_on}").
   std::string Format(const std::string& format) const;
   // The pane's alternate-screen state, from tmux.
@@ -145,7 +151,6 @@ class PaneRun {
   std::string StandardOutput() const;
 
  private:
-  ProcessResult Tmux(std::vector<std::string> args) const;
   std::string CaptureText() const;
   std::string File(const std::string& name) const;
   void WriteScript(const PaneOptions& options, const PaneLaunch& launch) const;

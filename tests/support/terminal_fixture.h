@@ -27,6 +27,10 @@ inline constexpr char kShowScreen[] =
 inline constexpr char kRestoreScreen[] =
     "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
 
+// What an orderly end writes before the restore: no more pastes or mouse
+// reports, and a request for the terminal's status.
+inline constexpr char kEndOfInput[] = "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[5n";
+
 bool SameSettings(const termios& a, const termios& b);
 bool Contains(const std::string& text, const std::string& part);
 bool EndsWith(const std::string& text, const std::string& end);

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/glyphs.h"
 #include "support/model_terminal.h"
@@ -31,7 +32,23 @@ using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 using namespace testing;
 
-class TerminalTest : public TerminalFixture {};
+class TerminalTest : public TerminalFixture {
+ protected:
+  // What the terminal holds for its next reader, taken without waiting.
+  std::string Unread() {
+    const termios settings = TerminalSettings();
+    termios now = settings;
+    now.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    now.c_cc[VMIN] = 0;
+    now.c_cc[VTIME] = 0;
+    tcsetattr(terminal_, TCSANOW, &now);
+    std::string bytes;
+    char chunk[256];
+    for (ssize_t got; (got = read(terminal_, chunk, sizeof chunk)) > 0;) bytes.append(chunk, got);
+    tcsetattr(terminal_, TCSANOW, &settings);
+    return bytes;
+  }
+};
 
 TEST_F(TerminalTest, RawInputWhileOpenAndTheSettingsRestoredExactly) {
   Terminal& platform = Open();
@@ -58,7 +75,7 @@ TEST_F(TerminalTest, ScreenGoesUpWithTheFirstFrameAndDownOnceOnRestore) {
   EXPECT_EQ(Drawn(), "");
 
   platform.RestoreConsole();
-  EXPECT_EQ(Drawn(), kRestoreScreen);
+  EXPECT_EQ(Drawn(), std::string(kEndOfInput) + kRestoreScreen);
   platform.RestoreConsole();
   platform.Present(Frame('B'), {1, 1, false});
   EXPECT_EQ(Drawn(), "");
@@ -70,7 +87,7 @@ TEST_F(TerminalTest, LinuxConsoleIsClearedOnRestore) {
   platform.Present(Frame('A'), {1, 1, false});
   Drawn();
   platform.RestoreConsole();
-  EXPECT_EQ(Drawn(), std::string(kRestoreScreen) + "\x1b[H\x1b[2J");
+  EXPECT_EQ(Drawn(), std::string(kEndOfInput) + kRestoreScreen + "\x1b[H\x1b[2J");
 }
 
 // The normal set comes before the alternate screen is left: most terminals
@@ -88,7 +105,7 @@ TEST_F(TerminalTest, TheLineDrawingSetIsLeftBeforeTheScreenAndUnderTheTooSmallNo
   EXPECT_TRUE(Contains(Drawn(), "\x1b[0m\x0f\x1b[2J\x1b[H\x1b[?25lOstravander needs"));
   platform.RestoreConsole();
   const std::string restore(kRestoreScreen);
-  EXPECT_EQ(Drawn(), restore.substr(0, restore.size() - 8) + "\x0f\x1b[?1049l");
+  EXPECT_EQ(Drawn(), kEndOfInput + restore.substr(0, restore.size() - 8) + "\x0f\x1b[?1049l");
 }
 
 // What is made of lines (the product's banner) reads only where every line
@@ -124,6 +141,66 @@ TEST_F(TerminalTest, ABracketedPasteArrivesAsOnePasteAndTheKeysAfterItAsKeys) {
   Type("34\x1b[201~\r");
   EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Paste("12\r\x1b" "34"));
   EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Key(keys::kEnter));
+}
+
+// Reports and keys still coming in when the program ends go with it, not to
+// the shell; a terminal that never answers holds the end no longer than
+// the bound.
+TEST_F(TerminalTest, AnOrderlyEndDropsTheInputInFlightWithinItsBound) {
+  Terminal& platform = Open();
+  platform.Present(Frame('A'), {1, 1, false});
+  Drawn();
+  Type("\x1b[<65;10;10M\x1b[<32;11;10Mq");
+  const auto start = Clock::now();
+  platform.RestoreConsole();
+  const auto waited = Clock::now() - start;
+  EXPECT_GE(waited, Terminal::kInputInFlightLimit);
+  EXPECT_LT(waited, milliseconds(1500));
+  EXPECT_EQ(Drawn(), std::string(kEndOfInput) + kRestoreScreen);
+  EXPECT_EQ(Unread(), "");
+  EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
+}
+
+// The terminal's answer comes after all it sent before the reports went
+// off: the end waits for it, and not a moment longer.
+TEST_F(TerminalTest, AnOrderlyEndWaitsForTheTerminalsAnswerAndDropsWhatCameBeforeIt) {
+  settings_.input_in_flight_limit = milliseconds(5000);
+  Terminal& platform = Open();
+  platform.Present(Frame('A'), {1, 1, false});
+  Drawn();
+  std::string asked;
+  std::thread terminal_side([this, &asked] {
+    const auto give_up = Clock::now() + std::chrono::seconds(5);
+    while (!Contains(asked, "\x1b[5n") && Clock::now() < give_up) {
+      pollfd readable{master_, POLLIN, 0};
+      if (poll(&readable, 1, 50) <= 0) continue;
+      char chunk[256];
+      const ssize_t got = read(master_, chunk, sizeof chunk);
+      if (got > 0) asked.append(chunk, static_cast<std::size_t>(got));
+    }
+    std::this_thread::sleep_for(milliseconds(100));
+    Type("\x1b[<0;10;10m\x1b[<65;10;10Mx\x1b[0n");
+  });
+  const auto start = Clock::now();
+  platform.RestoreConsole();
+  const auto waited = Clock::now() - start;
+  terminal_side.join();
+  EXPECT_EQ(asked, kEndOfInput);
+  EXPECT_LT(waited, milliseconds(2500)) << "the answer did not end the wait";
+  EXPECT_EQ(Drawn(), kRestoreScreen);
+  EXPECT_EQ(Unread(), "");
+}
+
+// Before any screen, nothing was asked of the terminal: what it has is
+// flushed, and nothing is written.
+TEST_F(TerminalTest, AnEndBeforeTheScreenFlushesWithoutAsking) {
+  Terminal& platform = Open();
+  Type("typed ahead");
+  const auto start = Clock::now();
+  platform.RestoreConsole();
+  EXPECT_LT(Clock::now() - start, Terminal::kInputInFlightLimit);
+  EXPECT_EQ(Drawn(), "");
+  EXPECT_EQ(Unread(), "");
 }
 
 TEST_F(TerminalTest, NextEventWaitsForItsTimeoutWhenNothingComes) {
