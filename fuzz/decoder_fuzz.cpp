@@ -11,12 +11,13 @@
 //
 // The same reads go to a second decoder one byte at a time. Checked: the
 // events do not depend on how the bytes were split into reads; every event
-// uses up at least one byte of its own and is a key or a mouse report, with
-// its button's code, on a cell; a byte outside any sequence ends at once in
-// one key (or is dropped, beyond ASCII), a lone Esc and a lone first byte of
-// a UTF-8 character wait for exactly the timeout; whatever is pending waits
-// for the timeout after the last byte and nothing is pending after the
-// wake-up at that deadline.
+// uses up at least one byte of its own and is a key, a mouse report, with
+// its button's code, on a cell, or a paste of some text and no more than the
+// longest kept; a byte outside any sequence ends at once in one key (or is
+// dropped, beyond ASCII), a lone Esc and a lone first byte of a UTF-8
+// character wait for exactly the timeout; whatever is pending waits for the
+// timeout (a paste for its quiet) after the last byte and nothing is pending
+// after the wake-up at that deadline.
 
 #include <cstdint>
 #include <cstdio>
@@ -53,6 +54,11 @@ void RequireWellFormed(const Events& events) {
               "a key without a code");
       continue;
     }
+    if (event.kind == InputEvent::Kind::kPaste) {
+      Require(!event.text.empty() && event.text.size() <= InputDecoder::kLongestPaste,
+              "a paste of no text or of more than is kept");
+      continue;
+    }
     Require(event.IsMouse(), "an event that is neither a key nor a mouse report");
     const bool other = event.kind == InputEvent::Kind::kOtherButton;
     const bool wheel =
@@ -65,10 +71,12 @@ void RequireWellFormed(const Events& events) {
   }
 }
 
-// After a read at time now, whatever is pending is due kEscTimeout later.
+// After a read at time now, whatever is pending is due one Esc timeout
+// later, a paste begun its quiet later.
 void RequireDeadlineAfterRead(const InputDecoder& decoder, TimePoint now) {
   const auto deadline = decoder.Deadline();
-  Require(!deadline || *deadline == now + InputDecoder::kEscTimeout,
+  Require(!deadline || *deadline == now + InputDecoder::kDefaultEscTimeout ||
+              *deadline == now + InputDecoder::kPasteQuiet,
           "a pending sequence not due one timeout after its last byte");
 }
 

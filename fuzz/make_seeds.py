@@ -145,6 +145,8 @@ def decoder_seeds():
         "overlong": r(b"\x1b[" + b"1;" * 30) + r(b"1;" * 20 + b"A") + r(b"\x1b[" + b"9" * 61),
         "text_and_controls": r(b"hello \r\n\t\x00\x03\x7f\x08") + r("été".encode()),
         "long_gap": r(b"\x1b[1") + r(b"", timing=3, gap=5) + r(b"~"),
+        "pastes": r(b"\x1b[200~12\r\x1b[A\x1b[20") + r(b"1~x\x1b[200~3\x1b") + r(b"\t", timing=1, gap=90)
+        + timeout + r(b"\x1b[201~\x1b[5n\x1b[0n\x1b[3n"),
     }
 
 
