@@ -70,6 +70,10 @@ class Script:
         self.data += bytes([0xF0, len(text)]) + text.encode("latin-1")
         return self
 
+    def paste(self, text):
+        self.data += bytes([0xF8, len(text)]) + text.encode("latin-1")
+        return self
+
     def raw_key(self, code):
         self.data += bytes([0xA0]) + struct.pack("<H", code)
         return self
@@ -116,6 +120,9 @@ def program_seeds():
         "motor_running": s(motor=0x81 | (2 << 4)).past_splash().quit(),
         "motor_runs_on_near_midnight": s(start_ms=86_396_000, motor=0xF3).past_splash().quit(),
         "ctrl_break": s().past_splash().keys("Down").pause().keys("End", "Enter").pause().ctrl_break(),
+        "pastes": s().past_splash().paste("\r\x1b[B").keys("End", "Up", "Enter").pause()
+        .paste("\r").keys("Tab", "Enter").pause().paste("09:30\r00\x1b").keys("F10").pause()
+        .keys("Enter").pause().keys("End", "Enter").pause().paste("\r").keys("Enter"),
         "raw_codes": s().past_splash().raw_key(514).raw_key(0).raw_key(65535).type("\x00\x7f\xff")
         .quit(),
     }

@@ -14,7 +14,8 @@
 //   0xd0-0xdf    the clock runs on while the program waits: byte x 4 ms
 //   0xe0-0xe7    the same: byte x 100 ms
 //   0xe8-0xef    the clock jumps on at once by 3 bytes of ms
-//   0xf0-0xfe    typing: a count byte (modulo 16), then that many character codes
+//   0xf0-0xf7    typing: a count byte (modulo 16), then that many character codes
+//   0xf8-0xfe    a paste: a count byte (modulo 32), then that many bytes of text
 //   0xff         Ctrl-Break
 //
 // The script running out is the normal end of an input. Checked at every key
@@ -347,10 +348,12 @@ class ScriptBuilder {
     } else if (op < 0xf0) {
       const milliseconds jump(input_.Number(3));
       host_.Then([this, jump] { host_.Advance(jump); });
-    } else if (op < 0xff) {
+    } else if (op < 0xf8) {
       for (const char c : input_.Bytes(input_.Byte() % 16)) {
         host_.Key(static_cast<keys::KeyCode>(static_cast<unsigned char>(c)));
       }
+    } else if (op < 0xff) {
+      host_.Paste(input_.Bytes(input_.Byte() % 32));
     } else {
       host_.Event(InputEvent::Break());
     }
