@@ -28,14 +28,34 @@ void AppendNumber(std::string& out, int number) {
   out.append(digits, result.ptr);
 }
 
-// A relative move on one row: "CSI n C" forwards, "CSI n D" backwards; the
-// count 1 may be left out.
-void AppendRowMove(std::string& out, int delta) {
+// "CSI n" and a final byte; the count 1 is left out, which the sequences
+// take for it.
+void AppendCountedCsi(std::string& out, int count, char final_byte) {
   out += kCsi;
-  const int distance = delta > 0 ? delta : -delta;
-  if (distance > 1) AppendNumber(out, distance);
-  out += delta > 0 ? 'C' : 'D';
+  if (count != 1) AppendNumber(out, count);
+  out += final_byte;
 }
+
+// A relative move on one row: "CSI n C" forwards, "CSI n D" backwards.
+void AppendRowMove(std::string& out, int delta) {
+  AppendCountedCsi(out, delta > 0 ? delta : -delta, delta > 0 ? 'C' : 'D');
+}
+
+// "CSI n B" downwards, "CSI n A" upwards.
+void AppendRowsMove(std::string& out, int delta) {
+  AppendCountedCsi(out, delta > 0 ? delta : -delta, delta > 0 ? 'B' : 'A');
+}
+
+// Where the cursor stands after a glyph in the screen's last column: on its
+// row, waiting to wrap or beyond the screen, so that only a move to a column
+// of its own takes it on from there.
+constexpr int kPastLastColumn = kScreenColumns + 1;
+
+// Writing cells again that the terminal already shows costs their glyphs'
+// bytes; beyond this many, a move is always cheaper.
+constexpr int kMostCellsWrittenAgain = 3;
+
+std::size_t Index(int col, int row) { return static_cast<std::size_t>(CellIndex(col, row)); }
 
 class SgrParameters {
  public:
@@ -272,10 +292,13 @@ std::string AttributeSgr(Attr attr, ColourDepth depth) {
   return out;
 }
 
-void ScreenRenderer::SetOrigin(int col_offset, int row_offset) {
-  if (col_offset == col_offset_ && row_offset == row_offset_) return;
+void ScreenRenderer::SetOrigin(int col_offset, int row_offset, bool ends_in_corner) {
+  if (col_offset == col_offset_ && row_offset == row_offset_ && ends_in_corner == ends_in_corner_) {
+    return;
+  }
   col_offset_ = col_offset;
   row_offset_ = row_offset;
+  ends_in_corner_ = ends_in_corner;
   Invalidate();
 }
 
@@ -297,9 +320,9 @@ const std::string& ScreenRenderer::Render(const ScreenCells& cells, const TextCu
   DrawChangedCells(cells);
   // Whatever writes to the terminal next, a console line or a password
   // prompt, writes letters.
-  SwitchLineSet(false);
+  SwitchLineSet(out_, false);
   if (cursor_shown) {
-    MoveTo({cursor.col, cursor.row});
+    MoveTo({cursor.col, cursor.row}, cells);
     SetCursorVisible(true);
   }
   return out_;
@@ -319,44 +342,177 @@ void ScreenRenderer::ClearTerminal() {
 }
 
 void ScreenRenderer::DrawChangedCells(const ScreenCells& cells) {
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int col = 1; col <= kScreenColumns; ++col) {
-      const auto index = static_cast<std::size_t>(CellIndex(col, row));
-      if (full_redraw_ || cells[index] != shown_[index]) DrawCell({col, row}, cells[index]);
-    }
-  }
+  for (int row = 1; row <= kScreenRows; ++row) DrawRow(row, cells);
   shown_ = cells;
   full_redraw_ = false;
 }
 
-void ScreenRenderer::DrawCell(Position at, const Cell& cell) {
-  MoveTo(at);
+bool ScreenRenderer::CornerWrapsAtOnce() const {
+  return capabilities_.wraps_at_once && ends_in_corner_;
+}
+
+// The changed cells of a row, a run of the same cell at a time.
+void ScreenRenderer::DrawRow(int row, const ScreenCells& cells) {
+  const auto changed = [&](int col) {
+    return full_redraw_ || cells[Index(col, row)] != shown_[Index(col, row)];
+  };
+  int last = kScreenColumns;
+  bool corner = false;
+  if (row == kScreenRows && CornerWrapsAtOnce()) {
+    const bool can_insert = !capabilities_.insert_character.empty() ||
+                            (!capabilities_.enter_insert.empty() && !capabilities_.exit_insert.empty());
+    corner = can_insert && changed(kScreenColumns);
+    last = corner ? kScreenColumns - 2 : kScreenColumns - 1;
+  }
+  for (int col = 1; col <= last;) {
+    if (!changed(col)) {
+      ++col;
+      continue;
+    }
+    const Cell& cell = cells[Index(col, row)];
+    int count = 1;
+    while (col + count <= last && changed(col + count) && cells[Index(col + count, row)] == cell) {
+      ++count;
+    }
+    DrawRun({col, row}, cell, count, cells);
+    col += count;
+  }
+  if (corner) DrawCornerCell(cells);
+}
+
+// A repeat goes right after the glyph it repeats, where every terminal that
+// has one knows which glyph that is.
+void ScreenRenderer::DrawRun(Position at, const Cell& cell, int count, const ScreenCells& cells) {
+  MoveTo(at, cells);
   AppendSgr(cell.attr);
-  AppendGlyph(cell.ch);
-  // After the last column the terminal may hold the cursor in its pending
-  // wrap state, where a relative move or the next character lands elsewhere.
-  if (at.col < kScreenColumns) {
-    position_ = Position{at.col + 1, at.row};
+  AppendGlyph(out_, cell.ch);
+  int left = count - 1;
+  if (left > 0 && capabilities_.repeat) {
+    std::string glyph;
+    AppendGlyph(glyph, cell.ch);
+    std::string repeat;
+    AppendCountedCsi(repeat, left, 'b');
+    const bool ascii = glyph.size() == 1 && static_cast<unsigned char>(glyph[0]) < 0x80;
+    if ((ascii || !capabilities_.repeat_ascii_only) &&
+        repeat.size() < glyph.size() * static_cast<std::size_t>(left)) {
+      out_ += repeat;
+      left = 0;
+    }
+  }
+  for (; left > 0; --left) AppendGlyph(out_, cell.ch);
+  AfterGlyphs({at.col + count - 1, at.row});
+}
+
+// On a terminal that wraps at once, the bottom-right cell's glyph is written
+// in the cell beside it, then pushed into its place by the glyph of that
+// cell, inserted in front of it: no glyph is ever written in the last
+// column, which would scroll the terminal.
+void ScreenRenderer::DrawCornerCell(const ScreenCells& cells) {
+  const Cell& corner = cells[Index(kScreenColumns, kScreenRows)];
+  const Cell& beside = cells[Index(kScreenColumns - 1, kScreenRows)];
+  const Position before{kScreenColumns - 1, kScreenRows};
+  MoveTo(before, cells);
+  AppendSgr(corner.attr);
+  AppendGlyph(out_, corner.ch);
+  position_ = Position{kScreenColumns, kScreenRows};
+  MoveTo(before, cells);
+  const bool insert_mode = capabilities_.insert_character.empty();
+  out_ += insert_mode ? capabilities_.enter_insert : capabilities_.insert_character;
+  AppendSgr(beside.attr);
+  AppendGlyph(out_, beside.ch);
+  if (insert_mode) out_ += capabilities_.exit_insert;
+  position_ = Position{kScreenColumns, kScreenRows};
+}
+
+// After a glyph in the last column the terminal may hold the cursor in its
+// pending wrap, where a relative move or the next glyph lands elsewhere; one
+// that wraps at once has taken it to the next row, or not, where the screen
+// ends before the terminal does.
+void ScreenRenderer::AfterGlyphs(Position last) {
+  if (last.col < kScreenColumns) {
+    position_ = Position{last.col + 1, last.row};
+  } else if (capabilities_.stays_on_row) {
+    position_ = Position{kPastLastColumn, last.row};
   } else {
     position_.reset();
   }
 }
 
-void ScreenRenderer::MoveTo(Position to) {
+// The shortest of the moves the terminal takes: absolute; up or down, then
+// along the row; or from its first column, reached with CR and a row down
+// with each LF.
+void ScreenRenderer::MoveTo(Position to, const ScreenCells& cells) {
   if (position_ == to) return;
-  move_.clear();
-  AppendCursorPosition(move_, to.row + row_offset_, to.col + col_offset_);
-  if (position_ && position_->row == to.row) {
-    const std::size_t start = out_.size();
-    AppendRowMove(out_, to.col - position_->col);
-    if (out_.size() - start > move_.size()) {
-      out_.resize(start);
-      out_ += move_;
+  best_move_.clear();
+  AppendCursorPosition(best_move_, to.row + row_offset_, to.col + col_offset_);
+  if (position_) {
+    const int rows = to.row - position_->row;
+    if (rows == 0 || (capabilities_.row_moves && position_->col != kPastLastColumn)) {
+      move_.clear();
+      if (rows != 0) AppendRowsMove(move_, rows);
+      ConsiderMove(position_->col, to, cells);
     }
-  } else {
-    out_ += move_;
+    if (capabilities_.carriage_return && (rows <= 0 || capabilities_.line_feed) &&
+        (rows >= 0 || capabilities_.row_moves)) {
+      move_.clear();
+      // Where the tty sends each LF as CR LF, the CR is in the first.
+      if (rows <= 0 || !capabilities_.line_feed_returns) move_ += '\r';
+      if (rows > 0) move_.append(static_cast<std::size_t>(rows), '\n');
+      if (rows < 0) AppendRowsMove(move_, rows);
+      ConsiderMove(1 - col_offset_, to, cells);
+    }
   }
+  out_ += best_move_;
   position_ = to;
+}
+
+// The move begun in move_, on to the row's column to.col from from_col,
+// taken where it is the shortest so far.
+void ScreenRenderer::ConsiderMove(int from_col, Position to, const ScreenCells& cells) {
+  if (AppendAlongRow(move_, from_col, to, cells) && move_.size() < best_move_.size()) {
+    std::swap(best_move_, move_);
+  }
+}
+
+// The shortest way along the row: to the column, relative, or over cells
+// the terminal already shows; false where there is none.
+bool ScreenRenderer::AppendAlongRow(std::string& out, int from_col, Position to,
+                                    const ScreenCells& cells) {
+  if (from_col == to.col) return true;
+  along_.clear();
+  const auto consider = [this](const std::string& way) {
+    if (along_.empty() || way.size() < along_.size()) along_ = way;
+  };
+  if (capabilities_.column_address) {
+    std::string way;
+    AppendCountedCsi(way, to.col + col_offset_, 'G');
+    consider(way);
+  }
+  if (from_col != kPastLastColumn) {
+    std::string way;
+    AppendRowMove(way, to.col - from_col);
+    consider(way);
+  }
+  if (std::string way; AppendShownCells(way, from_col, to, cells)) consider(way);
+  out += along_;
+  return !along_.empty();
+}
+
+// The cells from from_col up to to.col written again as the terminal shows
+// them, where that takes no colour or line-set change: over one to three
+// cells, cheaper than a move.
+bool ScreenRenderer::AppendShownCells(std::string& out, int from_col, Position to,
+                                      const ScreenCells& cells) {
+  if (from_col < 1 || from_col >= to.col || to.col - from_col > kMostCellsWrittenAgain || !attr_) {
+    return false;
+  }
+  for (int col = from_col; col < to.col; ++col) {
+    const Cell& cell = cells[Index(col, to.row)];
+    if (Drawable(cell.attr) != *attr_) return false;
+    if (!line_set_.empty() && in_line_set_ != InLineSet(cell.ch)) return false;
+    AppendGlyph(out, cell.ch);
+  }
+  return true;
 }
 
 std::uint8_t ScreenRenderer::Drawable(Attr attr) const { return DrawableLook(depth_, attr.Byte()); }
@@ -371,30 +527,33 @@ void ScreenRenderer::AppendSgr(Attr attr) {
   attr_ = drawn;
 }
 
-void ScreenRenderer::AppendGlyph(std::uint8_t byte) {
+void ScreenRenderer::AppendGlyph(std::string& out, std::uint8_t byte) {
   if (encoding_ == TextEncoding::kSingleByte) {
-    AppendSingleByteGlyph(byte);
+    AppendSingleByteGlyph(out, byte);
   } else {
-    AppendUtf8(out_, Cp437Glyph(byte));
+    AppendUtf8(out, Cp437Glyph(byte));
   }
 }
 
-void ScreenRenderer::AppendSingleByteGlyph(std::uint8_t byte) {
+bool ScreenRenderer::InLineSet(std::uint8_t byte) const {
   const char letter = Cp437LineDrawingLetter(byte);
-  const char in_set = letter != '\0' ? line_set_.CharacterFor(letter) : '\0';
-  if (in_set != '\0') {
-    SwitchLineSet(true);
-    out_ += in_set;
+  return letter != '\0' && line_set_.CharacterFor(letter) != '\0';
+}
+
+void ScreenRenderer::AppendSingleByteGlyph(std::string& out, std::uint8_t byte) {
+  if (InLineSet(byte)) {
+    SwitchLineSet(out, true);
+    out += line_set_.CharacterFor(Cp437LineDrawingLetter(byte));
     return;
   }
-  SwitchLineSet(false);
-  out_ += Cp437AsciiFallback(byte);
+  SwitchLineSet(out, false);
+  out += Cp437AsciiFallback(byte);
 }
 
 // The switch is sent only where the state changes, or is not known.
-void ScreenRenderer::SwitchLineSet(bool on) {
+void ScreenRenderer::SwitchLineSet(std::string& out, bool on) {
   if (line_set_.empty() || in_line_set_ == on) return;
-  out_ += on ? line_set_.enter() : line_set_.exit();
+  out += on ? line_set_.enter() : line_set_.exit();
   in_line_set_ = on;
 }
 

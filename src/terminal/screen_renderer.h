@@ -40,16 +40,46 @@ int Nearest88Colour(int pc_colour);
 // attribute's look (bold, reverse video), and nothing for the plain one.
 std::string AttributeSgr(platform::Attr attr, ColourDepth depth);
 
+// What a terminal takes beyond the ANSI moves along a row, colours and clear
+// that the renderer always uses; all off is what every terminal takes.
+struct RendererCapabilities {
+  bool repeat = false;          // "CSI n b" writes the glyph just written n more times
+  bool repeat_ascii_only = false;  // ... where that glyph is an ASCII byte, as tmux has it
+  bool column_address = false;  // "CSI n G" moves to a column of the row
+  bool row_moves = false;       // "CSI n A" and "CSI n B" move up and down
+  // CR reaches the terminal as it is and moves to its first column, also
+  // out of a pending wrap.
+  bool carriage_return = false;
+  bool line_feed = false;          // LF moves a row down
+  bool line_feed_returns = false;  // the tty sends LF as CR LF
+  // A glyph in the last column wraps at once (am without xenl): one in the
+  // bottom-right cell scrolls the terminal.
+  bool wraps_at_once = false;
+  // A glyph in the last column leaves the cursor on its row: the terminal
+  // waits to wrap, or never wraps.
+  bool stays_on_row = false;
+  // How a terminal that wraps at once is given its bottom-right cell without
+  // a scroll: the glyph written beside it and pushed into it by inserting one
+  // character, or by one written in insert mode. With neither, that cell is
+  // left as it is.
+  std::string insert_character;
+  std::string enter_insert;
+  std::string exit_insert;
+};
+
 // Turns a sequence of screen frames into the bytes that bring a terminal from
 // one to the next. It remembers the last frame written and what it left the
 // terminal's cursor, colours and cursor visibility as, and sends only changed
-// cells with only the moves and colour changes they need.
+// cells with only the moves and colour changes they need, each move the
+// cheapest in bytes the terminal's capabilities allow.
 class ScreenRenderer {
  public:
-  ScreenRenderer(ColourDepth depth, TextEncoding encoding, LineDrawingSet line_set = {})
+  ScreenRenderer(ColourDepth depth, TextEncoding encoding, LineDrawingSet line_set = {},
+                 RendererCapabilities capabilities = {})
       : depth_(depth),
         encoding_(encoding),
-        line_set_(encoding == TextEncoding::kSingleByte ? std::move(line_set) : LineDrawingSet{}) {}
+        line_set_(encoding == TextEncoding::kSingleByte ? std::move(line_set) : LineDrawingSet{}),
+        capabilities_(std::move(capabilities)) {}
 
   // Whether lines and corners come out as lines: in UTF-8, or from a set
   // that has them all.
@@ -61,9 +91,10 @@ class ScreenRenderer {
   const std::string& LeaveLineSet() const { return line_set_.exit(); }
 
   // Where the screen stands in the terminal: the number of terminal columns to
-  // the left of screen column 1 and of rows above screen row 1. A change
-  // redraws everything.
-  void SetOrigin(int col_offset, int row_offset);
+  // the left of screen column 1 and of rows above screen row 1, and whether
+  // the screen's bottom-right cell is the terminal's. A change redraws
+  // everything.
+  void SetOrigin(int col_offset, int row_offset, bool ends_in_corner);
   // Forgets what the terminal shows: the next frame clears it and is drawn in
   // full.
   void Invalidate();
@@ -81,12 +112,24 @@ class ScreenRenderer {
 
   void ClearTerminal();
   void DrawChangedCells(const platform::ScreenCells& cells);
-  void DrawCell(Position at, const platform::Cell& cell);
-  void MoveTo(Position to);
+  void DrawRow(int row, const platform::ScreenCells& cells);
+  void DrawRun(Position at, const platform::Cell& cell, int count,
+               const platform::ScreenCells& cells);
+  void DrawCornerCell(const platform::ScreenCells& cells);
+  bool CornerWrapsAtOnce() const;
+  void AfterGlyphs(Position last);
+  void MoveTo(Position to, const platform::ScreenCells& cells);
+  void ConsiderMove(int from_col, Position to, const platform::ScreenCells& cells);
+  bool AppendAlongRow(std::string& out, int from_col, Position to,
+                      const platform::ScreenCells& cells);
+  bool AppendShownCells(std::string& out, int from_col, Position to,
+                        const platform::ScreenCells& cells);
   void AppendSgr(platform::Attr attr);
-  void AppendGlyph(std::uint8_t byte);
-  void AppendSingleByteGlyph(std::uint8_t byte);
-  void SwitchLineSet(bool on);
+  void AppendGlyph(std::string& out, std::uint8_t byte);
+  void AppendSingleByteGlyph(std::string& out, std::uint8_t byte);
+  // Whether a glyph needs the line-drawing set, in a single-byte encoding.
+  bool InLineSet(std::uint8_t byte) const;
+  void SwitchLineSet(std::string& out, bool on);
   void SetCursorVisible(bool visible);
   // The attribute as this terminal can draw it, as an attribute byte.
   std::uint8_t Drawable(platform::Attr attr) const;
@@ -94,19 +137,26 @@ class ScreenRenderer {
   ColourDepth depth_;
   TextEncoding encoding_;
   LineDrawingSet line_set_;
+  RendererCapabilities capabilities_;
   int col_offset_ = 0;
   int row_offset_ = 0;
+  bool ends_in_corner_ = true;
 
   bool full_redraw_ = true;
   platform::ScreenCells shown_{};
   // What the terminal is known to be in; nothing where it is not known.
-  std::optional<Position> position_;  // in screen cells
+  // In screen cells; the column kPastLastColumn after a glyph in the last
+  // column, where the terminal may wait to wrap or stand beyond the screen.
+  std::optional<Position> position_;
   std::optional<std::uint8_t> attr_;  // as Drawable gives it
   std::optional<bool> cursor_visible_;
   std::optional<bool> in_line_set_;
 
   std::string out_;
-  std::string move_;  // scratch for comparing move lengths
+  // Scratch for comparing moves by their length.
+  std::string best_move_;
+  std::string move_;
+  std::string along_;
 };
 
 }  // namespace ostravander::terminal

@@ -87,6 +87,9 @@ std::unique_ptr<Terminal> Terminal::Open(loop::EventLoop& loop, std::string& err
   if (settings.encoding == TextEncoding::kSingleByte) {
     settings.line_drawing = std::move(terminfo.line_drawing);
   }
+  // tmux names itself in TMUX for the programs it runs.
+  const char* tmux = std::getenv("TMUX");
+  settings.capabilities = RendererCapabilitiesOf(terminfo, tmux != nullptr && *tmux != '\0');
   settings.linux_console = IsLinuxConsole(term_name);
   settings.esc_timeout = EscTimeoutFrom(std::getenv("ESCDELAY"));
   return OpenOn(fd, settings, loop, error);
@@ -113,7 +116,8 @@ Terminal::Terminal(int tty_fd, const termios& saved, const Settings& settings,
       raw_(RawSettings(saved)),
       settings_(settings),
       console_is_terminal_(::isatty(settings.console_fd) == 1),
-      renderer_(settings.colour_depth, settings.encoding, settings.line_drawing),
+      renderer_(settings.colour_depth, settings.encoding, settings.line_drawing,
+                WithOutputProcessing(settings.capabilities, raw_.c_oflag)),
       decoder_(settings.esc_timeout) {
   // A closed standard output must not end the program; its writes just fail.
   struct sigaction ignore {};
@@ -269,7 +273,8 @@ void Terminal::MeasureTerminal() {
   }
   const int col_offset = (columns_ - kScreenColumns) / 2;
   const int row_offset = (rows_ - kScreenRows) / 2;
-  renderer_.SetOrigin(col_offset, row_offset);
+  renderer_.SetOrigin(col_offset, row_offset,
+                      col_offset + kScreenColumns == columns_ && row_offset + kScreenRows == rows_);
   mouse_.SetOrigin(col_offset, row_offset);
 }
 

@@ -45,6 +45,8 @@ class Terminal {
     TextEncoding encoding = TextEncoding::kUtf8;
     // Used where the encoding is not UTF-8.
     LineDrawingSet line_drawing;
+    // Beyond the ANSI moves and colours, from the terminal's entry.
+    RendererCapabilities capabilities;
     bool linux_console = false;
     // How long a lone Esc waits for the rest of a sequence.
     std::chrono::milliseconds esc_timeout = InputDecoder::kDefaultEscTimeout;

@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <linux/kd.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 
 #include <algorithm>
 #include <array>
@@ -51,6 +52,38 @@ bool IsEightColourConsole(std::string_view term) {
 }
 
 }  // namespace
+
+RendererCapabilities RendererCapabilitiesOf(const TerminfoEntry& terminfo, bool inside_tmux) {
+  RendererCapabilities capabilities;
+  if (!terminfo.known) return capabilities;
+  capabilities.repeat = terminfo.repeat == "%p1%c\x1b[%p2%{1}%-%db";
+  capabilities.repeat_ascii_only = inside_tmux;
+  capabilities.column_address = terminfo.column_move == "\x1b[%i%p1%dG";
+  capabilities.row_moves =
+      terminfo.rows_up == "\x1b[%p1%dA" && terminfo.rows_down == "\x1b[%p1%dB";
+  capabilities.carriage_return = terminfo.line_start == "\r";
+  capabilities.line_feed = terminfo.index_down == "\n" || terminfo.row_down == "\n";
+  capabilities.wraps_at_once = terminfo.auto_margins && !terminfo.deferred_wrap;
+  capabilities.stays_on_row = !capabilities.wraps_at_once;
+  if (!terminfo.insert_one.empty()) {
+    capabilities.insert_character = terminfo.insert_one;
+  } else if (terminfo.insert_some == "\x1b[%p1%d@") {
+    capabilities.insert_character = "\x1b[1@";
+  }
+  if (!terminfo.enter_insert.empty() && !terminfo.exit_insert.empty()) {
+    capabilities.enter_insert = terminfo.enter_insert;
+    capabilities.exit_insert = terminfo.exit_insert;
+  }
+  return capabilities;
+}
+
+RendererCapabilities WithOutputProcessing(RendererCapabilities capabilities,
+                                          unsigned output_flags) {
+  const bool processed = (output_flags & OPOST) != 0;
+  if (processed && (output_flags & (OCRNL | ONOCR)) != 0) capabilities.carriage_return = false;
+  capabilities.line_feed_returns = processed && (output_flags & ONLCR) != 0;
+  return capabilities;
+}
 
 // Below 256 colours terminfo is no better guide than the name: it gives
 // xterm, screen and tmux 8 colours, yet all of them show the 16 that the

@@ -22,6 +22,19 @@ struct TerminfoColours {
 ColourDepth ColourDepthFor(std::string_view term, std::string_view colorterm,
                            TerminfoColours terminfo = {});
 
+// What the renderer may use of a terminal's entry: each string only in the
+// ANSI form the renderer writes it in. An entry that is not known gives
+// nothing beyond what every terminal takes. Inside tmux, which repeats only
+// an ASCII glyph whatever the entry says, only such a glyph is repeated.
+RendererCapabilities RendererCapabilitiesOf(const TerminfoEntry& terminfo,
+                                            bool inside_tmux = false);
+
+// The capabilities as the tty's output processing leaves them (its c_oflag):
+// CR only where it reaches the terminal as CR, LF known to return where the
+// tty sends it as CR LF.
+RendererCapabilities WithOutputProcessing(RendererCapabilities capabilities,
+                                          unsigned output_flags);
+
 // Why the program cannot draw on a terminal of this type, in words fit for
 // the user; nothing where it can. The screen is drawn with ANSI cursor moves,
 // which a type terminfo does not know is taken to take. A hardcopy or a

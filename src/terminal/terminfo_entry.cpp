@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ostravander::terminal {
@@ -25,10 +26,38 @@ constexpr std::size_t kLargestEntry = 32768;
 constexpr std::size_t kLongestName = 256;
 
 // The places of the capabilities in the standard order (term.h's).
+constexpr std::size_t kAutoMargins = 1;
+constexpr std::size_t kDeferredWrap = 4;
 constexpr std::size_t kGenericType = 6;
 constexpr std::size_t kHardCopy = 7;
 constexpr std::size_t kColours = 13;
+constexpr std::size_t kCarriageReturn = 2;
+constexpr std::size_t kColumnAddress = 8;
 constexpr std::size_t kCursorAddress = 10;
+constexpr std::size_t kCursorDown = 11;
+constexpr std::size_t kEnterInsert = 31;
+constexpr std::size_t kExitInsert = 42;
+constexpr std::size_t kInsertCharacter = 52;
+constexpr std::size_t kRowsDown = 107;
+constexpr std::size_t kInsertCharacters = 108;
+constexpr std::size_t kRowsUp = 114;
+constexpr std::size_t kRepeat = 121;
+constexpr std::size_t kScrollForward = 129;
+
+// The strings the renderer may move and repeat with, and where they are.
+constexpr std::pair<std::string TerminfoEntry::*, std::size_t> kRendererStrings[] = {
+    {&TerminfoEntry::line_start, kCarriageReturn},
+    {&TerminfoEntry::row_down, kCursorDown},
+    {&TerminfoEntry::index_down, kScrollForward},
+    {&TerminfoEntry::column_move, kColumnAddress},
+    {&TerminfoEntry::rows_up, kRowsUp},
+    {&TerminfoEntry::rows_down, kRowsDown},
+    {&TerminfoEntry::insert_one, kInsertCharacter},
+    {&TerminfoEntry::insert_some, kInsertCharacters},
+    {&TerminfoEntry::enter_insert, kEnterInsert},
+    {&TerminfoEntry::exit_insert, kExitInsert},
+    {&TerminfoEntry::repeat, kRepeat},
+};
 constexpr std::size_t kEnterAltCharset = 25;
 constexpr std::size_t kExitAltCharset = 38;
 constexpr std::size_t kAcsChars = 146;
@@ -217,10 +246,14 @@ std::optional<TerminfoEntry> ParseCompiledEntry(std::string_view bytes) {
   entry.known = true;
   entry.hardcopy = flag(kHardCopy);
   entry.generic = flag(kGenericType);
-  entry.cup = WithoutTerminfoPadding(string(kCursorAddress));
+  const auto unpadded = [&](std::size_t index) { return WithoutTerminfoPadding(string(index)); };
+  entry.cup = unpadded(kCursorAddress);
   entry.colour_count = kColours < numbers.size() ? std::max(0, numbers[kColours]) : 0;
   entry.line_drawing = LineDrawingSet::FromTerminfo(string(kAcsChars), string(kEnterAltCharset),
                                                     string(kExitAltCharset), string(kEnaAcs));
+  entry.auto_margins = flag(kAutoMargins);
+  entry.deferred_wrap = flag(kDeferredWrap);
+  for (const auto& [field, index] : kRendererStrings) entry.*field = unpadded(index);
   entry.direct_colour =
       reader.at() < bytes.size() && HasExtendedCapability(reader, number_width, {"RGB", "Tc"});
   return entry;

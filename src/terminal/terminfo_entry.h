@@ -19,6 +19,21 @@ struct TerminfoEntry {
   int colour_count = 0;  // colors; 0 where the entry gives none
   bool direct_colour = false;  // the RGB or Tc flag: the terminal takes 24-bit colours
   LineDrawingSet line_drawing;
+  bool auto_margins = false;   // am: a glyph in the last column wraps
+  bool deferred_wrap = false;  // xenl: ... only when the next glyph comes
+  // The strings the renderer may move and repeat with, padding taken out;
+  // empty where the entry has none.
+  std::string line_start;   // cr
+  std::string row_down;     // cud1
+  std::string index_down;   // ind
+  std::string column_move;  // hpa
+  std::string rows_up;          // cuu
+  std::string rows_down;        // cud
+  std::string insert_one;   // ich1
+  std::string insert_some;  // ich
+  std::string enter_insert;     // smir
+  std::string exit_insert;      // rmir
+  std::string repeat;           // rep
 };
 
 // Where compiled entries are looked for, as ncurses looks: TERMINFO,

@@ -46,8 +46,11 @@ int PcOfAnsi(int ansi) { return terminal::AnsiColour(ansi); }
 
 }  // namespace
 
-ModelTerminal::ModelTerminal(int columns, int rows)
-    : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns * rows)) {}
+ModelTerminal::ModelTerminal(int columns, int rows, Behaviour behaviour)
+    : columns_(columns),
+      rows_(rows),
+      behaviour_(behaviour),
+      cells_(static_cast<std::size_t>(columns * rows)) {}
 
 ::testing::AssertionResult ModelTerminal::Feed(std::string_view bytes) {
   error_.clear();
@@ -65,6 +68,8 @@ ModelTerminal::ModelTerminal(int columns, int rows)
 }
 
 std::size_t ModelTerminal::Escape(std::string_view bytes, std::size_t at) {
+  const char32_t repeatable = repeatable_;
+  repeatable_ = 0;
   if (at + 2 < bytes.size() && (bytes[at + 1] == '(' || bytes[at + 1] == ')')) {
     Designate(bytes[at + 1] == '(' ? g0_lines_ : g1_lines_, bytes[at + 2]);
     return at + 3;
@@ -79,7 +84,13 @@ std::size_t ModelTerminal::Escape(std::string_view bytes, std::size_t at) {
     error_ = "a CSI without its final byte";
     return end;
   }
-  Csi(bytes.substr(at + 2, end - at - 2), bytes[end]);
+  if (bytes[end] == 'b') {
+    repeatable_ = repeatable;
+    Repeat(Parameters(bytes.substr(at + 2, end - at - 2))[0]);
+    repeatable_ = 0;
+  } else {
+    Csi(bytes.substr(at + 2, end - at - 2), bytes[end]);
+  }
   return end + 1;
 }
 
@@ -96,12 +107,20 @@ void ModelTerminal::Csi(std::string_view parameters, char final_byte) {
     cursor_visible_ = final_byte == 'h';
     return;
   }
+  if (parameters == "4" && (final_byte == 'h' || final_byte == 'l')) {
+    insert_mode_ = final_byte == 'h';
+    return;
+  }
   const std::vector<int> p = Parameters(parameters);
   const auto count = [&](std::size_t i) { return i < p.size() && p[i] > 0 ? p[i] : 1; };
   switch (final_byte) {
     case 'H': MoveTo(count(1), count(0)); return;
     case 'C': MoveTo(col_ + count(0), row_); return;
     case 'D': MoveTo(col_ - count(0), row_); return;
+    case 'A': MoveTo(col_, row_ - count(0)); return;
+    case 'B': MoveTo(col_, row_ + count(0)); return;
+    case 'G': MoveTo(count(0), row_); return;
+    case '@': InsertBlanks(count(0)); return;
     case 'J':
       if (p[0] != 2) break;
       for (TermCell& cell : cells_) cell = TermCell{U' ', fg_, bg_};
@@ -146,11 +165,57 @@ void ModelTerminal::Sgr(const std::vector<int>& p) {
   }
 }
 
-void ModelTerminal::Print(char32_t glyph) {
-  if (glyph == U'\x0e' || glyph == U'\x0f') {
-    shifted_out_ = glyph == U'\x0e';
+// The repeat as xterm has it, of the glyph written just before.
+void ModelTerminal::Repeat(int count) {
+  if (repeatable_ == 0) {
+    error_ = "a repeat that does not follow a glyph";
     return;
   }
+  const char32_t glyph = repeatable_;
+  if (behaviour_.repeats_ascii_only && glyph >= 0x80) {
+    error_ = "a repeat of a glyph beyond ASCII, which this terminal ignores";
+    return;
+  }
+  for (int i = 0; i < std::max(count, 1) && error_.empty(); ++i) Print(glyph);
+}
+
+// Blanks in the colours now at the cursor, the rest of the row pushed right
+// and off its end.
+void ModelTerminal::InsertBlanks(int count) {
+  const auto row_start = cells_.begin() + (row_ - 1) * columns_;
+  const int shifted = std::min(count, columns_ - col_ + 1);
+  std::rotate(row_start + (col_ - 1), row_start + (columns_ - shifted), row_start + columns_);
+  std::fill(row_start + (col_ - 1), row_start + (col_ - 1) + shifted, TermCell{U' ', fg_, bg_});
+  wrap_pending_ = false;
+}
+
+// CR, LF and the shifts; false for anything else.
+bool ModelTerminal::Control(char32_t glyph) {
+  switch (glyph) {
+    case U'\x0e':
+    case U'\x0f': shifted_out_ = glyph == U'\x0e'; return true;
+    case U'\r':
+      col_ = 1;
+      wrap_pending_ = false;
+      return true;
+    case U'\n':
+      if (row_ == rows_) {
+        error_ = "a line feed on the last row, which scrolls";
+      } else {
+        ++row_;
+        if (behaviour_.line_feed_returns) col_ = 1;
+        wrap_pending_ = false;
+      }
+      return true;
+    default: return false;
+  }
+}
+
+void ModelTerminal::Print(char32_t glyph) {
+  repeatable_ = 0;
+  if (Control(glyph)) return;
+  // A repeat writes the byte again, through the character set then in use.
+  const char32_t written = glyph;
   if (shifted_out_ ? g1_lines_ : g0_lines_) {
     if (const char32_t line = LineDrawingGlyph(glyph)) glyph = line;
   }
@@ -162,11 +227,18 @@ void ModelTerminal::Print(char32_t glyph) {
     error_ = "a glyph after the last column, which wraps";
     return;
   }
+  if (insert_mode_) InsertBlanks(1);
   cells_[static_cast<std::size_t>((row_ - 1) * columns_ + (col_ - 1))] = {glyph, fg_, bg_};
+  repeatable_ = written;
   if (col_ < columns_) {
     ++col_;
-  } else {
+  } else if (!behaviour_.wraps_at_once) {
     wrap_pending_ = true;
+  } else if (row_ == rows_) {
+    error_ = "a glyph in the bottom-right cell, which scrolls a terminal that wraps at once";
+  } else {
+    col_ = 1;
+    ++row_;
   }
 }
 

@@ -8,11 +8,13 @@
 
 namespace ostravander::testing {
 
-// A terminal of the kind the renderer writes for: absolute and same-row
-// moves, a whole-screen clear, SGR colours of 16 or 24 bits, cursor
-// visibility, UTF-8 glyphs, the line-drawing set as G0 or G1 (ESC ( 0, ESC
-// ) 0, SO, SI) and the pending wrap after the last column. It fails on
-// anything else, and on a write that would wrap or scroll.
+// A terminal of the kind the renderer writes for: absolute, column and
+// relative moves, CR and LF, a whole-screen clear, SGR colours of 16 or 24
+// bits, cursor visibility, UTF-8 glyphs, the line-drawing set as G0 or G1
+// (ESC ( 0, ESC ) 0, SO, SI), the repeat of the glyph just written, inserted
+// characters and insert mode, and the pending wrap after the last column
+// or, for a terminal that wraps at once, the wrap itself. It fails on
+// anything else, and on a write that would wrap into a glyph or scroll.
 class ModelTerminal {
  public:
   static constexpr int kDefaultColour = -1;  // the terminal's own, after SGR 0
@@ -23,7 +25,16 @@ class ModelTerminal {
     int bg = kDefaultColour;
   };
 
-  ModelTerminal(int columns, int rows);
+  struct Behaviour {
+    // A glyph in the last column wraps at once (am without xenl); in the
+    // bottom-right cell it scrolls.
+    bool wraps_at_once = false;
+    bool line_feed_returns = false;  // LF arrives as CR LF, as a tty with ONLCR sends it
+    bool repeats_ascii_only = false;  // as tmux: a repeat of another glyph does nothing
+  };
+
+  ModelTerminal(int columns, int rows) : ModelTerminal(columns, rows, Behaviour{}) {}
+  ModelTerminal(int columns, int rows, Behaviour behaviour);
 
   ::testing::AssertionResult Feed(std::string_view bytes);
 
@@ -43,9 +54,13 @@ class ModelTerminal {
   void MoveTo(int col, int row);
   void Sgr(const std::vector<int>& p);
   void Print(char32_t glyph);
+  bool Control(char32_t glyph);
+  void Repeat(int count);
+  void InsertBlanks(int count);
 
   int columns_;
   int rows_;
+  Behaviour behaviour_;
   std::vector<TermCell> cells_;
   int col_ = 1;
   int row_ = 1;
@@ -56,6 +71,9 @@ class ModelTerminal {
   bool g0_lines_ = false;
   bool g1_lines_ = false;
   bool shifted_out_ = false;
+  bool insert_mode_ = false;
+  // What a repeat writes: the glyph just written, and nothing after anything else.
+  char32_t repeatable_ = 0;
   std::string error_;
 };
 

@@ -50,11 +50,14 @@ struct Drawing {
 
 // Where the model differs from the frame drawn at the origin, and whether the
 // cursor stands where the frame has it; nothing when all is as it should be.
+// A terminal that cannot be given its bottom-right cell without a scroll
+// keeps what it showed there: corner_left.
 std::string Difference(const ModelTerminal& terminal, const Drawing& drawing,
                        const ScreenCells& frame, const TextCursor& cursor, int col_offset,
-                       int row_offset) {
+                       int row_offset, bool corner_left = false) {
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int col = 1; col <= kScreenColumns; ++col) {
+      if (corner_left && col == kScreenColumns && row == kScreenRows) continue;
       const Cell& want = frame[static_cast<std::size_t>(CellIndex(col, row))];
       const ModelTerminal::TermCell& got = terminal.At(col + col_offset, row + row_offset);
       if (got.glyph != drawing.GlyphOf(want.ch) ||
@@ -144,6 +147,72 @@ Drawing DrawingOf(int terminal_number) {
   }
 }
 
+// Terminals as their entries and ttys describe them to the renderer, and the
+// model that behaves as each of them does.
+struct TerminalKind {
+  const char* name;
+  RendererCapabilities capabilities;
+  ModelTerminal::Behaviour behaviour;
+  // Its bottom-right cell is left as it is, wherever it is the terminal's.
+  bool corner_left = false;
+};
+
+RendererCapabilities Moving(RendererCapabilities capabilities) {
+  capabilities.column_address = capabilities.row_moves = true;
+  capabilities.carriage_return = capabilities.line_feed = true;
+  return capabilities;
+}
+
+const TerminalKind kTerminalKinds[] = {
+    {"ANSI moves along the row alone", {}, {}},
+    {"xterm's entry, LF sent as CR LF",
+     [] {
+       RendererCapabilities xterm = Moving({});
+       xterm.repeat = xterm.stays_on_row = xterm.line_feed_returns = true;
+       return xterm;
+     }(),
+     {.line_feed_returns = true}},
+    {"xterm's entry, LF sent as it is",
+     [] {
+       RendererCapabilities xterm = Moving({});
+       xterm.repeat = xterm.stays_on_row = true;
+       return xterm;
+     }(),
+     {}},
+    {"tmux under xterm's entry, which repeats only ASCII",
+     [] {
+       RendererCapabilities tmux = Moving({});
+       tmux.repeat = tmux.repeat_ascii_only = tmux.stays_on_row = tmux.line_feed_returns = true;
+       return tmux;
+     }(),
+     {.line_feed_returns = true, .repeats_ascii_only = true}},
+    {"wraps at once, inserts a character",
+     [] {
+       RendererCapabilities ansi = Moving({});
+       ansi.repeat = ansi.wraps_at_once = true;
+       ansi.insert_character = "\x1b[1@";
+       return ansi;
+     }(),
+     {.wraps_at_once = true}},
+    {"wraps at once, insert mode",
+     [] {
+       RendererCapabilities insert_mode = Moving({});
+       insert_mode.wraps_at_once = insert_mode.line_feed_returns = true;
+       insert_mode.enter_insert = "\x1b[4h";
+       insert_mode.exit_insert = "\x1b[4l";
+       return insert_mode;
+     }(),
+     {.wraps_at_once = true, .line_feed_returns = true}},
+    {"wraps at once, nothing to insert with",
+     [] {
+       RendererCapabilities bare;
+       bare.wraps_at_once = bare.carriage_return = bare.line_feed = true;
+       return bare;
+     }(),
+     {.wraps_at_once = true},
+     true},
+};
+
 TEST(ScreenRendererReplayTest, ATerminalFedTheBytesShowsEveryFrameAtEveryOrigin) {
   constexpr int kTerminals = 12;
   constexpr int kFramesEach = 40;
@@ -151,34 +220,47 @@ TEST(ScreenRendererReplayTest, ATerminalFedTheBytesShowsEveryFrameAtEveryOrigin)
   const auto pick = [&random](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
   };
-  for (int terminal_number = 0; terminal_number < kTerminals; ++terminal_number) {
-    const auto depth = terminal_number / 4 % 2 == 0 ? ColourDepth::k16 : ColourDepth::kTrueColour;
-    // Now and then exactly the screen's size, where the last column wraps.
-    const int columns = kScreenColumns + (terminal_number % 3 == 0 ? 0 : pick(1, 30));
-    const int rows = kScreenRows + (terminal_number % 3 == 0 ? 0 : pick(1, 10));
-    ModelTerminal terminal(columns, rows);
-    const Drawing drawing = DrawingOf(terminal_number);
-    ScreenRenderer renderer(depth, drawing.encoding, drawing.lines);
-    int col_offset = 0;
-    int row_offset = 0;
-    ScreenCells frame;
-    frame.fill(Cell{});
-    for (int step = 0; step < kFramesEach; ++step) {
-      const std::string where = "terminal " + std::to_string(terminal_number) + " (" +
-                                std::to_string(columns) + "x" + std::to_string(rows) +
-                                "), frame " + std::to_string(step);
-      if (pick(0, 9) == 0) {
-        col_offset = pick(0, columns - kScreenColumns);
-        row_offset = pick(0, rows - kScreenRows);
-        renderer.SetOrigin(col_offset, row_offset);
+  for (const TerminalKind& kind : kTerminalKinds) {
+    for (int terminal_number = 0; terminal_number < kTerminals; ++terminal_number) {
+      const auto depth =
+          terminal_number / 4 % 2 == 0 ? ColourDepth::k16 : ColourDepth::kTrueColour;
+      // Now and then exactly the screen's size, where the last column wraps.
+      const int columns = kScreenColumns + (terminal_number % 3 == 0 ? 0 : pick(1, 30));
+      const int rows = kScreenRows + (terminal_number % 3 == 0 ? 0 : pick(1, 10));
+      ModelTerminal terminal(columns, rows, kind.behaviour);
+      const Drawing drawing = DrawingOf(terminal_number);
+      ScreenRenderer renderer(depth, drawing.encoding, drawing.lines, kind.capabilities);
+      int col_offset = 0;
+      int row_offset = 0;
+      bool in_corner = columns == kScreenColumns && rows == kScreenRows;
+      renderer.SetOrigin(col_offset, row_offset, in_corner);
+      ScreenCells frame;
+      frame.fill(Cell{});
+      for (int step = 0; step < kFramesEach; ++step) {
+        const std::string where = std::string(kind.name) + ", terminal " +
+                                  std::to_string(terminal_number) + " (" +
+                                  std::to_string(columns) + "x" + std::to_string(rows) +
+                                  "), frame " + std::to_string(step);
+        if (pick(0, 9) == 0) {
+          // Now and then in the terminal's bottom-right corner.
+          const bool to_corner = pick(0, 2) == 0;
+          col_offset = to_corner ? columns - kScreenColumns : pick(0, columns - kScreenColumns);
+          row_offset = to_corner ? rows - kScreenRows : pick(0, rows - kScreenRows);
+          in_corner = col_offset + kScreenColumns == columns && row_offset + kScreenRows == rows;
+          renderer.SetOrigin(col_offset, row_offset, in_corner);
+        }
+        if (pick(0, 19) == 0) renderer.Invalidate();
+        Change(frame, random);
+        const TextCursor cursor{pick(0, kScreenColumns + 1), pick(0, kScreenRows + 1),
+                                pick(0, 3) > 0};
+        ASSERT_TRUE(terminal.Feed(renderer.Render(frame, cursor))) << where;
+        ASSERT_EQ(Difference(terminal, drawing, frame, cursor, col_offset, row_offset,
+                             kind.corner_left && in_corner),
+                  "")
+            << where;
+        ASSERT_FALSE(terminal.InLineSet()) << where << ": the frame left the line-drawing set on";
+        ASSERT_TRUE(BlankAroundTheScreen(terminal, columns, rows, col_offset, row_offset)) << where;
       }
-      if (pick(0, 19) == 0) renderer.Invalidate();
-      Change(frame, random);
-      const TextCursor cursor{pick(0, kScreenColumns + 1), pick(0, kScreenRows + 1), pick(0, 3) > 0};
-      ASSERT_TRUE(terminal.Feed(renderer.Render(frame, cursor))) << where;
-      ASSERT_EQ(Difference(terminal, drawing, frame, cursor, col_offset, row_offset), "") << where;
-      ASSERT_FALSE(terminal.InLineSet()) << where << ": the frame left the line-drawing set on";
-      ASSERT_TRUE(BlankAroundTheScreen(terminal, columns, rows, col_offset, row_offset)) << where;
     }
   }
 }
@@ -223,7 +305,7 @@ TEST(ScreenRendererReplayTest, EveryFullRedrawShowsTheFrameInItsOwnColoursFromIt
       ASSERT_TRUE(terminal.Feed(renderer.Render(frame, hidden)));
       ASSERT_TRUE(terminal.Feed(redraw.meanwhile));
       if (redraw.col_offset != 0 || redraw.row_offset != 0) {
-        renderer.SetOrigin(redraw.col_offset, redraw.row_offset);
+        renderer.SetOrigin(redraw.col_offset, redraw.row_offset, false);
       } else {
         renderer.Invalidate();
       }

@@ -117,8 +117,10 @@ TEST(ScreenRendererMoveTest, PicksTheShorterMoveOnARow) {
     std::string expected;
   };
   const Case cases[] = {
-      {10, 5, {14, 5, true}, "\x1b[5;10HX\x1b[3C\x1b[?25h"},     // forwards
-      {10, 5, {12, 5, true}, "\x1b[5;10HX\x1b[C\x1b[?25h"},      // one forwards
+      {10, 5, {20, 5, true}, "\x1b[5;10HX\x1b[9C\x1b[?25h"},     // forwards
+      // Over cells the terminal shows in the colours it is in: written again.
+      {10, 5, {14, 5, true}, "\x1b[5;10HX   \x1b[?25h"},
+      {10, 5, {12, 5, true}, "\x1b[5;10HX \x1b[?25h"},
       {70, 5, {2, 5, true}, "\x1b[5;70HX\x1b[69D\x1b[?25h"},     // backwards
       {70, 1, {1, 1, true}, "\x1b[1;70HX\x1b[H\x1b[?25h"},       // home is shorter
       {10, 5, {11, 5, true}, "\x1b[5;10HX\x1b[?25h"},            // already there
@@ -132,6 +134,141 @@ TEST(ScreenRendererMoveTest, PicksTheShorterMoveOnARow) {
     EXPECT_BYTES(renderer.Render(frame, c.cursor), c.expected)
         << "cell " << c.changed_col << "," << c.changed_row << " then cursor " << c.cursor.col
         << "," << c.cursor.row;
+  }
+}
+
+// The capabilities of xterm's entry, on a tty that sends LF as CR LF.
+RendererCapabilities XtermCapabilities() {
+  RendererCapabilities xterm;
+  xterm.repeat = xterm.column_address = xterm.row_moves = true;
+  xterm.carriage_return = xterm.line_feed = xterm.line_feed_returns = true;
+  xterm.stays_on_row = true;
+  return xterm;
+}
+
+TEST(ScreenRendererFirstFrameTest, WithRepeatsEachRowIsAGlyphItsRepeatAndALineFeed) {
+  ScreenRenderer renderer(ColourDepth::k16, TextEncoding::kUtf8, {}, XtermCapabilities());
+  std::string expected = "\x1b[0m\x1b[2J\x1b[?25l\x1b[H\x1b[37;40m \x1b[79b";
+  for (int row = 2; row <= kScreenRows; ++row) expected += "\n \x1b[79b";
+  EXPECT_BYTES(renderer.Render(Blank(), kHidden), expected);
+}
+
+TEST(ScreenRendererMoveTest, TakesTheCheapestMoveTheTerminalHas) {
+  RendererCapabilities lf_as_it_is = XtermCapabilities();
+  lf_as_it_is.line_feed_returns = false;
+  struct Case {
+    const char* what;
+    RendererCapabilities capabilities;
+    int col_offset;
+    int changed_col, changed_row;  // drawn first
+    TextCursor cursor;             // the move that follows
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"CR to the first column", XtermCapabilities(), 0, 10, 5, {1, 5, true},
+       "\x1b[5;10HX\r\x1b[?25h"},
+      {"LF, sent as CR LF, to the next row's first", XtermCapabilities(), 0, 10, 5, {1, 6, true},
+       "\x1b[5;10HX\n\x1b[?25h"},
+      {"CR LF where LF is sent as it is", lf_as_it_is, 0, 10, 5, {1, 6, true},
+       "\x1b[5;10HX\r\n\x1b[?25h"},
+      {"down in the same column", XtermCapabilities(), 0, 10, 5, {11, 7, true},
+       "\x1b[5;10HX\x1b[2B\x1b[?25h"},
+      {"up in the same column", XtermCapabilities(), 0, 10, 5, {11, 3, true},
+       "\x1b[5;10HX\x1b[2A\x1b[?25h"},
+      {"to a column nearer than the distance", XtermCapabilities(), 0, 74, 5, {5, 5, true},
+       "\x1b[5;74HX\x1b[5G\x1b[?25h"},
+      {"to a column, out of the last one", XtermCapabilities(), 0, 80, 5, {70, 5, true},
+       "\x1b[5;80HX\x1b[70G\x1b[?25h"},
+      {"LF out of the last column", XtermCapabilities(), 0, 80, 5, {1, 6, true},
+       "\x1b[5;80HX\n\x1b[?25h"},
+      {"from the terminal's first column to the screen's", XtermCapabilities(), 10, 10, 5,
+       {1, 6, true}, "\x1b[5;20HX\n\x1b[11G\x1b[?25h"},
+      {"no CR, LF or column move without them", {}, 0, 80, 5, {1, 6, true},
+       "\x1b[5;80HX\x1b[6H\x1b[?25h"},
+  };
+  for (const Case& c : cases) {
+    ScreenRenderer renderer(ColourDepth::k16, TextEncoding::kUtf8, {}, c.capabilities);
+    renderer.SetOrigin(c.col_offset, 0, false);
+    ScreenCells frame = Blank();
+    renderer.Render(frame, kHidden);
+    Put(frame, c.changed_col, c.changed_row, 'X');
+    EXPECT_BYTES(renderer.Render(frame, c.cursor), c.expected) << c.what;
+  }
+}
+
+// A repeat only where it is shorter than the glyphs it stands for: after
+// four ASCII glyphs, or two of three bytes in UTF-8.
+TEST(ScreenRendererRepeatTest, RepeatsARunWhereThatIsShorterThanItsGlyphs) {
+  RendererCapabilities tmux = XtermCapabilities();
+  tmux.repeat_ascii_only = true;
+  const char shade = static_cast<char>(glyphs::kLightShade);
+  struct Case {
+    RendererCapabilities capabilities;
+    char glyph;
+    int run;
+    std::string expected;  // after the move and the colours
+  };
+  const Case cases[] = {
+      {XtermCapabilities(), 'A', 5, "AAAAA"},
+      {XtermCapabilities(), 'A', 6, "A\x1b[5b"},
+      {XtermCapabilities(), shade, 2, "\u2591\u2591"},
+      {XtermCapabilities(), shade, 3, "\u2591\x1b[2b"},
+      {tmux, 'A', 6, "A\x1b[5b"},
+      {tmux, shade, 3, "\u2591\u2591\u2591"},
+      {{}, 'A', 6, "AAAAAA"},
+  };
+  for (const Case& c : cases) {
+    ScreenRenderer renderer(ColourDepth::k16, TextEncoding::kUtf8, {}, c.capabilities);
+    ScreenCells frame = Blank();
+    renderer.Render(frame, kHidden);
+    for (int col = 1; col <= c.run; ++col) Put(frame, col, 3, c.glyph, Attribute(kWhite, kBlue));
+    EXPECT_BYTES(renderer.Render(frame, kHidden), "\x1b[3H\x1b[97;44m" + c.expected)
+        << c.run << " of " << static_cast<int>(static_cast<unsigned char>(c.glyph))
+        << (c.capabilities.repeat_ascii_only ? ", ASCII only" : "");
+  }
+}
+
+// A terminal that wraps at once would scroll at a glyph in its bottom-right
+// cell: that glyph goes beside it and is pushed in by the one inserted in
+// front of it, where the cursor was left by the frame before. One that
+// waits to wrap is written as any other cell.
+TEST(ScreenRendererLastCellTest, TheBottomRightCellNeverScrollsATerminalThatWrapsAtOnce) {
+  const auto wrapping = [](std::string insert_character, std::string enter, std::string exit) {
+    RendererCapabilities capabilities;
+    capabilities.wraps_at_once = true;
+    capabilities.insert_character = std::move(insert_character);
+    capabilities.enter_insert = std::move(enter);
+    capabilities.exit_insert = std::move(exit);
+    return capabilities;
+  };
+  RendererCapabilities deferred;
+  deferred.stays_on_row = true;
+  struct Case {
+    const char* what;
+    RendererCapabilities capabilities;
+    bool in_corner;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"inserting a character", wrapping("\x1b[1@", "", ""), true,
+       "\x1b[D\x1b[97;44mZ\x1b[D\x1b[1@\x1b[37;40mY"},
+      {"in insert mode", wrapping("", "\x1b[4h", "\x1b[4l"), true,
+       "\x1b[D\x1b[97;44mZ\x1b[D\x1b[4h\x1b[37;40mY\x1b[4l"},
+      {"with neither: the cell is left", wrapping("", "", ""), true, "\x1b[DY"},
+      {"the screen ends before the terminal does", wrapping("", "", ""), false,
+       "\x1b[25;79HY\x1b[97;44mZ"},
+      {"waiting to wrap", deferred, true, "\x1b[25;79HY\x1b[97;44mZ"},
+  };
+  for (const Case& c : cases) {
+    ScreenRenderer renderer(ColourDepth::k16, TextEncoding::kUtf8, {}, c.capabilities);
+    renderer.SetOrigin(0, 0, c.in_corner);
+    ScreenCells frame = Blank();
+    renderer.Render(frame, kHidden);
+    Put(frame, 79, 25, 'Y');
+    Put(frame, 80, 25, 'Z', Attribute(kWhite, kBlue));
+    EXPECT_BYTES(renderer.Render(frame, kHidden), c.expected) << c.what;
+    // Nothing is left to draw, and the cursor goes back from the corner.
+    EXPECT_BYTES(renderer.Render(frame, kHidden), "") << c.what;
   }
 }
 
@@ -168,14 +305,14 @@ TEST_F(ScreenRendererTest, InvalidateRedrawsEverythingAndForgetsTheTerminalState
 }
 
 TEST_F(ScreenRendererTest, OriginOffsetShiftsEveryMoveAndRedraws) {
-  renderer_.SetOrigin(10, 2);
+  renderer_.SetOrigin(10, 2, false);
   const std::string full = Render();
   EXPECT_EQ(full.rfind("\x1b[0m\x1b[2J", 0), 0u);
   EXPECT_NE(full.find("\x1b[3;11H\x1b[37;40m"), std::string::npos) << Visible(full);
   EXPECT_NE(full.find("\x1b[27;11H"), std::string::npos);
   Put(frame_, 1, 1, 'X');
   EXPECT_BYTES(Render({80, 25, true}), "\x1b[3;11HX\x1b[27;90H\x1b[?25h");
-  renderer_.SetOrigin(10, 2);
+  renderer_.SetOrigin(10, 2, false);
   EXPECT_BYTES(Render({80, 25, true}), "");
 }
 

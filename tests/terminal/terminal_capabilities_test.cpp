@@ -2,6 +2,7 @@
 
 #include <pty.h>
 #include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -172,6 +173,71 @@ TEST(TerminalCapabilitiesTest, HardcopyAndGenericTypesAreRefusedWhateverTheirCur
     if (!entry.known) continue;
     EXPECT_TRUE(entry.hardcopy || entry.generic) << term;
     EXPECT_TRUE(WhyNotDrivable(term, entry)) << term;
+  }
+}
+
+// The renderer's capabilities of entries as Debian's database has them: the
+// repeat only where it is listed, moves only in their ANSI forms, and the
+// bottom-right cell by what each terminal has to insert with.
+TEST(TerminalCapabilitiesTest, RendererCapabilitiesFromTheEntries) {
+  const struct {
+    const char* term;
+    bool repeat, column, rows, cr, lf, wraps_at_once;
+    const char* insert_character;
+    const char* enter_insert;
+  } cases[] = {
+      {"xterm-256color", true, true, true, true, true, false, "\x1b[1@", "\x1b[4h"},
+      {"tmux-256color", false, true, true, true, true, false, "\x1b[1@", "\x1b[4h"},
+      {"linux", false, true, true, true, true, false, "\x1b[@", "\x1b[4h"},
+      {"ansi", true, true, true, true, true, true, "\x1b[1@", ""},
+      {"pcansi", false, false, false, true, true, true, "", ""},
+      {"scoansi", false, false, true, false, false, true, "\x1b[@", ""},
+      {"cons25", false, false, true, true, false, true, "\x1b[@", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    const TerminfoEntry entry = testing::SystemTerminfoEntry(c.term);
+    ASSERT_TRUE(entry.known);
+    const RendererCapabilities got = RendererCapabilitiesOf(entry);
+    EXPECT_EQ(got.repeat, c.repeat);
+    EXPECT_FALSE(got.repeat_ascii_only);
+    EXPECT_EQ(got.column_address, c.column);
+    EXPECT_EQ(got.row_moves, c.rows);
+    EXPECT_EQ(got.carriage_return, c.cr);
+    EXPECT_EQ(got.line_feed, c.lf);
+    EXPECT_EQ(got.wraps_at_once, c.wraps_at_once);
+    EXPECT_EQ(got.stays_on_row, !c.wraps_at_once);
+    EXPECT_EQ(got.insert_character, c.insert_character);
+    EXPECT_EQ(got.enter_insert, c.enter_insert);
+    EXPECT_EQ(got.exit_insert, *c.enter_insert ? "\x1b[4l" : "");
+  }
+  EXPECT_TRUE(RendererCapabilitiesOf(testing::SystemTerminfoEntry("xterm-256color"), true)
+                  .repeat_ascii_only);
+  // A type terminfo does not know: only what every terminal takes.
+  const RendererCapabilities unknown = RendererCapabilitiesOf(TerminfoEntry{});
+  EXPECT_FALSE(unknown.repeat || unknown.carriage_return || unknown.stays_on_row ||
+               unknown.wraps_at_once);
+}
+
+TEST(TerminalCapabilitiesTest, CrAndLfAsTheTtysOutputProcessingSendsThem) {
+  RendererCapabilities both;
+  both.carriage_return = both.line_feed = true;
+  const struct {
+    tcflag_t flags;
+    bool cr, lf_returns;
+  } cases[] = {
+      {OPOST | ONLCR, true, true},
+      {OPOST, true, false},
+      {ONLCR, true, false},  // no processing at all
+      {OPOST | ONLCR | OCRNL, false, true},
+      {OPOST | ONOCR, false, false},
+      {OCRNL | ONOCR, true, false},
+  };
+  for (const auto& c : cases) {
+    const RendererCapabilities got = WithOutputProcessing(both, c.flags);
+    EXPECT_EQ(got.carriage_return, c.cr) << c.flags;
+    EXPECT_EQ(got.line_feed_returns, c.lf_returns) << c.flags;
+    EXPECT_TRUE(got.line_feed) << c.flags;
   }
 }
 

@@ -38,7 +38,20 @@ struct LibtinfoReading {
   std::string cup, acsc, smacs, rmacs, enacs;
   int colours = 0;
   bool direct = false;
+  bool am = false, xenl = false;
+  // The strings the renderer moves and repeats with, in the order of kRenderStrings.
+  std::vector<std::string> render_strings;
 };
+
+constexpr const char* kRenderStrings[] = {"cr",  "cud1", "ind",  "hpa",  "cuu", "cud",
+                                          "ich1", "ich", "smir", "rmir", "rep"};
+
+std::vector<std::string> RenderStringsOf(const TerminfoEntry& entry) {
+  return {entry.line_start,  entry.row_down,       entry.index_down,
+          entry.column_move,   entry.rows_up,           entry.rows_down,
+          entry.insert_one, entry.insert_some, entry.enter_insert,
+          entry.exit_insert,      entry.repeat};
+}
 
 std::string LibraryString(const char* name) {
   const char* value = tigetstr(name);
@@ -57,6 +70,9 @@ void AppendReading(std::string& out, const char* name) {
   field(std::to_string(std::max(0, tigetnum("colors"))));
   field(tigetflag("RGB") > 0 || tigetflag("Tc") > 0 ? "1" : "0");
   for (const char* name : {"acsc", "smacs", "rmacs", "enacs"}) field(LibraryString(name));
+  field(tigetflag("am") > 0 ? "1" : "0");
+  field(tigetflag("xenl") > 0 ? "1" : "0");
+  for (const char* name : kRenderStrings) field(LibraryString(name));
   del_curterm(cur_term);
 }
 
@@ -109,6 +125,11 @@ std::vector<LibtinfoReading> ReadWithLibtinfo(const std::vector<std::string>& na
       reading.smacs = field();
       reading.rmacs = field();
       reading.enacs = field();
+      reading.am = field() == "1";
+      reading.xenl = field() == "1";
+      for (std::size_t i = 0; i < std::size(kRenderStrings); ++i) {
+        reading.render_strings.push_back(WithoutTerminfoPadding(field()));
+      }
     }
     readings.push_back(std::move(reading));
   }
@@ -139,6 +160,9 @@ TEST(TerminfoEntryTest, ReadsEveryEntryOfTheDatabaseAsLibtinfoDoes) {
     EXPECT_EQ(entry.cup, WithoutTerminfoPadding(library.cup));
     EXPECT_EQ(entry.colour_count, library.colours);
     EXPECT_EQ(entry.direct_colour, library.direct);
+    EXPECT_EQ(entry.auto_margins, library.am);
+    EXPECT_EQ(entry.deferred_wrap, library.xenl);
+    EXPECT_EQ(RenderStringsOf(entry), library.render_strings);
     const LineDrawingSet expected =
         LineDrawingSet::FromTerminfo(library.acsc, library.smacs, library.rmacs, library.enacs);
     EXPECT_EQ(entry.line_drawing.enter(), expected.enter());
