@@ -37,15 +37,16 @@ TARGETS = {
 }
 
 
-def start(argv, lang="C.UTF-8"):
-    """Runs argv in a new 80x25 pseudo-terminal with LANG=lang, or no LANG
-    for an empty one; (pid, master side)."""
+def start(argv, lang="C.UTF-8", term="xterm-256color"):
+    """Runs argv in a new 80x25 pseudo-terminal with TERM=term and LANG=lang,
+    or no LANG for an empty one; (pid, master side)."""
     pid, master = pty.fork()
     if pid == 0:
         fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
-        # The same terminal for every run, whoever starts the benchmark.
-        env = dict(os.environ, TERM="xterm-256color", LANG=lang)
-        for name in ("COLORTERM", "LC_ALL", "LC_CTYPE") + (() if lang else ("LANG",)):
+        # The same terminal for every run, whoever starts the benchmark and
+        # wherever: inside tmux the program would draw for tmux.
+        env = dict(os.environ, TERM=term, LANG=lang)
+        for name in ("COLORTERM", "LC_ALL", "LC_CTYPE", "TMUX") + (() if lang else ("LANG",)):
             env.pop(name, None)
         os.execvpe(argv[0], argv, env)
     return pid, master

@@ -1,5 +1,6 @@
 #include "terminal/screen_renderer.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
@@ -51,9 +52,8 @@ void AppendRowsMove(std::string& out, int delta) {
 // of its own takes it on from there.
 constexpr int kPastLastColumn = kScreenColumns + 1;
 
-// Writing cells again that the terminal already shows costs their glyphs'
-// bytes; beyond this many, a move is always cheaper.
-constexpr int kMostCellsWrittenAgain = 3;
+// The longest move, "CSI 25;80H", and one byte more.
+constexpr std::size_t kLongerThanAnyMove = 9;
 
 std::size_t Index(int col, int row) { return static_cast<std::size_t>(CellIndex(col, row)); }
 
@@ -341,8 +341,37 @@ void ScreenRenderer::ClearTerminal() {
   position_.reset();
 }
 
+// Row by row, except where the run that starts below the one just drawn is
+// cheaper to move to than the next on the row: the edges of a window that
+// grows go down its sides.
 void ScreenRenderer::DrawChangedCells(const ScreenCells& cells) {
-  for (int row = 1; row <= kScreenRows; ++row) DrawRow(row, cells);
+  runs_.clear();
+  bool corner = false;
+  for (int row = 1; row <= kScreenRows; ++row) corner = CollectRuns(row, cells) || corner;
+  run_at_.fill(kNoRun);
+  for (std::size_t i = 0; i < runs_.size(); ++i) {
+    run_at_[Index(runs_[i].at.col, runs_[i].at.row)] = static_cast<int>(i);
+  }
+  drawn_.assign(runs_.size(), false);
+  std::size_t next = 0;
+  const Run* last = nullptr;
+  for (;;) {
+    while (next < runs_.size() && drawn_[next]) ++next;
+    if (next == runs_.size()) break;
+    std::size_t chosen = next;
+    if (last != nullptr && last->at.row < kScreenRows) {
+      const int below = run_at_[Index(last->at.col, last->at.row + 1)];
+      if (below != kNoRun && !drawn_[static_cast<std::size_t>(below)] &&
+          MoveCost(runs_[static_cast<std::size_t>(below)].at, cells) <
+              MoveCost(runs_[next].at, cells)) {
+        chosen = static_cast<std::size_t>(below);
+      }
+    }
+    drawn_[chosen] = true;
+    last = &runs_[chosen];
+    DrawRun(last->at, cells[Index(last->at.col, last->at.row)], last->count, cells);
+  }
+  if (corner) DrawCornerCell(cells);
   shown_ = cells;
   full_redraw_ = false;
 }
@@ -351,8 +380,9 @@ bool ScreenRenderer::CornerWrapsAtOnce() const {
   return capabilities_.wraps_at_once && ends_in_corner_;
 }
 
-// The changed cells of a row, a run of the same cell at a time.
-void ScreenRenderer::DrawRow(int row, const ScreenCells& cells) {
+// The changed cells of a row as runs of the same cell; whether the
+// bottom-right cell is to be drawn apart.
+bool ScreenRenderer::CollectRuns(int row, const ScreenCells& cells) {
   const auto changed = [&](int col) {
     return full_redraw_ || cells[Index(col, row)] != shown_[Index(col, row)];
   };
@@ -374,10 +404,10 @@ void ScreenRenderer::DrawRow(int row, const ScreenCells& cells) {
     while (col + count <= last && changed(col + count) && cells[Index(col + count, row)] == cell) {
       ++count;
     }
-    DrawRun({col, row}, cell, count, cells);
+    runs_.push_back({{col, row}, count});
     col += count;
   }
-  if (corner) DrawCornerCell(cells);
+  return corner;
 }
 
 // A repeat goes right after the glyph it repeats, where every terminal that
@@ -442,8 +472,25 @@ void ScreenRenderer::AfterGlyphs(Position last) {
 // along the row; or from its first column, reached with CR and a row down
 // with each LF.
 void ScreenRenderer::MoveTo(Position to, const ScreenCells& cells) {
-  if (position_ == to) return;
+  out_ += PlanMove(to, cells);
+  position_ = to;
+}
+
+std::size_t ScreenRenderer::MoveCost(Position to, const ScreenCells& cells) {
+  return WireCost(PlanMove(to, cells));
+}
+
+// LF goes out as CR LF where the tty sends it so.
+std::size_t ScreenRenderer::WireCost(const std::string& bytes) const {
+  const auto line_feeds = capabilities_.line_feed_returns
+                              ? static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'))
+                              : 0;
+  return bytes.size() + line_feeds;
+}
+
+const std::string& ScreenRenderer::PlanMove(Position to, const ScreenCells& cells) {
   best_move_.clear();
+  if (position_ == to) return best_move_;
   AppendCursorPosition(best_move_, to.row + row_offset_, to.col + col_offset_);
   if (position_) {
     const int rows = to.row - position_->row;
@@ -462,14 +509,13 @@ void ScreenRenderer::MoveTo(Position to, const ScreenCells& cells) {
       ConsiderMove(1 - col_offset_, to, cells);
     }
   }
-  out_ += best_move_;
-  position_ = to;
+  return best_move_;
 }
 
 // The move begun in move_, on to the row's column to.col from from_col,
 // taken where it is the shortest so far.
 void ScreenRenderer::ConsiderMove(int from_col, Position to, const ScreenCells& cells) {
-  if (AppendAlongRow(move_, from_col, to, cells) && move_.size() < best_move_.size()) {
+  if (AppendAlongRow(move_, from_col, to, cells) && WireCost(move_) < WireCost(best_move_)) {
     std::swap(best_move_, move_);
   }
 }
@@ -492,25 +538,28 @@ bool ScreenRenderer::AppendAlongRow(std::string& out, int from_col, Position to,
     std::string way;
     AppendRowMove(way, to.col - from_col);
     consider(way);
+    if (capabilities_.backspace && to.col < from_col) {
+      consider(std::string(static_cast<std::size_t>(from_col - to.col), '\b'));
+    }
   }
-  if (std::string way; AppendShownCells(way, from_col, to, cells)) consider(way);
+  const std::size_t most = along_.empty() ? kLongerThanAnyMove : along_.size();
+  if (std::string way; AppendShownCells(way, from_col, to, cells, most)) consider(way);
   out += along_;
   return !along_.empty();
 }
 
 // The cells from from_col up to to.col written again as the terminal shows
-// them, where that takes no colour or line-set change: over one to three
-// cells, cheaper than a move.
+// them, where that takes no colour or line-set change and fewer than most
+// bytes: over a few cells, cheaper than a move.
 bool ScreenRenderer::AppendShownCells(std::string& out, int from_col, Position to,
-                                      const ScreenCells& cells) {
-  if (from_col < 1 || from_col >= to.col || to.col - from_col > kMostCellsWrittenAgain || !attr_) {
-    return false;
-  }
+                                      const ScreenCells& cells, std::size_t most) {
+  if (from_col < 1 || from_col >= to.col || !attr_) return false;
   for (int col = from_col; col < to.col; ++col) {
     const Cell& cell = cells[Index(col, to.row)];
     if (Drawable(cell.attr) != *attr_) return false;
     if (!line_set_.empty() && in_line_set_ != InLineSet(cell.ch)) return false;
     AppendGlyph(out, cell.ch);
+    if (out.size() >= most) return false;
   }
   return true;
 }

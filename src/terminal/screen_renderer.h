@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "terminal/line_drawing_set.h"
 #include "terminal/text_encoding.h"
@@ -47,6 +50,7 @@ struct RendererCapabilities {
   bool repeat_ascii_only = false;  // ... where that glyph is an ASCII byte, as tmux has it
   bool column_address = false;  // "CSI n G" moves to a column of the row
   bool row_moves = false;       // "CSI n A" and "CSI n B" move up and down
+  bool backspace = false;       // BS moves a column back
   // CR reaches the terminal as it is and moves to its first column, also
   // out of a pending wrap.
   bool carriage_return = false;
@@ -112,18 +116,21 @@ class ScreenRenderer {
 
   void ClearTerminal();
   void DrawChangedCells(const platform::ScreenCells& cells);
-  void DrawRow(int row, const platform::ScreenCells& cells);
+  bool CollectRuns(int row, const platform::ScreenCells& cells);
   void DrawRun(Position at, const platform::Cell& cell, int count,
                const platform::ScreenCells& cells);
   void DrawCornerCell(const platform::ScreenCells& cells);
   bool CornerWrapsAtOnce() const;
   void AfterGlyphs(Position last);
   void MoveTo(Position to, const platform::ScreenCells& cells);
+  const std::string& PlanMove(Position to, const platform::ScreenCells& cells);
+  std::size_t MoveCost(Position to, const platform::ScreenCells& cells);
+  std::size_t WireCost(const std::string& bytes) const;
   void ConsiderMove(int from_col, Position to, const platform::ScreenCells& cells);
   bool AppendAlongRow(std::string& out, int from_col, Position to,
                       const platform::ScreenCells& cells);
   bool AppendShownCells(std::string& out, int from_col, Position to,
-                        const platform::ScreenCells& cells);
+                        const platform::ScreenCells& cells, std::size_t most);
   void AppendSgr(platform::Attr attr);
   void AppendGlyph(std::string& out, std::uint8_t byte);
   void AppendSingleByteGlyph(std::string& out, std::uint8_t byte);
@@ -151,6 +158,17 @@ class ScreenRenderer {
   std::optional<std::uint8_t> attr_;  // as Drawable gives it
   std::optional<bool> cursor_visible_;
   std::optional<bool> in_line_set_;
+
+  // The changed cells of the frame being drawn, as runs of the same cell,
+  // where each starts, and which are drawn.
+  struct Run {
+    Position at;
+    int count;
+  };
+  static constexpr int kNoRun = -1;
+  std::vector<Run> runs_;
+  std::array<int, platform::kScreenColumns * platform::kScreenRows> run_at_{};
+  std::vector<bool> drawn_;
 
   std::string out_;
   // Scratch for comparing moves by their length.

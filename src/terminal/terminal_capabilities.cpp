@@ -61,6 +61,7 @@ RendererCapabilities RendererCapabilitiesOf(const TerminfoEntry& terminfo, bool 
   capabilities.column_address = terminfo.column_move == "\x1b[%i%p1%dG";
   capabilities.row_moves =
       terminfo.rows_up == "\x1b[%p1%dA" && terminfo.rows_down == "\x1b[%p1%dB";
+  capabilities.backspace = terminfo.column_back == "\b";
   capabilities.carriage_return = terminfo.line_start == "\r";
   capabilities.line_feed = terminfo.index_down == "\n" || terminfo.row_down == "\n";
   capabilities.wraps_at_once = terminfo.auto_margins && !terminfo.deferred_wrap;

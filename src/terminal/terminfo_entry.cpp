@@ -35,6 +35,7 @@ constexpr std::size_t kCarriageReturn = 2;
 constexpr std::size_t kColumnAddress = 8;
 constexpr std::size_t kCursorAddress = 10;
 constexpr std::size_t kCursorDown = 11;
+constexpr std::size_t kCursorBack = 14;
 constexpr std::size_t kEnterInsert = 31;
 constexpr std::size_t kExitInsert = 42;
 constexpr std::size_t kInsertCharacter = 52;
@@ -48,6 +49,7 @@ constexpr std::size_t kScrollForward = 129;
 constexpr std::pair<std::string TerminfoEntry::*, std::size_t> kRendererStrings[] = {
     {&TerminfoEntry::line_start, kCarriageReturn},
     {&TerminfoEntry::row_down, kCursorDown},
+    {&TerminfoEntry::column_back, kCursorBack},
     {&TerminfoEntry::index_down, kScrollForward},
     {&TerminfoEntry::column_move, kColumnAddress},
     {&TerminfoEntry::rows_up, kRowsUp},

@@ -25,6 +25,7 @@ struct TerminfoEntry {
   // empty where the entry has none.
   std::string line_start;   // cr
   std::string row_down;     // cud1
+  std::string column_back;  // cub1
   std::string index_down;   // ind
   std::string column_move;  // hpa
   std::string rows_up;          // cuu

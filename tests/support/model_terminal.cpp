@@ -189,11 +189,16 @@ void ModelTerminal::InsertBlanks(int count) {
   wrap_pending_ = false;
 }
 
-// CR, LF and the shifts; false for anything else.
+// BS, CR, LF and the shifts; false for anything else.
 bool ModelTerminal::Control(char32_t glyph) {
   switch (glyph) {
     case U'\x0e':
     case U'\x0f': shifted_out_ = glyph == U'\x0e'; return true;
+    case U'\b':
+      if (col_ == 1) error_ = "a backspace in the first column";
+      col_ = std::max(col_ - 1, 1);
+      wrap_pending_ = false;
+      return true;
     case U'\r':
       col_ = 1;
       wrap_pending_ = false;

@@ -9,7 +9,7 @@
 namespace ostravander::testing {
 
 // A terminal of the kind the renderer writes for: absolute, column and
-// relative moves, CR and LF, a whole-screen clear, SGR colours of 16 or 24
+// relative moves, BS, CR and LF, a whole-screen clear, SGR colours of 16 or 24
 // bits, cursor visibility, UTF-8 glyphs, the line-drawing set as G0 or G1
 // (ESC ( 0, ESC ) 0, SO, SI), the repeat of the glyph just written, inserted
 // characters and insert mode, and the pending wrap after the last column

@@ -158,7 +158,7 @@ struct TerminalKind {
 };
 
 RendererCapabilities Moving(RendererCapabilities capabilities) {
-  capabilities.column_address = capabilities.row_moves = true;
+  capabilities.column_address = capabilities.row_moves = capabilities.backspace = true;
   capabilities.carriage_return = capabilities.line_feed = true;
   return capabilities;
 }

@@ -140,7 +140,7 @@ TEST(ScreenRendererMoveTest, PicksTheShorterMoveOnARow) {
 // The capabilities of xterm's entry, on a tty that sends LF as CR LF.
 RendererCapabilities XtermCapabilities() {
   RendererCapabilities xterm;
-  xterm.repeat = xterm.column_address = xterm.row_moves = true;
+  xterm.repeat = xterm.column_address = xterm.row_moves = xterm.backspace = true;
   xterm.carriage_return = xterm.line_feed = xterm.line_feed_returns = true;
   xterm.stays_on_row = true;
   return xterm;
@@ -181,8 +181,10 @@ TEST(ScreenRendererMoveTest, TakesTheCheapestMoveTheTerminalHas) {
        "\x1b[5;80HX\x1b[70G\x1b[?25h"},
       {"LF out of the last column", XtermCapabilities(), 0, 80, 5, {1, 6, true},
        "\x1b[5;80HX\n\x1b[?25h"},
-      {"from the terminal's first column to the screen's", XtermCapabilities(), 10, 10, 5,
-       {1, 6, true}, "\x1b[5;20HX\n\x1b[11G\x1b[?25h"},
+      {"LF counted as the CR LF the tty sends", XtermCapabilities(), 10, 10, 5, {1, 6, true},
+       "\x1b[5;20HX\x1b[6;11H\x1b[?25h"},
+      {"BS a column back", XtermCapabilities(), 0, 10, 5, {10, 5, true},
+       "\x1b[5;10HX\b\x1b[?25h"},
       {"no CR, LF or column move without them", {}, 0, 80, 5, {1, 6, true},
        "\x1b[5;80HX\x1b[6H\x1b[?25h"},
   };

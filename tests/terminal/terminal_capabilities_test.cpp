@@ -182,17 +182,17 @@ TEST(TerminalCapabilitiesTest, HardcopyAndGenericTypesAreRefusedWhateverTheirCur
 TEST(TerminalCapabilitiesTest, RendererCapabilitiesFromTheEntries) {
   const struct {
     const char* term;
-    bool repeat, column, rows, cr, lf, wraps_at_once;
+    bool repeat, column, rows, bs, cr, lf, wraps_at_once;
     const char* insert_character;
     const char* enter_insert;
   } cases[] = {
-      {"xterm-256color", true, true, true, true, true, false, "\x1b[1@", "\x1b[4h"},
-      {"tmux-256color", false, true, true, true, true, false, "\x1b[1@", "\x1b[4h"},
-      {"linux", false, true, true, true, true, false, "\x1b[@", "\x1b[4h"},
-      {"ansi", true, true, true, true, true, true, "\x1b[1@", ""},
-      {"pcansi", false, false, false, true, true, true, "", ""},
-      {"scoansi", false, false, true, false, false, true, "\x1b[@", ""},
-      {"cons25", false, false, true, true, false, true, "\x1b[@", ""},
+      {"xterm-256color", true, true, true, true, true, true, false, "\x1b[1@", "\x1b[4h"},
+      {"tmux-256color", false, true, true, true, true, true, false, "\x1b[1@", "\x1b[4h"},
+      {"linux", false, true, true, true, true, true, false, "\x1b[@", "\x1b[4h"},
+      {"ansi", true, true, true, false, true, true, true, "\x1b[1@", ""},
+      {"pcansi", false, false, false, false, true, true, true, "", ""},
+      {"scoansi", false, false, true, true, false, false, true, "\x1b[@", ""},
+      {"cons25", false, false, true, true, true, false, true, "\x1b[@", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.term);
@@ -203,6 +203,7 @@ TEST(TerminalCapabilitiesTest, RendererCapabilitiesFromTheEntries) {
     EXPECT_FALSE(got.repeat_ascii_only);
     EXPECT_EQ(got.column_address, c.column);
     EXPECT_EQ(got.row_moves, c.rows);
+    EXPECT_EQ(got.backspace, c.bs);
     EXPECT_EQ(got.carriage_return, c.cr);
     EXPECT_EQ(got.line_feed, c.lf);
     EXPECT_EQ(got.wraps_at_once, c.wraps_at_once);
