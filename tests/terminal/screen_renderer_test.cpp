@@ -198,6 +198,20 @@ TEST(ScreenRendererMoveTest, TakesTheCheapestMoveTheTerminalHas) {
   }
 }
 
+// The sides of a window that grows change on each row; the cells go down
+// one side, a row down and a column back each, then down the other.
+TEST(ScreenRendererMoveTest, GoesDownAColumnWhereThatIsCheaperThanAlongTheRow) {
+  ScreenRenderer renderer(ColourDepth::k16, TextEncoding::kUtf8, {}, XtermCapabilities());
+  ScreenCells frame = Blank();
+  renderer.Render(frame, kHidden);
+  for (int row = 5; row <= 7; ++row) {
+    Put(frame, 10, row, 'X');
+    Put(frame, 30, row, 'X');
+  }
+  EXPECT_BYTES(renderer.Render(frame, kHidden),
+               "\x1b[5;10HX\x1b[B\bX\x1b[B\bX\x1b[5;30HX\x1b[B\bX\x1b[B\bX");
+}
+
 // A repeat only where it is shorter than the glyphs it stands for: after
 // four ASCII glyphs, or two of three bytes in UTF-8.
 TEST(ScreenRendererRepeatTest, RepeatsARunWhereThatIsShorterThanItsGlyphs) {
