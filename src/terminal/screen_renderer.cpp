@@ -52,6 +52,9 @@ void AppendRowsMove(std::string& out, int delta) {
 // of its own takes it on from there.
 constexpr int kPastLastColumn = kScreenColumns + 1;
 
+// No move to the next row costs less than an LF sent as CR LF.
+constexpr std::size_t kCheapestMoveDown = 2;
+
 // The longest move, "CSI 25;80H", and one byte more.
 constexpr std::size_t kLongerThanAnyMove = 9;
 
@@ -361,10 +364,12 @@ void ScreenRenderer::DrawChangedCells(const ScreenCells& cells) {
     std::size_t chosen = next;
     if (last != nullptr && last->at.row < kScreenRows) {
       const int below = run_at_[Index(last->at.col, last->at.row + 1)];
-      if (below != kNoRun && !drawn_[static_cast<std::size_t>(below)] &&
-          MoveCost(runs_[static_cast<std::size_t>(below)].at, cells) <
-              MoveCost(runs_[next].at, cells)) {
-        chosen = static_cast<std::size_t>(below);
+      if (below != kNoRun && !drawn_[static_cast<std::size_t>(below)]) {
+        const std::size_t along = MoveCost(runs_[next].at, cells);
+        if (along > kCheapestMoveDown &&
+            MoveCost(runs_[static_cast<std::size_t>(below)].at, cells) < along) {
+          chosen = static_cast<std::size_t>(below);
+        }
       }
     }
     drawn_[chosen] = true;

@@ -28,8 +28,9 @@ std::optional<int> PaletteColour(const Rgb& rgb) {
   return std::nullopt;
 }
 
-std::vector<int> Parameters(std::string_view text) {
-  std::vector<int> numbers{0};
+// Into a vector kept from one sequence to the next: a frame has thousands.
+void ReadParameters(std::string_view text, std::vector<int>& numbers) {
+  numbers.assign(1, 0);
   for (char ch : text) {
     if (ch == ';') {
       numbers.push_back(0);
@@ -37,7 +38,6 @@ std::vector<int> Parameters(std::string_view text) {
       numbers.back() = numbers.back() * 10 + (ch - '0');
     }
   }
-  return numbers;
 }
 
 // The PC colour of an ANSI colour number 0 to 7: the swap of blue and red
@@ -86,7 +86,8 @@ std::size_t ModelTerminal::Escape(std::string_view bytes, std::size_t at) {
   }
   if (bytes[end] == 'b') {
     repeatable_ = repeatable;
-    Repeat(Parameters(bytes.substr(at + 2, end - at - 2))[0]);
+    ReadParameters(bytes.substr(at + 2, end - at - 2), parameters_);
+    Repeat(parameters_[0]);
     repeatable_ = 0;
   } else {
     Csi(bytes.substr(at + 2, end - at - 2), bytes[end]);
@@ -111,7 +112,8 @@ void ModelTerminal::Csi(std::string_view parameters, char final_byte) {
     insert_mode_ = final_byte == 'h';
     return;
   }
-  const std::vector<int> p = Parameters(parameters);
+  ReadParameters(parameters, parameters_);
+  const std::vector<int>& p = parameters_;
   const auto count = [&](std::size_t i) { return i < p.size() && p[i] > 0 ? p[i] : 1; };
   switch (final_byte) {
     case 'H': MoveTo(count(1), count(0)); return;

@@ -75,6 +75,7 @@ class ModelTerminal {
   // What a repeat writes: the glyph just written, and nothing after anything else.
   char32_t repeatable_ = 0;
   std::string error_;
+  std::vector<int> parameters_;  // of the sequence being read
 };
 
 }  // namespace ostravander::testing
