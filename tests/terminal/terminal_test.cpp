@@ -335,6 +335,35 @@ TEST_F(TerminalTest, EveryFullRedrawDrawsTheFrameInItsOwnColours) {
   }
 }
 
+// A terminal that wraps at once would scroll at a glyph in its bottom-right
+// cell. That cell is the screen's only where the screen fills the terminal;
+// there it is drawn by insertion, elsewhere as any other cell.
+TEST_F(TerminalTest, ATerminalThatWrapsAtOnceIsNeverScrolledByTheScreensLastCell) {
+  settings_.capabilities.wraps_at_once = true;
+  settings_.capabilities.insert_character = "\x1b[1@";
+  settings_.capabilities.carriage_return = settings_.capabilities.line_feed = true;
+  const struct {
+    int columns, rows;
+  } sizes[] = {{80, 25}, {81, 26}, {80, 26}, {81, 25}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
+    Resize(size.columns, size.rows);
+    Terminal& platform = Open();
+    platform.Present(Frame('A'), {1, 1, false});
+    platform.NextEvent(milliseconds(0));
+    std::string bytes = Drawn();
+    const std::size_t shown = bytes.rfind(kShowScreen);
+    if (shown != std::string::npos) bytes.erase(0, shown + std::string(kShowScreen).size());
+    ModelTerminal terminal(size.columns, size.rows, {.wraps_at_once = true});
+    ASSERT_TRUE(terminal.Feed(bytes));
+    const int col_offset = (size.columns - kScreenColumns) / 2;
+    const int row_offset = (size.rows - kScreenRows) / 2;
+    EXPECT_EQ(terminal.At(kScreenColumns + col_offset, kScreenRows + row_offset).glyph, U'A');
+    EXPECT_EQ(bytes.find("\x1b[1@") != std::string::npos,
+              size.columns == kScreenColumns && size.rows == kScreenRows);
+  }
+}
+
 // The screen cannot be seen under the notice: a key or a click would act on
 // it blind. Ctrl+C and Ctrl-Break still reach the program.
 // A press held when the notice comes up ends there: its release is thrown
