@@ -394,8 +394,9 @@ bool ScreenRenderer::CollectRuns(int row, const ScreenCells& cells) {
   int last = kScreenColumns;
   bool corner = false;
   if (row == kScreenRows && CornerWrapsAtOnce()) {
-    const bool can_insert = !capabilities_.insert_character.empty() ||
-                            (!capabilities_.enter_insert.empty() && !capabilities_.exit_insert.empty());
+    const bool can_insert =
+        !capabilities_.insert_character.empty() ||
+        (!capabilities_.enter_insert.empty() && !capabilities_.exit_insert.empty());
     corner = can_insert && changed(kScreenColumns);
     last = corner ? kScreenColumns - 2 : kScreenColumns - 1;
   }
@@ -473,9 +474,6 @@ void ScreenRenderer::AfterGlyphs(Position last) {
   }
 }
 
-// The shortest of the moves the terminal takes: absolute; up or down, then
-// along the row; or from its first column, reached with CR and a row down
-// with each LF.
 void ScreenRenderer::MoveTo(Position to, const ScreenCells& cells) {
   out_ += PlanMove(to, cells);
   position_ = to;
@@ -487,12 +485,13 @@ std::size_t ScreenRenderer::MoveCost(Position to, const ScreenCells& cells) {
 
 // LF goes out as CR LF where the tty sends it so.
 std::size_t ScreenRenderer::WireCost(const std::string& bytes) const {
-  const auto line_feeds = capabilities_.line_feed_returns
-                              ? static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'))
-                              : 0;
-  return bytes.size() + line_feeds;
+  if (!capabilities_.line_feed_returns) return bytes.size();
+  return bytes.size() + static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
 }
 
+// The shortest of the moves the terminal takes, in best_move_: absolute; up
+// or down, then along the row; or from its first column, reached with CR
+// and a row down with each LF.
 const std::string& ScreenRenderer::PlanMove(Position to, const ScreenCells& cells) {
   best_move_.clear();
   if (position_ == to) return best_move_;
