@@ -182,9 +182,9 @@ void Terminal::RestoreConsole() {
 // wheel, keys typed meanwhile) would land on the shell's prompt as text.
 // Once the modes that send reports are off, the terminal's answer to a
 // status request comes after all it sent before: what comes until then is
-// read and dropped, in the loop and for a tenth of a second at most, and
-// what is left unread then is flushed. A terminal whose output is stuck is
-// asked nothing.
+// read and dropped, in the loop and for a second at most (a slow link's
+// round trip fits in it), and what is left unread then is flushed. A
+// terminal whose output is stuck is asked nothing.
 void Terminal::DropInputInFlight() {
   if (lent_ || input_lost_) return;
   if (has_frame_ && FlushOutput()) {

@@ -37,8 +37,11 @@ namespace ostravander::terminal {
 // land on the user's own screen.
 class Terminal {
  public:
-  // The longest an orderly end waits for the input still in flight.
-  static constexpr std::chrono::milliseconds kInputInFlightLimit{100};
+  // The longest an orderly end waits for the input still in flight: the
+  // round trip to the terminal and back, which over ssh to another
+  // continent alone takes a few tenths of a second. An answer later than
+  // this would land on the shell's prompt.
+  static constexpr std::chrono::milliseconds kInputInFlightLimit{1000};
 
   struct Settings {
     ColourDepth colour_depth = ColourDepth::k16;

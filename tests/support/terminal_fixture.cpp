@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -112,6 +113,10 @@ void TerminalFixture::SetUp() {
   ASSERT_EQ(pipe2(console, O_NONBLOCK), 0);
   console_read_ = console[0];
   settings_.console_fd = console[1];
+  // The test's side of the terminal answers no status request unless the
+  // test says so: an end waits a tenth of a second for it, not the whole
+  // bound. The tests of the bound set it back.
+  settings_.input_in_flight_limit = std::chrono::milliseconds(100);
 }
 
 void TerminalFixture::TearDown() {

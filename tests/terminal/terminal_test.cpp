@@ -48,6 +48,24 @@ class TerminalTest : public TerminalFixture {
     tcsetattr(terminal_, TCSANOW, &settings);
     return bytes;
   }
+
+  // The terminal's side of an orderly end: it reads what it is asked until
+  // the status request, and after the delay sends the reports still in
+  // flight and its answer. What it was asked ends up in asked.
+  std::thread AnswerTheStatusRequest(milliseconds delay, std::string& asked) {
+    return std::thread([this, delay, &asked] {
+      const auto give_up = Clock::now() + std::chrono::seconds(5);
+      while (!Contains(asked, "\x1b[5n") && Clock::now() < give_up) {
+        pollfd readable{master_, POLLIN, 0};
+        if (poll(&readable, 1, 50) <= 0) continue;
+        char chunk[256];
+        const ssize_t got = read(master_, chunk, sizeof chunk);
+        if (got > 0) asked.append(chunk, static_cast<std::size_t>(got));
+      }
+      std::this_thread::sleep_for(delay);
+      Type("\x1b[<0;10;10m\x1b[<65;10;10Mx\x1b[0n");
+    });
+  }
 };
 
 TEST_F(TerminalTest, RawInputWhileOpenAndTheSettingsRestoredExactly) {
@@ -147,6 +165,7 @@ TEST_F(TerminalTest, ABracketedPasteArrivesAsOnePasteAndTheKeysAfterItAsKeys) {
 // the shell; a terminal that never answers holds the end no longer than
 // the bound.
 TEST_F(TerminalTest, AnOrderlyEndDropsTheInputInFlightWithinItsBound) {
+  settings_.input_in_flight_limit = Terminal::kInputInFlightLimit;
   Terminal& platform = Open();
   platform.Present(Frame('A'), {1, 1, false});
   Drawn();
@@ -155,7 +174,7 @@ TEST_F(TerminalTest, AnOrderlyEndDropsTheInputInFlightWithinItsBound) {
   platform.RestoreConsole();
   const auto waited = Clock::now() - start;
   EXPECT_GE(waited, Terminal::kInputInFlightLimit);
-  EXPECT_LT(waited, milliseconds(1500));
+  EXPECT_LT(waited, Terminal::kInputInFlightLimit + milliseconds(1000));
   EXPECT_EQ(Drawn(), std::string(kEndOfInput) + kRestoreScreen);
   EXPECT_EQ(Unread(), "");
   EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
@@ -169,24 +188,30 @@ TEST_F(TerminalTest, AnOrderlyEndWaitsForTheTerminalsAnswerAndDropsWhatCameBefor
   platform.Present(Frame('A'), {1, 1, false});
   Drawn();
   std::string asked;
-  std::thread terminal_side([this, &asked] {
-    const auto give_up = Clock::now() + std::chrono::seconds(5);
-    while (!Contains(asked, "\x1b[5n") && Clock::now() < give_up) {
-      pollfd readable{master_, POLLIN, 0};
-      if (poll(&readable, 1, 50) <= 0) continue;
-      char chunk[256];
-      const ssize_t got = read(master_, chunk, sizeof chunk);
-      if (got > 0) asked.append(chunk, static_cast<std::size_t>(got));
-    }
-    std::this_thread::sleep_for(milliseconds(100));
-    Type("\x1b[<0;10;10m\x1b[<65;10;10Mx\x1b[0n");
-  });
+  std::thread terminal_side = AnswerTheStatusRequest(milliseconds(100), asked);
   const auto start = Clock::now();
   platform.RestoreConsole();
   const auto waited = Clock::now() - start;
   terminal_side.join();
   EXPECT_EQ(asked, kEndOfInput);
   EXPECT_LT(waited, milliseconds(2500)) << "the answer did not end the wait";
+  EXPECT_EQ(Drawn(), kRestoreScreen);
+  EXPECT_EQ(Unread(), "");
+}
+
+// Over a link slower than a tenth of a second each way (ssh to another
+// continent), the answer comes late but well inside the bound: it and the
+// reports before it go with the program, not to the shell's prompt.
+TEST_F(TerminalTest, AnAnswerOverASlowLinkIsStillAwaited) {
+  settings_.input_in_flight_limit = Terminal::kInputInFlightLimit;
+  Terminal& platform = Open();
+  platform.Present(Frame('A'), {1, 1, false});
+  Drawn();
+  std::string asked;
+  std::thread terminal_side = AnswerTheStatusRequest(milliseconds(300), asked);
+  platform.RestoreConsole();
+  terminal_side.join();
+  EXPECT_EQ(asked, kEndOfInput);
   EXPECT_EQ(Drawn(), kRestoreScreen);
   EXPECT_EQ(Unread(), "");
 }
