@@ -153,6 +153,7 @@ bool Terminal::Start(std::string& error) {
     error = "the terminal cannot be switched to raw input (" + ErrorText(errno) + ")";
     return false;
   }
+  input_taken_ = true;
   MeasureTerminal();
   WatchInput();
   // A resize or a continue is redrawn whatever waits meanwhile.
@@ -184,9 +185,10 @@ void Terminal::RestoreConsole() {
 // status request comes after all it sent before: what comes until then is
 // read and dropped, in the loop and for a second at most (a slow link's
 // round trip fits in it), and what is left unread then is flushed. A
-// terminal whose output is stuck is asked nothing.
+// terminal whose output is stuck is asked nothing. One whose input the
+// program never took (its opening failed) keeps what was typed for the shell.
 void Terminal::DropInputInFlight() {
-  if (lent_ || input_lost_) return;
+  if (!input_taken_ || lent_ || input_lost_) return;
   if (has_frame_ && FlushOutput()) {
     ending_ = true;
     WriteToTerminal(std::string(kInputModesOff) + std::string(kStatusRequest));

@@ -145,6 +145,8 @@ class Terminal {
   struct sigaction previous_pipe_action_ {};
   int saved_file_flags_ = -1;
   bool armed_ = false;
+  // Raw input is on: what the terminal sends is the program's.
+  bool input_taken_ = false;
   bool released_ = false;
   // The input in flight is being dropped: the screen is not set up again.
   bool ending_ = false;

@@ -545,6 +545,27 @@ TEST_F(TerminalTest, OpeningFailsWithAReason) {
   EXPECT_EQ(error, "the terminal is in use by this program already");
 }
 
+// A terminal that could not be opened was never the program's: what was
+// typed meanwhile is the shell's, or the other reader's, and stays there.
+TEST_F(TerminalTest, AnOpeningThatFailsLeavesWhatWasTypedToItsReader) {
+  for (const bool already_in_use : {false, true}) {
+    SCOPED_TRACE(already_in_use ? "in use already" : "a restore too long to keep");
+    Terminal::Settings settings = settings_;
+    if (already_in_use) {
+      Open();
+    } else {
+      settings.encoding = TextEncoding::kSingleByte;
+      settings.line_drawing = LineDrawingSet::FromTerminfo("qqxx", "\x0e", std::string(200, 'x'), "");
+    }
+    Type("ls\n");
+    std::string error;
+    EXPECT_EQ(Terminal::OpenOn(dup(terminal_), settings, loop_, error), nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Unread(), "ls\n");
+    platform_.reset();
+  }
+}
+
 TEST(TerminalEndTest, WithoutAControllingTerminalOpenSaysSo) {
   // Not through StartChild: a process group leader cannot start a session, and
   // would keep the controlling terminal of whoever runs the tests.
