@@ -156,10 +156,11 @@ std::chrono::milliseconds EscTimeoutFrom(const char* escdelay) {
   std::chrono::milliseconds timeout{0};
   for (char c : text) {
     if (c < '0' || c > '9') return InputDecoder::kDefaultEscTimeout;
-    timeout = timeout * 10 + std::chrono::milliseconds(c - '0');
-    if (timeout > kLongestEscDelay) return InputDecoder::kDefaultEscTimeout;
+    // Past the bound there is no need to read further digits: the wait is
+    // the longest there is, as near as the program goes to what was asked.
+    if (timeout <= kLongestEscDelay) timeout = timeout * 10 + std::chrono::milliseconds(c - '0');
   }
-  return timeout;
+  return std::min(timeout, kLongestEscDelay);
 }
 
 std::string_view CtypeLocaleName(const char* lc_all, const char* lc_ctype, const char* lang) {

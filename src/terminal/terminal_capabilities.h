@@ -49,8 +49,8 @@ TextEncoding EncodingOfCodeset(std::string_view codeset);
 inline constexpr std::chrono::milliseconds kLongestEscDelay{1000};
 
 // The lone-Esc timeout ESCDELAY asks for, in milliseconds as ncurses reads
-// it: a whole decimal number from 0 to kLongestEscDelay. Unset, empty, not
-// such a number or out of bounds, it is the decoder's default.
+// it: a whole decimal number, kLongestEscDelay where it is more. Unset,
+// empty or not such a number, it is the decoder's default.
 std::chrono::milliseconds EscTimeoutFrom(const char* escdelay);
 
 // The Linux virtual console, which has its own bell and no alternate screen.
