@@ -87,9 +87,8 @@ std::unique_ptr<Terminal> Terminal::Open(loop::EventLoop& loop, std::string& err
   if (settings.encoding == TextEncoding::kSingleByte) {
     settings.line_drawing = std::move(terminfo.line_drawing);
   }
-  // tmux names itself in TMUX for the programs it runs.
-  const char* tmux = std::getenv("TMUX");
-  settings.capabilities = RendererCapabilitiesOf(terminfo, tmux != nullptr && *tmux != '\0');
+  settings.capabilities =
+      RendererCapabilitiesOf(terminfo, MultiplexerOf(std::getenv("TMUX"), std::getenv("STY")));
   settings.linux_console = IsLinuxConsole(term_name);
   settings.esc_timeout = EscTimeoutFrom(std::getenv("ESCDELAY"));
   return OpenOn(fd, settings, loop, error);

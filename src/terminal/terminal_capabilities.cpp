@@ -53,11 +53,18 @@ bool IsEightColourConsole(std::string_view term) {
 
 }  // namespace
 
-RendererCapabilities RendererCapabilitiesOf(const TerminfoEntry& terminfo, bool inside_tmux) {
+Multiplexer MultiplexerOf(const char* tmux, const char* sty) {
+  const auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
+  if (set(sty)) return Multiplexer::kScreen;
+  return set(tmux) ? Multiplexer::kTmux : Multiplexer::kNone;
+}
+
+RendererCapabilities RendererCapabilitiesOf(const TerminfoEntry& terminfo, Multiplexer within) {
   RendererCapabilities capabilities;
   if (!terminfo.known) return capabilities;
-  capabilities.repeat = terminfo.repeat == "%p1%c\x1b[%p2%{1}%-%db";
-  capabilities.repeat_ascii_only = inside_tmux;
+  capabilities.repeat =
+      terminfo.repeat == "%p1%c\x1b[%p2%{1}%-%db" && within != Multiplexer::kScreen;
+  capabilities.repeat_ascii_only = capabilities.repeat && within == Multiplexer::kTmux;
   capabilities.column_address = terminfo.column_move == "\x1b[%i%p1%dG";
   capabilities.row_moves =
       terminfo.rows_up == "\x1b[%p1%dA" && terminfo.rows_down == "\x1b[%p1%dB";

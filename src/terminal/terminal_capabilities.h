@@ -22,12 +22,22 @@ struct TerminfoColours {
 ColourDepth ColourDepthFor(std::string_view term, std::string_view colorterm,
                            TerminfoColours terminfo = {});
 
+// The terminal multiplexer that takes the program's output, whatever TERM
+// names: tmux, which repeats only an ASCII glyph, or GNU screen, which
+// repeats none.
+enum class Multiplexer { kNone, kTmux, kScreen };
+
+// The multiplexer from the variables each sets for the programs it runs:
+// TMUX for tmux, STY for GNU screen. Where both are set, the one inside the
+// other is not known, and screen's rule is the one safe in both.
+Multiplexer MultiplexerOf(const char* tmux, const char* sty);
+
 // What the renderer may use of a terminal's entry: each string only in the
 // ANSI form the renderer writes it in. An entry that is not known gives
-// nothing beyond what every terminal takes. Inside tmux, which repeats only
-// an ASCII glyph whatever the entry says, only such a glyph is repeated.
+// nothing beyond what every terminal takes. A multiplexer's output is
+// repeated only as far as it repeats, whatever the entry says.
 RendererCapabilities RendererCapabilitiesOf(const TerminfoEntry& terminfo,
-                                            bool inside_tmux = false);
+                                            Multiplexer within = Multiplexer::kNone);
 
 // The capabilities as the tty's output processing leaves them (its c_oflag):
 // CR only where it reaches the terminal as CR, LF known to return where the

@@ -39,6 +39,9 @@ std::vector<std::string> EnvironmentCommand(const std::vector<std::string>& chan
   std::map<std::string, std::optional<std::string>> variables = {
       {"LANG", "C.UTF-8"}, {"LC_ALL", std::nullopt}, {"LC_CTYPE", std::nullopt},
       {"COLORTERM", std::nullopt},
+      // The pane's multiplexer is tmux alone, also where the tests run in
+      // GNU screen.
+      {"STY", std::nullopt},
       // The machine's system bus is never reached: a test that wants a bus
       // points the program at a private one of its own.
       {"DBUS_SYSTEM_BUS_ADDRESS", kNoSystemBus}};

@@ -212,8 +212,28 @@ TEST(TerminalCapabilitiesTest, RendererCapabilitiesFromTheEntries) {
     EXPECT_EQ(got.enter_insert, c.enter_insert);
     EXPECT_EQ(got.exit_insert, *c.enter_insert ? "\x1b[4l" : "");
   }
-  EXPECT_TRUE(RendererCapabilitiesOf(testing::SystemTerminfoEntry("xterm-256color"), true)
-                  .repeat_ascii_only);
+  // A multiplexer takes the program's output whatever TERM names.
+  const struct {
+    const char* tmux;
+    const char* sty;
+    bool repeat, ascii_only;
+  } within[] = {
+      {nullptr, nullptr, true, false},
+      {"", "", true, false},
+      {"/tmp/tmux-0/default,1,0", nullptr, true, true},
+      // GNU screen ignores a repeat, of any glyph.
+      {nullptr, "1.pts-0.host", false, false},
+      // Which one runs in the other is not known: the screen's rule holds.
+      {"/tmp/tmux-0/default,1,0", "1.pts-0.host", false, false},
+  };
+  for (const auto& c : within) {
+    SCOPED_TRACE(std::string("TMUX=") + (c.tmux ? c.tmux : "(unset)") +
+                 " STY=" + (c.sty ? c.sty : "(unset)"));
+    const RendererCapabilities got = RendererCapabilitiesOf(
+        testing::SystemTerminfoEntry("xterm-256color"), MultiplexerOf(c.tmux, c.sty));
+    EXPECT_EQ(got.repeat, c.repeat);
+    EXPECT_EQ(got.repeat_ascii_only, c.ascii_only);
+  }
   // A type terminfo does not know: only what every terminal takes.
   const RendererCapabilities unknown = RendererCapabilitiesOf(TerminfoEntry{});
   EXPECT_FALSE(unknown.repeat || unknown.carriage_return || unknown.stays_on_row ||
