@@ -452,12 +452,24 @@ void ScreenRenderer::DrawCornerCell(const ScreenCells& cells) {
   AppendGlyph(out_, corner.ch);
   position_ = Position{kScreenColumns, kScreenRows};
   MoveTo(before, cells);
-  const bool insert_mode = capabilities_.insert_character.empty();
+  const bool insert_mode = CornerInInsertMode();
   out_ += insert_mode ? capabilities_.enter_insert : capabilities_.insert_character;
   AppendSgr(beside.attr);
   AppendGlyph(out_, beside.ch);
   if (insert_mode) out_ += capabilities_.exit_insert;
   position_ = Position{kScreenColumns, kScreenRows};
+}
+
+// Only where no character can be inserted: insert mode is a state that a
+// frame cut short leaves behind.
+bool ScreenRenderer::CornerInInsertMode() const {
+  return capabilities_.wraps_at_once && capabilities_.insert_character.empty() &&
+         !capabilities_.enter_insert.empty() && !capabilities_.exit_insert.empty();
+}
+
+const std::string& ScreenRenderer::LeaveInsertMode() const {
+  static const std::string kNothing;
+  return CornerInInsertMode() ? capabilities_.exit_insert : kNothing;
 }
 
 // After a glyph in the last column the terminal may hold the cursor in its

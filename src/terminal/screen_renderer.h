@@ -93,6 +93,9 @@ class ScreenRenderer {
   // What selects the terminal's normal character set again; empty where
   // the line-drawing set is never used.
   const std::string& LeaveLineSet() const { return line_set_.exit(); }
+  // What ends the insert mode the bottom-right cell may be drawn in; empty
+  // where it is never used.
+  const std::string& LeaveInsertMode() const;
 
   // Where the screen stands in the terminal: the number of terminal columns to
   // the left of screen column 1 and of rows above screen row 1, and whether
@@ -120,6 +123,7 @@ class ScreenRenderer {
   void DrawRun(Position at, const platform::Cell& cell, int count,
                const platform::ScreenCells& cells);
   void DrawCornerCell(const platform::ScreenCells& cells);
+  bool CornerInInsertMode() const;
   bool CornerWrapsAtOnce() const;
   void AfterGlyphs(Position last);
   void MoveTo(Position to, const platform::ScreenCells& cells);

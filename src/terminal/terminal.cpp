@@ -34,10 +34,12 @@ constexpr std::string_view kStatusRequest = "\x1b[5n";
 // the lines that follow.
 constexpr std::string_view kClearConsole = "\x1b[H\x1b[2J";
 
-std::string RestoreSequence(std::string_view leave_line_set, bool linux_console) {
+// The modes a frame cut short may leave on go off with the rest.
+std::string RestoreSequence(const ScreenRenderer& renderer, bool linux_console) {
   std::string sequence(kInputModesOff);
   sequence += kResetLook;
-  sequence += leave_line_set;
+  sequence += renderer.LeaveInsertMode();
+  sequence += renderer.LeaveLineSet();
   sequence += kLeaveScreen;
   if (linux_console) sequence += kClearConsole;
   return sequence;
@@ -138,7 +140,7 @@ bool Terminal::Start(std::string& error) {
     return false;
   }
   auto refusal = signals::Arm(
-      tty_fd_, saved_, RestoreSequence(renderer_.LeaveLineSet(), settings_.linux_console),
+      tty_fd_, saved_, RestoreSequence(renderer_, settings_.linux_console),
       loop_.WakeFd());
   if (refusal) {
     error = std::move(*refusal);

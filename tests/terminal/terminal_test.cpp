@@ -126,6 +126,36 @@ TEST_F(TerminalTest, TheLineDrawingSetIsLeftBeforeTheScreenAndUnderTheTooSmallNo
   EXPECT_EQ(Drawn(), kEndOfInput + restore.substr(0, restore.size() - 8) + "\x0f\x1b[?1049l");
 }
 
+// A frame cut short by an end (a signal, a terminal that stopped reading)
+// may leave the terminal in the insert mode its last cell is drawn in; the
+// shell's prompt would then push its line along. The restore ends it where
+// the renderer may use it.
+TEST_F(TerminalTest, TheRestoreEndsTheInsertModeOfTheLastCell) {
+  const struct {
+    const char* insert_character;
+    bool wraps_at_once;
+    const char* ended;
+  } cases[] = {
+      {"", true, "\x1b[4l"},
+      {"\x1b[1@", true, ""},  // the corner is drawn by an inserted character
+      {"", false, ""},         // the corner is written as any other cell
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.insert_character) + (c.wraps_at_once ? " wraps at once" : ""));
+    settings_.capabilities.wraps_at_once = c.wraps_at_once;
+    settings_.capabilities.insert_character = c.insert_character;
+    settings_.capabilities.enter_insert = "\x1b[4h";
+    settings_.capabilities.exit_insert = "\x1b[4l";
+    Terminal& platform = Open();
+    platform.Present(Frame('A'), {1, 1, false});
+    Drawn();
+    platform.RestoreConsole();
+    const std::string restore(kRestoreScreen);
+    EXPECT_EQ(Drawn(), kEndOfInput + restore.substr(0, restore.size() - 8) + c.ended +
+                           "\x1b[?1049l");
+  }
+}
+
 // What is made of lines (the product's banner) reads only where every line
 // and corner can be drawn.
 TEST_F(TerminalTest, ShowsLineDrawingInUtf8OrWithASetOfEveryLine) {
