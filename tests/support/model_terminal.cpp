@@ -115,6 +115,10 @@ void ModelTerminal::Csi(std::string_view parameters, char final_byte) {
   ReadParameters(parameters, parameters_);
   const std::vector<int>& p = parameters_;
   const auto count = [&](std::size_t i) { return i < p.size() && p[i] > 0 ? p[i] : 1; };
+  if (wrap_pending_ && std::string_view("ABCD").find(final_byte) != std::string_view::npos) {
+    error_ = "a relative move from a pending wrap, which terminals take differently";
+    return;
+  }
   switch (final_byte) {
     case 'H': MoveTo(count(1), count(0)); return;
     case 'C': MoveTo(col_ + count(0), row_); return;
@@ -198,6 +202,7 @@ bool ModelTerminal::Control(char32_t glyph) {
     case U'\x0f': shifted_out_ = glyph == U'\x0e'; return true;
     case U'\b':
       if (col_ == 1) error_ = "a backspace in the first column";
+      if (wrap_pending_) error_ = "a backspace from a pending wrap, which terminals take differently";
       col_ = std::max(col_ - 1, 1);
       wrap_pending_ = false;
       return true;

@@ -14,7 +14,8 @@ namespace ostravander::testing {
 // (ESC ( 0, ESC ) 0, SO, SI), the repeat of the glyph just written, inserted
 // characters and insert mode, and the pending wrap after the last column
 // or, for a terminal that wraps at once, the wrap itself. It fails on
-// anything else, and on a write that would wrap into a glyph or scroll.
+// anything else, on a write that would wrap into a glyph or scroll, and on
+// a relative move or BS from a pending wrap, where terminals differ.
 class ModelTerminal {
  public:
   static constexpr int kDefaultColour = -1;  // the terminal's own, after SGR 0
