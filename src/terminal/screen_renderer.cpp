@@ -335,6 +335,7 @@ void ScreenRenderer::ClearTerminal() {
   // Reset first, so that the terminal clears to its own background, also
   // around a screen that does not fill it.
   out_ += "\x1b[0m\x1b[2J";
+  out_ += capabilities_.reset_scroll_region;
   // Again with every redraw: whoever had the terminal meanwhile may have
   // made the set unreachable.
   out_ += line_set_.enable();

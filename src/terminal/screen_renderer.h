@@ -56,6 +56,10 @@ struct RendererCapabilities {
   bool carriage_return = false;
   bool line_feed = false;          // LF moves a row down
   bool line_feed_returns = false;  // the tty sends LF as CR LF
+  // What sets the scroll region back to the whole terminal, sent with each
+  // clear: a region another program left behind would stop the moves down
+  // and scroll at a line feed. Empty where the terminal has no regions.
+  std::string reset_scroll_region;
   // A glyph in the last column wraps at once (am without xenl): one in the
   // bottom-right cell scrolls the terminal.
   bool wraps_at_once = false;

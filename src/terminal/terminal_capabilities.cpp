@@ -82,6 +82,13 @@ RendererCapabilities RendererCapabilitiesOf(const TerminfoEntry& terminfo, Multi
     capabilities.enter_insert = terminfo.enter_insert;
     capabilities.exit_insert = terminfo.exit_insert;
   }
+  // Where a region another program left cannot be reset, moves down and
+  // line feeds could stop or scroll at its foot.
+  if (terminfo.scroll_region == "\x1b[%i%p1%d;%p2%dr") {
+    capabilities.reset_scroll_region = "\x1b[r";
+  } else if (!terminfo.scroll_region.empty()) {
+    capabilities.row_moves = capabilities.line_feed = false;
+  }
   return capabilities;
 }
 

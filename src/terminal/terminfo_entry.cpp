@@ -32,6 +32,7 @@ constexpr std::size_t kGenericType = 6;
 constexpr std::size_t kHardCopy = 7;
 constexpr std::size_t kColours = 13;
 constexpr std::size_t kCarriageReturn = 2;
+constexpr std::size_t kScrollRegion = 3;
 constexpr std::size_t kColumnAddress = 8;
 constexpr std::size_t kCursorAddress = 10;
 constexpr std::size_t kCursorDown = 11;
@@ -59,6 +60,7 @@ constexpr std::pair<std::string TerminfoEntry::*, std::size_t> kRendererStrings[
     {&TerminfoEntry::enter_insert, kEnterInsert},
     {&TerminfoEntry::exit_insert, kExitInsert},
     {&TerminfoEntry::repeat, kRepeat},
+    {&TerminfoEntry::scroll_region, kScrollRegion},
 };
 constexpr std::size_t kEnterAltCharset = 25;
 constexpr std::size_t kExitAltCharset = 38;

@@ -35,6 +35,7 @@ struct TerminfoEntry {
   std::string enter_insert;     // smir
   std::string exit_insert;      // rmir
   std::string repeat;           // rep
+  std::string scroll_region;    // csr
 };
 
 // Where compiled entries are looked for, as ncurses looks: TERMINFO,

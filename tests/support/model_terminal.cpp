@@ -50,7 +50,8 @@ ModelTerminal::ModelTerminal(int columns, int rows, Behaviour behaviour)
     : columns_(columns),
       rows_(rows),
       behaviour_(behaviour),
-      cells_(static_cast<std::size_t>(columns * rows)) {}
+      cells_(static_cast<std::size_t>(columns * rows)),
+      region_bottom_(rows) {}
 
 ::testing::AssertionResult ModelTerminal::Feed(std::string_view bytes) {
   error_.clear();
@@ -123,8 +124,9 @@ void ModelTerminal::Csi(std::string_view parameters, char final_byte) {
     case 'H': MoveTo(count(1), count(0)); return;
     case 'C': MoveTo(col_ + count(0), row_); return;
     case 'D': MoveTo(col_ - count(0), row_); return;
-    case 'A': MoveTo(col_, row_ - count(0)); return;
-    case 'B': MoveTo(col_, row_ + count(0)); return;
+    case 'A': MoveRows(-count(0)); return;
+    case 'B': MoveRows(count(0)); return;
+    case 'r': SetScrollRegion(p); return;
     case 'G': MoveTo(count(0), row_); return;
     case '@': InsertBlanks(count(0)); return;
     case 'J':
@@ -145,6 +147,32 @@ void ModelTerminal::MoveTo(int col, int row) {
   col_ = col;
   row_ = row;
   wrap_pending_ = false;
+}
+
+// A move down or up stops at the scroll region's edge when it starts within
+// the region: a renderer that counts on reaching a row beyond has lost its
+// place.
+void ModelTerminal::MoveRows(int delta) {
+  const int to = row_ + delta;
+  if ((row_ <= region_bottom_ && to > region_bottom_) || (row_ >= region_top_ && to < region_top_)) {
+    error_ = "a move across the edge of a scroll region, which stops there";
+    return;
+  }
+  MoveTo(col_, to);
+}
+
+// "CSI top ; bottom r", either left out for the terminal's edge; it homes the
+// cursor.
+void ModelTerminal::SetScrollRegion(const std::vector<int>& p) {
+  const int top = p[0] > 0 ? p[0] : 1;
+  const int bottom = p.size() > 1 && p[1] > 0 ? p[1] : rows_;
+  if (top >= bottom || bottom > rows_) {
+    error_ = "a scroll region the terminal does not take";
+    return;
+  }
+  region_top_ = top;
+  region_bottom_ = bottom;
+  MoveTo(1, 1);
 }
 
 void ModelTerminal::Sgr(const std::vector<int>& p) {
@@ -211,8 +239,8 @@ bool ModelTerminal::Control(char32_t glyph) {
       wrap_pending_ = false;
       return true;
     case U'\n':
-      if (row_ == rows_) {
-        error_ = "a line feed on the last row, which scrolls";
+      if (row_ == rows_ || row_ == region_bottom_) {
+        error_ = "a line feed on the last row of the terminal or of its scroll region, which scrolls";
       } else {
         ++row_;
         if (behaviour_.line_feed_returns) col_ = 1;

@@ -12,9 +12,10 @@ namespace ostravander::testing {
 // relative moves, BS, CR and LF, a whole-screen clear, SGR colours of 16 or 24
 // bits, cursor visibility, UTF-8 glyphs, the line-drawing set as G0 or G1
 // (ESC ( 0, ESC ) 0, SO, SI), the repeat of the glyph just written, inserted
-// characters and insert mode, and the pending wrap after the last column
-// or, for a terminal that wraps at once, the wrap itself. It fails on
-// anything else, on a write that would wrap into a glyph or scroll, and on
+// characters and insert mode, a scroll region, and the pending wrap after the
+// last column or, for a terminal that wraps at once, the wrap itself. It
+// fails on anything else, on a write that would wrap into a glyph or scroll,
+// on a line feed or a move down or up across a scroll region's edge, and on
 // a relative move or BS from a pending wrap, where terminals differ.
 class ModelTerminal {
  public:
@@ -58,6 +59,8 @@ class ModelTerminal {
   bool Control(char32_t glyph);
   void Repeat(int count);
   void InsertBlanks(int count);
+  void SetScrollRegion(const std::vector<int>& p);
+  void MoveRows(int delta);
 
   int columns_;
   int rows_;
@@ -73,6 +76,9 @@ class ModelTerminal {
   bool g1_lines_ = false;
   bool shifted_out_ = false;
   bool insert_mode_ = false;
+  // The rows a line feed at the foot of scrolls, and a move down or up stops at.
+  int region_top_ = 1;
+  int region_bottom_;
   // What a repeat writes: the glyph just written, and nothing after anything else.
   char32_t repeatable_ = 0;
   std::string error_;

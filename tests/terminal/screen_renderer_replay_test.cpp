@@ -287,15 +287,32 @@ const FullRedraw kFullRedraws[] = {
     {"taken back from the password agent, which showed the cursor in the line set",
      "\x1b[31m\x1b[1;1HPassword: \x0e\x1b[?25h", 0, 0},
     {"made unsure of its terminal, with nothing written meanwhile", "", 0, 0},
+    {"continued after a stop, with a scroll region another program left behind",
+     "\x1b[3;10r", 0, 0},
+};
+
+// With the ANSI moves along the row alone, and with every move xterm's
+// entry gives, lines feeds and moves down among them.
+const RendererCapabilities kRedrawCapabilities[] = {
+    {},
+    [] {
+      RendererCapabilities xterm = Moving({});
+      xterm.repeat = xterm.stays_on_row = xterm.line_feed_returns = true;
+      xterm.reset_scroll_region = "\x1b[r";
+      return xterm;
+    }(),
 };
 
 TEST(ScreenRendererReplayTest, EveryFullRedrawShowsTheFrameInItsOwnColoursFromItsFirstCell) {
   for (const int terminal_number : {0, 2}) {  // UTF-8; tmux's set, shifted in and out
     const Drawing drawing = DrawingOf(terminal_number);
     for (const FullRedraw& redraw : kFullRedraws) {
-      SCOPED_TRACE(std::string(redraw.kind) + ", terminal " + std::to_string(terminal_number));
-      ModelTerminal terminal(kScreenColumns + 10, kScreenRows + 5);
-      ScreenRenderer renderer(ColourDepth::k16, drawing.encoding, drawing.lines);
+     for (const RendererCapabilities& capabilities : kRedrawCapabilities) {
+      SCOPED_TRACE(std::string(redraw.kind) + ", terminal " + std::to_string(terminal_number) +
+                   (capabilities.row_moves ? ", every move" : ", moves along the row"));
+      ModelTerminal terminal(kScreenColumns + 10, kScreenRows + 5,
+                             {.line_feed_returns = capabilities.line_feed_returns});
+      ScreenRenderer renderer(ColourDepth::k16, drawing.encoding, drawing.lines, capabilities);
       ScreenCells frame;
       frame.fill(Cell{'A', Attribute(PcColour::kWhite, PcColour::kBlue)});
       const TextCursor hidden{1, 1, false};
@@ -315,6 +332,7 @@ TEST(ScreenRendererReplayTest, EveryFullRedrawShowsTheFrameInItsOwnColoursFromIt
       EXPECT_FALSE(terminal.InLineSet());
       EXPECT_TRUE(BlankAroundTheScreen(terminal, kScreenColumns + 10, kScreenRows + 5,
                                        redraw.col_offset, redraw.row_offset));
+     }
     }
   }
 }

@@ -212,6 +212,19 @@ TEST(TerminalCapabilitiesTest, RendererCapabilitiesFromTheEntries) {
     EXPECT_EQ(got.enter_insert, c.enter_insert);
     EXPECT_EQ(got.exit_insert, *c.enter_insert ? "\x1b[4l" : "");
   }
+  // Each clear resets the scroll region where the terminal has the ANSI one;
+  // with a region it cannot reset, nothing moves down but CUP.
+  EXPECT_EQ(RendererCapabilitiesOf(testing::SystemTerminfoEntry("xterm-256color"))
+                .reset_scroll_region,
+            "\x1b[r");
+  EXPECT_EQ(RendererCapabilitiesOf(testing::SystemTerminfoEntry("pcansi")).reset_scroll_region,
+            "");
+  TerminfoEntry other_region = testing::SystemTerminfoEntry("xterm-256color");
+  other_region.scroll_region = "\x1b[%i%p1%d;%p2%d%%v";
+  const RendererCapabilities without_reset = RendererCapabilitiesOf(other_region);
+  EXPECT_EQ(without_reset.reset_scroll_region, "");
+  EXPECT_FALSE(without_reset.row_moves || without_reset.line_feed);
+  EXPECT_TRUE(without_reset.carriage_return && without_reset.column_address);
   // A multiplexer takes the program's output whatever TERM names.
   const struct {
     const char* tmux;

@@ -44,13 +44,13 @@ struct LibtinfoReading {
 };
 
 constexpr const char* kRenderStrings[] = {"cr",  "cud1", "cub1", "ind",  "hpa",  "cuu",
-                                          "cud", "ich1", "ich",  "smir", "rmir", "rep"};
+                                          "cud", "ich1", "ich",  "smir", "rmir", "rep", "csr"};
 
 std::vector<std::string> RenderStringsOf(const TerminfoEntry& entry) {
   return {entry.line_start,  entry.row_down, entry.column_back,      entry.index_down,
           entry.column_move,   entry.rows_up,           entry.rows_down,
           entry.insert_one, entry.insert_some, entry.enter_insert,
-          entry.exit_insert,      entry.repeat};
+          entry.exit_insert,      entry.repeat, entry.scroll_region};
 }
 
 std::string LibraryString(const char* name) {
