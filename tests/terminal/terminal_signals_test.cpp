@@ -1,6 +1,7 @@
 #include "terminal/terminal_signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -31,10 +32,16 @@ using namespace testing;
 // Fills what the terminal holds behind the platform's back, as a terminal
 // that has stopped reading leaves it: it takes no more bytes. The descriptor
 // shares the platform's flags, so the write does not block.
+// The kernel hands what was written on to the reading side in work of its
+// own, which can make room again a moment after a write was refused: the
+// terminal is full once no room comes for a while.
 void FillTerminal(int fd) {
   const std::string bytes(4096, 'x');
-  while (write(fd, bytes.data(), bytes.size()) > 0) {
-  }
+  pollfd room{fd, POLLOUT, 0};
+  do {
+    while (write(fd, bytes.data(), bytes.size()) > 0) {
+    }
+  } while (poll(&room, 1, 100) > 0);
 }
 
 // Signals from outside while the platform holds the terminal: each leaves the
