@@ -169,10 +169,7 @@ bool ScreenRenderer::CollectRuns(int row, const ScreenCells& cells) {
   int last = kScreenColumns;
   bool corner = false;
   if (row == kScreenRows && CornerWrapsAtOnce()) {
-    const bool can_insert =
-        !capabilities_.insert_character.empty() ||
-        (!capabilities_.enter_insert.empty() && !capabilities_.exit_insert.empty());
-    corner = can_insert && changed(kScreenColumns);
+    corner = capabilities_.CanInsert() && changed(kScreenColumns);
     last = corner ? kScreenColumns - 2 : kScreenColumns - 1;
   }
   for (int col = 1; col <= last;) {
@@ -227,19 +224,15 @@ void ScreenRenderer::DrawCornerCell(const ScreenCells& cells) {
   AppendGlyph(out_, corner.ch);
   position_ = Position{kScreenColumns, kScreenRows};
   MoveTo(before, cells);
-  const bool insert_mode = CornerInInsertMode();
-  out_ += insert_mode ? capabilities_.enter_insert : capabilities_.insert_character;
+  out_ += capabilities_.BeforeInserted();
   AppendSgr(beside.attr);
   AppendGlyph(out_, beside.ch);
-  if (insert_mode) out_ += capabilities_.exit_insert;
+  out_ += capabilities_.AfterInserted();
   position_ = Position{kScreenColumns, kScreenRows};
 }
 
-// Only where no character can be inserted: insert mode is a state that a
-// frame cut short leaves behind.
 bool ScreenRenderer::CornerInInsertMode() const {
-  return capabilities_.wraps_at_once && capabilities_.insert_character.empty() &&
-         !capabilities_.enter_insert.empty() && !capabilities_.exit_insert.empty();
+  return capabilities_.wraps_at_once && capabilities_.InsertsInInsertMode();
 }
 
 const std::string& ScreenRenderer::LeaveInsertMode() const {
@@ -398,6 +391,23 @@ void ScreenRenderer::SetCursorVisible(bool visible) {
   if (cursor_visible_ == visible) return;
   out_ += visible ? "\x1b[?25h" : "\x1b[?25l";
   cursor_visible_ = visible;
+}
+
+std::string BottomRowText(std::string_view line, int columns,
+                          const RendererCapabilities& capabilities) {
+  if (!capabilities.wraps_at_once || line.empty() ||
+      line.size() != static_cast<std::size_t>(columns)) {
+    return std::string(line);
+  }
+  const std::string_view before_last = line.substr(0, line.size() - 1);
+  if (line.size() < 2 || !capabilities.CanInsert()) return std::string(before_last);
+  std::string text(line.substr(0, line.size() - 2));
+  text += line.back();
+  text += "\x1b[D";
+  text += capabilities.BeforeInserted();
+  text += before_last.back();
+  text += capabilities.AfterInserted();
+  return text;
 }
 
 }  // namespace ostravander::terminal

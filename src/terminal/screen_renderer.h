@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -45,7 +46,30 @@ struct RendererCapabilities {
   std::string insert_character;
   std::string enter_insert;
   std::string exit_insert;
+
+  bool CanInsert() const { return !insert_character.empty() || InsertsInInsertMode(); }
+  // Only where no character can be inserted: insert mode is a state that a
+  // frame cut short leaves behind.
+  bool InsertsInInsertMode() const {
+    return insert_character.empty() && !enter_insert.empty() && !exit_insert.empty();
+  }
+  // What goes before and after a glyph to insert it.
+  const std::string& BeforeInserted() const {
+    return InsertsInInsertMode() ? enter_insert : insert_character;
+  }
+  const std::string& AfterInserted() const {
+    static const std::string kNothing;
+    return InsertsInInsertMode() ? exit_insert : kNothing;
+  }
 };
+
+// A line of text for the bottom row that fills it, written so that no glyph
+// lands in the last column of a terminal that wraps at once, which would
+// scroll it: its last glyph written beside that cell and pushed into it by
+// the one before, inserted in front of it; without a way to insert, the
+// last glyph left out. Elsewhere the line as it is.
+std::string BottomRowText(std::string_view line, int columns,
+                          const RendererCapabilities& capabilities);
 
 // Turns a sequence of screen frames into the bytes that bring a terminal from
 // one to the next. It remembers the last frame written and what it left the

@@ -72,7 +72,8 @@ void Terminal::DrawTooSmallNotice() {
   const std::vector<std::string> lines = TooSmallNotice(columns_, rows_);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) bytes += "\x1b[" + std::to_string(i + 1) + "H";
-    bytes += lines[i];
+    const bool bottom_row = i + 1 == static_cast<std::size_t>(rows_);
+    bytes += bottom_row ? BottomRowText(lines[i], columns_, settings_.capabilities) : lines[i];
   }
   WriteToTerminal(bytes);
   // Whatever the notice did to the terminal, the next frame is drawn in full.

@@ -478,6 +478,48 @@ TEST_F(TerminalTest, TheTooSmallNoticeWrapsToTheTerminalsWidth) {
             "is\x1b[2H60x20.");
 }
 
+// At 24x3 the notice fills every row to its last column. A terminal that
+// wraps at once would scroll at its bottom-right cell and lose the first
+// line: there the last glyph goes in by an insert, or is left out where the
+// terminal cannot insert.
+TEST_F(TerminalTest, TheTooSmallNoticeNeverScrollsATerminalThatWrapsAtOnce) {
+  const struct {
+    const char* what;
+    const char* insert_character;
+    const char* enter_insert;
+    const char* bottom_row;
+  } cases[] = {
+      {"inserts a character", "\x1b[@", "", "80x25; this one is 24x3."},
+      {"insert mode", "", "\x1b[4h", "80x25; this one is 24x3."},
+      {"nothing to insert with", "", "", "80x25; this one is 24x3 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    settings_.capabilities = {};
+    settings_.capabilities.wraps_at_once = true;
+    settings_.capabilities.insert_character = c.insert_character;
+    settings_.capabilities.enter_insert = c.enter_insert;
+    settings_.capabilities.exit_insert = *c.enter_insert ? "\x1b[4l" : "";
+    Resize(kScreenColumns, kScreenRows);
+    Terminal& platform = Open();
+    platform.Present(Frame('A'), {1, 1, false});
+    platform.NextEvent(milliseconds(0));
+    Drawn();
+    Resize(24, 3);
+    platform.NextEvent(milliseconds(0));
+    ModelTerminal terminal(24, 3, {.wraps_at_once = true});
+    ASSERT_TRUE(terminal.Feed(Drawn()));
+    const auto row = [&terminal](int number) {
+      std::string text;
+      for (int col = 1; col <= 24; ++col) text += static_cast<char>(terminal.At(col, number).glyph);
+      return text;
+    };
+    EXPECT_EQ(row(1), "Ostravander needs a     ");
+    EXPECT_EQ(row(2), "terminal of at least    ");
+    EXPECT_EQ(row(3), c.bottom_row);
+  }
+}
+
 TEST_F(TerminalTest, UnderTheTooSmallNoticeOnlyCtrlCAndCtrlBreakGetThroughAsBreaks) {
   Terminal& platform = Open();
   platform.Present(Frame('A'), {1, 1, false});
