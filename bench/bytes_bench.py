@@ -43,9 +43,7 @@ TERMINALS = [
 
 def first_output(master, seconds):
     """All the output of the first seconds after the first byte."""
-    data, at = bench.read_some(master, 5.0)
-    if not data:
-        sys.exit("nothing was drawn within 5 s")
+    data, at = bench.first_bytes(master)
     deadline = at + seconds
     while (left := deadline - time.perf_counter()) > 0:
         chunk, _ = bench.read_some(master, left)

@@ -74,11 +74,17 @@ def read_answer(master, started, settle=SETTLE, limit=5.0):
     return data, last
 
 
-def first_frame(master, started):
-    """The first burst of output: (ms from started to its last byte, its bytes)."""
+def first_bytes(master):
+    """The first bytes the program draws, and when the last of them came."""
     data, last = read_some(master, 5.0)
     if not data:
         sys.exit("nothing was drawn within 5 s")
+    return data, last
+
+
+def first_frame(master, started):
+    """The first burst of output: (ms from started to its last byte, its bytes)."""
+    data, last = first_bytes(master)
     rest, rest_last = read_answer(master, last, settle=FIRST_FRAME_QUIET)
     if rest:
         data, last = data + rest, rest_last

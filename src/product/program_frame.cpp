@@ -13,7 +13,6 @@ namespace {
 using enum toolkit::PcColour;
 using toolkit::Attribute;
 constexpr toolkit::Attr kPattern = Attribute(kWhite, kBlue);
-constexpr toolkit::Attr kBar = kBarColours;
 constexpr toolkit::Attr kBarName = Attribute(kRed, kLightGrey);
 
 // The program's colour scheme in place of the toolkit's defaults.
@@ -30,7 +29,7 @@ void SetProgramColourScheme(toolkit::ColourScheme& scheme) {
                    .body = Attribute(kWhite, kBlue),
                    .title = Attribute(kLightGreen, kBlue),
                    .close_icon = Attribute(kLightGreen, kBlue)};
-  scheme.entry_field = {.unfocused = kBar, .focused = kBar, .mask = kBar, .inactive = kBar};
+  scheme.entry_field = {.unfocused = kBarColours, .focused = kBarColours, .mask = kBarColours, .inactive = kBarColours};
   scheme.radio = {.text = Attribute(kWhite, kBlue),
                   .hotkey = Attribute(kYellow, kBlue),
                   .focus_text = Attribute(kLightGreen, kBlue),
@@ -46,10 +45,10 @@ void DrawProgramFrame(toolkit::Toolkit& toolkit) {
   toolkit.screen().HideCursor();
   toolkit::Surface screen(toolkit.screen());
   screen.Fill(toolkit::Screen::kWholeScreen, {platform::glyphs::kLightShade, kPattern});
-  screen.Fill({1, 1, 80, 1}, {' ', kBar});
+  screen.Fill({1, 1, 80, 1}, {' ', kBarColours});
   screen.WriteCentred(1, 80, 1, kBarName, kProductName);
   const int status_row = kStatusHint.row;
-  screen.Fill({1, status_row, 80, status_row}, {' ', kBar});
+  screen.Fill({1, status_row, 80, status_row}, {' ', kBarColours});
   screen.WritePlain(kStatusHint.col - 1, status_row,
                     std::string(1, static_cast<char>(platform::glyphs::kVerticalLine)));
   screen.WriteAt(2, status_row, kBarName, kProductTag);

@@ -97,8 +97,6 @@ pid_t Spawn(const std::string& path, int tty_fd, int notify_write_fd,
   return pid;
 }
 
-// Whether /proc says the process is on its way out or gone: the flags
-// field, the ninth, follows the command name in parentheses.
 // Whether the child has gone: reaped here, or by the kernel itself where the
 // program was started with SIGCHLD ignored (waitpid then has no child).
 bool Reaped(pid_t pid) {
@@ -106,6 +104,8 @@ bool Reaped(pid_t pid) {
   return reaped == pid || (reaped < 0 && errno == ECHILD);
 }
 
+// Whether /proc says the process is on its way out or gone: the flags
+// field, the ninth, follows the command name in parentheses.
 bool ProcSaysEnding(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());

@@ -209,11 +209,7 @@ std::string AttributeSgr(Attr attr, ColourDepth depth) {
   const std::uint8_t drawn = DrawableLook(depth, attr.Byte());
   const std::optional<std::uint8_t> after_reset = LookAfterReset(depth, drawn);
   std::string out;
-  if (after_reset == drawn) return out;
-  {
-    SgrParameters sgr(out);
-    AddLookChange(sgr, depth, after_reset, drawn);
-  }
+  if (after_reset != drawn) AppendLookChange(out, depth, after_reset, drawn);
   return out;
 }
 

@@ -15,4 +15,23 @@ inline void AppendNumber(std::string& out, int number) {
   out.append(digits, result.ptr);
 }
 
+// "CSI n" and a final byte; the count 1 is left out, which the sequences
+// take for it.
+inline void AppendCountedCsi(std::string& out, int count, char final_byte) {
+  out += kCsi;
+  if (count != 1) AppendNumber(out, count);
+  out += final_byte;
+}
+
+// "CSI row ; col H", leaving out the parameters that are 1.
+inline void AppendCursorPosition(std::string& out, int row, int col) {
+  out += kCsi;
+  if (row != 1 || col != 1) AppendNumber(out, row);
+  if (col != 1) {
+    out += ';';
+    AppendNumber(out, col);
+  }
+  out += 'H';
+}
+
 }  // namespace ostravander::terminal

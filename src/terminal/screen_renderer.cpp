@@ -20,14 +20,6 @@ using platform::kScreenRows;
 
 namespace {
 
-// "CSI n" and a final byte; the count 1 is left out, which the sequences
-// take for it.
-void AppendCountedCsi(std::string& out, int count, char final_byte) {
-  out += kCsi;
-  if (count != 1) AppendNumber(out, count);
-  out += final_byte;
-}
-
 // A relative move on one row: "CSI n C" forwards, "CSI n D" backwards.
 void AppendRowMove(std::string& out, int delta) {
   AppendCountedCsi(out, delta > 0 ? delta : -delta, delta > 0 ? 'C' : 'D');
@@ -50,17 +42,6 @@ constexpr std::size_t kCheapestMoveDown = 2;
 constexpr std::size_t kLongerThanAnyMove = 9;
 
 std::size_t Index(int col, int row) { return static_cast<std::size_t>(CellIndex(col, row)); }
-
-// "CSI row ; col H", leaving out the parameters that are 1.
-void AppendCursorPosition(std::string& out, int row, int col) {
-  out += kCsi;
-  if (row != 1 || col != 1) AppendNumber(out, row);
-  if (col != 1) {
-    out += ';';
-    AppendNumber(out, col);
-  }
-  out += 'H';
-}
 
 bool CursorShown(const TextCursor& cursor) {
   return cursor.visible && cursor.col >= 1 && cursor.col <= kScreenColumns && cursor.row >= 1 &&
@@ -231,13 +212,9 @@ void ScreenRenderer::DrawCornerCell(const ScreenCells& cells) {
   position_ = Position{kScreenColumns, kScreenRows};
 }
 
-bool ScreenRenderer::CornerInInsertMode() const {
-  return capabilities_.wraps_at_once && capabilities_.InsertsInInsertMode();
-}
-
 const std::string& ScreenRenderer::LeaveInsertMode() const {
   static const std::string kNothing;
-  return CornerInInsertMode() ? capabilities_.exit_insert : kNothing;
+  return capabilities_.wraps_at_once ? capabilities_.AfterInserted() : kNothing;
 }
 
 // After a glyph in the last column the terminal may hold the cursor in its
@@ -403,7 +380,7 @@ std::string BottomRowText(std::string_view line, int columns,
   if (line.size() < 2 || !capabilities.CanInsert()) return std::string(before_last);
   std::string text(line.substr(0, line.size() - 2));
   text += line.back();
-  text += "\x1b[D";
+  AppendCountedCsi(text, 1, 'D');
   text += capabilities.BeforeInserted();
   text += before_last.back();
   text += capabilities.AfterInserted();

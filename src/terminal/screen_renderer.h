@@ -123,7 +123,6 @@ class ScreenRenderer {
   void DrawRun(Position at, const platform::Cell& cell, int count,
                const platform::ScreenCells& cells);
   void DrawCornerCell(const platform::ScreenCells& cells);
-  bool CornerInInsertMode() const;
   bool CornerWrapsAtOnce() const;
   void AfterGlyphs(Position last);
   void MoveTo(Position to, const platform::ScreenCells& cells);

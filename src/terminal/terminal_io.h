@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string_view>
 
 namespace ostravander::terminal {
 
@@ -16,8 +15,5 @@ inline constexpr int kWritePatienceMs = 1000;
 // handlers' restore alone, which can wait on nothing else: the program's own
 // writes wait for room in its loop. Safe to call from a signal handler.
 bool WriteAll(int fd, const char* data, std::size_t size) noexcept;
-inline bool WriteAll(int fd, std::string_view data) noexcept {
-  return WriteAll(fd, data.data(), data.size());
-}
 
 }  // namespace ostravander::terminal

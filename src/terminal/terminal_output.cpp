@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "terminal/control_sequence.h"
 #include "terminal/terminal.h"
 #include "terminal/terminal_io.h"
 #include "terminal/terminal_signals.h"
@@ -71,7 +72,7 @@ void Terminal::DrawTooSmallNotice() {
       std::string(kResetColours) + renderer_.LeaveLineSet() + "\x1b[2J\x1b[H\x1b[?25l";
   const std::vector<std::string> lines = TooSmallNotice(columns_, rows_);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) bytes += "\x1b[" + std::to_string(i + 1) + "H";
+    if (i > 0) AppendCursorPosition(bytes, static_cast<int>(i) + 1, 1);
     const bool bottom_row = i + 1 == static_cast<std::size_t>(rows_);
     bytes += bottom_row ? BottomRowText(lines[i], columns_, settings_.capabilities) : lines[i];
   }
