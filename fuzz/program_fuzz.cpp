@@ -287,11 +287,13 @@ class WatchedHost : public HeadlessPlatform {
     return event;
   }
 
-  void Sleep(int ms) override {
+  bool WaitUntil(const Condition& done, milliseconds timeout) override {
     const auto start = std::chrono::steady_clock::now();
-    HeadlessPlatform::Sleep(ms);
-    slept_ += milliseconds(ms);
+    const auto before = Now();
+    const bool held = HeadlessPlatform::WaitUntil(done, timeout);
+    slept_ += (Now() - before + std::chrono::hours(24)) % std::chrono::hours(24);
     really_slept_ += std::chrono::steady_clock::now() - start;
+    return held;
   }
 
   // Half of what was asked, in total, is far more than bookkeeping takes.

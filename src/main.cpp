@@ -21,7 +21,7 @@ using namespace ostravander;
 // loop.
 int RunOnTerminal(terminal::Terminal& terminal, loop::EventLoop& loop,
                   const loop::StartingSignals& starting) {
-  system::LocalClock clock(loop);
+  system::LocalClock clock;
   system::HostMachine machine;
   system::SystemClockSetter clock_setter(terminal.loan(), starting, loop);
   const platform::Host host{.display = terminal.display(),

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <chrono>
-#include <functional>
 #include <memory>
 
 #include "platform/clock_setting.h"
@@ -16,28 +14,20 @@ struct TimeOfDay {
   friend bool operator==(const TimeOfDay&, const TimeOfDay&) = default;
 };
 
-// The host's clock: the time of day, time passing, and the turn of its
-// second.
+// The host's clock: the time of day. Time passes in the host's wait
+// (Input::WaitUntil), which is also where the turn of its second is awaited.
 class Clock {
  public:
   virtual ~Clock() = default;
   virtual TimeOfDay LocalTime() = 0;
-  // Lets the time given pass; the host goes on serving its screen meanwhile.
-  virtual void Sleep(int milliseconds) = 0;
-  // Runs tick as each second of the clock turns, whatever the program waits
-  // on then, until another tick, or an empty one, is set.
-  virtual void SetSecondTick(std::function<void()> tick) = 0;
 };
 
-// A request to set the clock, pending until the host has the system's
-// answer. The host goes on meanwhile: its screen is redrawn after a resize or
-// a stop, and what is typed waits.
+// A request to set the clock, pending in the host until it has the system's
+// answer: the host's wait (Input::WaitUntil) serves it, whoever waits.
 class ClockRequest {
  public:
   virtual ~ClockRequest() = default;
   virtual bool Done() const = 0;
-  // Waits for the answer, but no longer than at_most.
-  virtual void Wait(std::chrono::milliseconds at_most) = 0;
   // How it went, once done.
   virtual ClockSetResult Result() const = 0;
 };

@@ -20,15 +20,17 @@ class Console {
   // Gives the user's screen back as it was before the program started: after
   // this, only standard output lines follow. Safe to call more than once.
   virtual void RestoreConsole() = 0;
-  // Writes one line to standard output, followed by a line end.
-  void WriteConsoleLine(std::string_view text, ConsoleColour colour = std::nullopt) {
-    WriteLine(text, colour);
+  // Writes one line to standard output, followed by a line end; whether it
+  // got out whole.
+  bool WriteConsoleLine(std::string_view text, ConsoleColour colour = std::nullopt) {
+    return WriteLine(text, colour);
   }
-  // Writes one line to standard error, followed by a line end.
-  virtual void WriteErrorLine(std::string_view text) = 0;
+  // Writes one line to standard error, followed by a line end; whether it
+  // got out whole.
+  virtual bool WriteErrorLine(std::string_view text) = 0;
 
  protected:
-  virtual void WriteLine(std::string_view text, ConsoleColour colour) = 0;
+  virtual bool WriteLine(std::string_view text, ConsoleColour colour) = 0;
 };
 
 }  // namespace ostravander::platform

@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <system_error>
 
 #include "platform/timer_ticks.h"
 #include "screens/splash_screen.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr std::uint32_t kMotorWaitTicks = platform::TicksIn(std::chrono::seconds(5));
 constexpr std::uint8_t kMotorBits = 0x0F;
-constexpr int kMotorPollMs = 10;
+constexpr std::chrono::milliseconds kMotorPoll{10};
 // On the PC's black: the screen the farewell was written on was black, and
 // the PC's yellow on a terminal's own background, where that is light,
 // cannot be read.
@@ -30,14 +31,15 @@ bool MotorRunning(platform::Machine& machine) {
   return (machine.DisketteMotorStatus() & kMotorBits) != 0;
 }
 
-void WriteFarewell(platform::Console& console) {
-  console.WriteConsoleLine(std::string("Hey, thanks for using ") + product::kMaker + "'s " +
-                               product::kProductName + ", v" + product::kVersion,
-                           kYellowOnBlack);
-  console.WriteConsoleLine(std::string("Give us a call at ") + product::kBoardName + " - " +
-                               product::kBoardTelephone + " 1200/2400/9600",
-                           kLightGreyOnBlack);
-  console.WriteConsoleLine("");
+// Whether it got out whole.
+bool WriteFarewell(platform::Console& console) {
+  return console.WriteConsoleLine(std::string("Hey, thanks for using ") + product::kMaker +
+                                      "'s " + product::kProductName + ", v" + product::kVersion,
+                                  kYellowOnBlack) &&
+         console.WriteConsoleLine(std::string("Give us a call at ") + product::kBoardName + " - " +
+                                      product::kBoardTelephone + " 1200/2400/9600",
+                                  kLightGreyOnBlack) &&
+         console.WriteConsoleLine("");
 }
 
 void RunScreens(toolkit::Toolkit& toolkit, const platform::Host& host) {
@@ -60,7 +62,7 @@ void WaitForDiskMotor(const platform::Host& host) {
   if (deadline >= platform::kTicksPerDay) deadline -= platform::kTicksPerDay;
   // The motor bits and the tick count change on their own; look at them a
   // hundred times a second rather than without pause.
-  while (MotorRunning(machine) && machine.TickCount() < deadline) host.clock.Sleep(kMotorPollMs);
+  while (MotorRunning(machine) && machine.TickCount() < deadline) host.input.WaitUntil({}, kMotorPoll);
 }
 
 int RunProgram(const platform::Host& host) {
@@ -86,10 +88,17 @@ int RunProgram(toolkit::Toolkit& toolkit, const platform::Host& host) {
     console.WriteConsoleLine("^C");
     if (!interrupted.untold().empty()) console.WriteErrorLine(std::string(kErrorPrefix) + interrupted.untold());
     return kExitBreak;
+  } catch (const std::system_error& failure) {
+    // The host can no longer wait: the program cannot go on.
+    console.RestoreConsole();
+    console.WriteErrorLine(std::string(kErrorPrefix) + failure.what());
+    return kExitFailure;
   }
   console.RestoreConsole();
-  WriteFarewell(console);
-  return kExitNormal;
+  if (WriteFarewell(console)) return kExitNormal;
+  console.WriteErrorLine(std::string(kErrorPrefix) +
+                         "the farewell could not be written to standard output");
+  return kExitFailure;
 }
 
 }  // namespace ostravander::shell

@@ -25,20 +25,38 @@ microseconds DifferenceFromNow(std::time_t target, const timespec& now) {
          std::chrono::duration_cast<microseconds>(std::chrono::nanoseconds(now.tv_nsec));
 }
 
-// pkttyagent on the lent terminal; the terminal comes back after the agent
-// has gone.
+// pkttyagent on the lent terminal: started once the terminal is the user's,
+// and ended before the terminal comes back.
 class AgentOnTerminal : public PasswordPrompt {
  public:
-  AgentOnTerminal(std::unique_ptr<platform::LentTerminal> lent,
-                  std::unique_ptr<PasswordAgent> agent)
-      : lent_(std::move(lent)), agent_(std::move(agent)) {}
+  AgentOnTerminal(const ClockSettingHost& host, std::string path)
+      : host_(host),
+        lent_(host.loop),
+        ready_(host.loop),
+        loan_(host.terminal, [lent = lent_] { lent.Fulfil(true); }),
+        starting_(StartWhenLent(std::move(path))) {}
 
-  loop::Pending<bool> Ready() override { return agent_->Ready(); }
-  loop::Pending<bool> End() override { return agent_->End(); }
+  loop::Pending<bool> Ready() override { return ready_; }
+  loop::Pending<bool> End() override { return agent_ ? agent_->End() : loop::Pending<bool>(true); }
 
  private:
-  std::unique_ptr<platform::LentTerminal> lent_;
+  loop::Task<bool> StartWhenLent(std::string path) {
+    co_await lent_;
+    agent_ = PasswordAgent::Start(path, host_.terminal.TerminalFd(), host_.starting_signals,
+                                  host_.loop);
+    bool ready = false;
+    if (agent_) ready = co_await agent_->Ready();
+    ready_.Fulfil(ready);
+    co_return ready;
+  }
+
+  ClockSettingHost host_;
+  loop::Pending<bool> lent_;
+  loop::Pending<bool> ready_;
+  // The agent goes before the loan, and what starts it before either.
+  platform::LentTerminal loan_;
   std::unique_ptr<PasswordAgent> agent_;
+  loop::Task<bool> starting_;
 };
 
 class TerminalAgentStarter : public PasswordAgentStarter {
@@ -46,13 +64,9 @@ class TerminalAgentStarter : public PasswordAgentStarter {
   explicit TerminalAgentStarter(const ClockSettingHost& host) : host_(host) {}
 
   std::unique_ptr<PasswordPrompt> Start() override {
-    const std::string path = PasswordAgent::Find();
+    std::string path = PasswordAgent::Find();
     if (path.empty()) return nullptr;
-    auto lent = std::make_unique<platform::LentTerminal>(host_.terminal);
-    auto agent = PasswordAgent::Start(path, host_.terminal.TerminalFd(), host_.starting_signals,
-                                      host_.loop);
-    if (!agent) return nullptr;
-    return std::make_unique<AgentOnTerminal>(std::move(lent), std::move(agent));
+    return std::make_unique<AgentOnTerminal>(host_, std::move(path));
   }
 
  private:
@@ -70,12 +84,9 @@ class SystemClockRequest final : public platform::ClockRequest {
  public:
   SystemClockRequest(const TimeOfDay& time, const ClockSettingHost& host,
                      const TimeService::Options& service_options)
-      : loop_(host.loop), agents_(host), decision_(Decide(time, host, service_options)) {}
+      : agents_(host), decision_(Decide(time, host, service_options)) {}
 
   bool Done() const override { return decision_.Done(); }
-  void Wait(std::chrono::milliseconds at_most) override {
-    loop_.RunUntil([this] { return Done(); }, loop::EventLoop::Clock::now() + at_most);
-  }
   ClockSetResult Result() const override { return decision_.Result(); }
 
  private:
@@ -90,7 +101,6 @@ class SystemClockRequest final : public platform::ClockRequest {
   }
   static loop::Task<ClockSetResult> Refused(ClockSetResult refusal) { co_return refusal; }
 
-  loop::EventLoop& loop_;
   std::unique_ptr<TimeService> service_;
   TerminalAgentStarter agents_;
   ClockItself direct_;

@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 #include <utility>
 
 #include "terminal/terminal_capabilities.h"
+#include "terminal/terminal_io.h"
 #include "terminal/terminal_signals.h"
 #include "terminal/terminfo_entry.h"
 
@@ -119,6 +121,7 @@ Terminal::Terminal(int tty_fd, const termios& saved, const Settings& settings,
       console_is_terminal_(::isatty(settings.console_fd) == 1),
       renderer_(settings.colour_depth, settings.encoding, settings.line_drawing,
                 WithOutputProcessing(settings.capabilities, raw_.c_oflag)),
+      output_(tty_fd, loop, std::chrono::milliseconds(kWritePatienceMs)),
       decoder_(settings.esc_timeout) {
   // A closed standard output must not end the program; its writes just fail.
   struct sigaction ignore {};
@@ -157,8 +160,6 @@ bool Terminal::Start(std::string& error) {
   input_taken_ = true;
   MeasureTerminal();
   WatchInput();
-  // A resize or a continue is redrawn whatever waits meanwhile.
-  signalled_ = loop_.OnWake([this] { HandleSignals(); });
   return true;
 }
 
@@ -167,16 +168,33 @@ Terminal::~Terminal() {
   if (saved_file_flags_ >= 0) ::fcntl(tty_fd_, F_SETFL, saved_file_flags_);
   ::sigaction(SIGPIPE, &previous_pipe_action_, nullptr);
   input_ready_ = {};
-  signalled_ = {};
   ::close(tty_fd_);
 }
 
+// The restore goes through the queue like every other byte, after what is
+// queued of the screen being left, or in its place where the terminal has
+// stopped taking it; then the settings, and the signals as they were.
+// A loop that can no longer wait leaves the restore bytes to the signals'
+// own routine, which writes them without it.
 void Terminal::RestoreConsole() {
   if (released_) return;
-  DropInputInFlight();
-  released_ = true;
-  input_ready_.SetEvents(0);
-  LetOutputOut();
+  try {
+    DropInputInFlight();
+    released_ = true;
+    WatchInput();
+    if (screen_up_ && !lent_) {
+      // A terminal that has stopped taking bytes holds them still: thrown
+      // away, they let the restore through at once.
+      if (!output_.Flush() || output_.TakeDiscarded()) output_.Drop();
+      output_.Append(RestoreBytes());
+      if (!output_.Flush()) output_.Drop();
+      screen_up_ = false;
+      signals::SetScreenShown(false);
+    }
+  } catch (const std::system_error&) {
+    released_ = true;
+    output_.Drop();
+  }
   if (armed_) signals::Release();
 }
 
@@ -190,31 +208,35 @@ void Terminal::RestoreConsole() {
 // program never took (its opening failed) keeps what was typed for the shell.
 void Terminal::DropInputInFlight() {
   if (!input_taken_ || lent_ || input_lost_) return;
-  if (has_frame_ && FlushOutput()) {
+  if (screen_up_ && output_.Flush()) {
     ending_ = true;
-    WriteToTerminal(std::string(kInputModesOff) + std::string(kStatusRequest));
-    if (FlushOutput()) AwaitStatusAnswer(SteadyClock::now() + settings_.input_in_flight_limit);
+    output_.Append(std::string(kInputModesOff) + std::string(kStatusRequest));
+    if (output_.Flush()) AwaitStatusAnswer(SteadyClock::now() + settings_.input_in_flight_limit);
   }
   ::tcflush(tty_fd_, TCIFLUSH);
   events_.clear();
 }
 
+std::string Terminal::RestoreBytes() const {
+  return RestoreSequence(renderer_, settings_.linux_console);
+}
+
 // SIGCONT: whoever had the terminal meanwhile may have changed its settings
 // and screen, so both are set up again. SIGWINCH: the screen moves to the
-// centre of the new size.
+// centre of the new size. Both are only recorded here; the next Settle
+// draws.
 // While the terminal is lent, the signals wait: its settings and screen are
 // the borrower's until it comes back, and is then set up again anyway.
 void Terminal::HandleSignals() {
   if (lent_) return;
-  const signals::Pending pending = signals::TakePending();
-  if (pending.interrupted) break_pending_ = true;
-  if (released_ || ending_ || !(pending.continued || pending.resized)) return;
-  if (pending.continued) {
+  const signals::Noticed noticed = signals::TakeNoticed();
+  if (noticed.interrupted) break_pending_ = true;
+  if (released_ || ending_ || !(noticed.continued || noticed.resized)) return;
+  if (noticed.continued) {
     RetakeTerminal();
   } else {
     MeasureTerminal();
-    renderer_.Invalidate();
-    Redraw();
+    RedrawWhole();
   }
 }
 
@@ -222,37 +244,65 @@ void Terminal::HandleSignals() {
 // meanwhile may have changed both.
 void Terminal::RetakeTerminal() {
   ::tcsetattr(tty_fd_, TCSANOW, &raw_);
-  if (has_frame_) ShowScreen();
-  // Measured first: a terminal that shrank meanwhile throws away what was
-  // queued for the screen, and tells of a held press itself.
+  // Shown again with the next frame, which a terminal that shrank meanwhile
+  // replaces with the notice.
+  screen_up_ = false;
   MeasureTerminal();
   // The release of a press held before went to whoever had the terminal.
   if (auto lost = mouse_.LoseButton()) events_.push_back(*lost);
+  RedrawWhole();
+}
+
+void Terminal::RedrawWhole() {
   renderer_.Invalidate();
-  Redraw();
+  notice_up_ = false;
+  frame_due_ = has_frame_;
 }
 
 // The borrower shares the program's open terminal, so it gets the file
-// flags the terminal came with too: a password is read with waits that block.
-void Terminal::LendTerminal() {
-  LetOutputOut();
-  signals::HeldSignals held;
-  signals::Restore();
-  signals::SetTerminalLent(true);
+// flags the terminal came with too, once the program's own bytes are out: a
+// password is read with waits that block. Nothing is drawn or read
+// meanwhile.
+void Terminal::LendTerminal(std::function<void()> lent) {
   lent_ = true;
   WatchInput();
+  loan_begun_ = std::move(lent);
+  const unsigned loan = ++loan_number_;
+  if (screen_up_) output_.Append(RestoreBytes());
+  output_.WhenOut([this, loan](bool all_out) {
+    if (loan == loan_number_ && lent_) BeginLoan(all_out);
+  });
+}
+
+// A terminal that took nothing for the write's patience is given the
+// restore once more, for what it is worth.
+void Terminal::BeginLoan(bool restore_out) {
+  if (screen_up_ && !restore_out) {
+    const std::string restore = RestoreBytes();
+    ::tcflush(tty_fd_, TCOFLUSH);
+    if (::write(tty_fd_, restore.data(), restore.size()) < 0) {
+      // Nothing more can be done for a terminal that takes nothing.
+    }
+  }
+  screen_up_ = false;
+  signals::SetScreenShown(false);
+  signals::SetTerminalLent(true);
+  ::tcsetattr(tty_fd_, TCSANOW, &saved_);
   ::fcntl(tty_fd_, F_SETFL, saved_file_flags_);
+  if (auto begun = std::exchange(loan_begun_, nullptr)) begun();
 }
 
 void Terminal::TakeTerminalBack() {
+  if (!lent_) return;
+  ++loan_number_;
+  loan_begun_ = nullptr;
   lent_ = false;
-  WatchInput();
   signals::SetTerminalLent(false);
   signals::ForgetInterrupt();
   ::fcntl(tty_fd_, F_SETFL, saved_file_flags_ | O_NONBLOCK);
-  ::tcflush(tty_fd_, TCIFLUSH);
+  ForgetInput();
+  WatchInput();
   RetakeTerminal();
-  DrainInput();
 }
 
 void Terminal::MeasureTerminal() {
@@ -266,7 +316,9 @@ void Terminal::MeasureTerminal() {
     columns_ = kScreenColumns;
     rows_ = kScreenRows;
   }
+  const bool was_too_small = too_small_;
   too_small_ = columns_ < kScreenColumns || rows_ < kScreenRows;
+  if (too_small_ != was_too_small) RedrawWhole();
   if (too_small_) {
     // Typed for the screen that is now hidden. A press held on it ends here:
     // its release, should it come, is thrown away with the rest.

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "terminal/input_decoder.h"
 #include "terminal/line_drawing_set.h"
 #include "terminal/mouse_mapper.h"
+#include "terminal/output_queue.h"
 #include "terminal/screen_renderer.h"
 #include "terminal/terminal_roles.h"
 #include "terminal/terminal_signals.h"
@@ -35,6 +37,13 @@ namespace ostravander::terminal {
 // The terminal is put in raw mode at once; the alternate screen and mouse
 // reporting come with the first frame, so console lines written before it
 // land on the user's own screen.
+//
+// Drawing is pulled: a frame presented is kept, and its bytes go to the
+// output queue once the terminal has taken the last frame's, so a terminal
+// that reads slowly gets the latest frame and never a backlog. The waits
+// (NextEvent, WaitUntil) do that between the loop's rounds, in their own
+// code, with what the loop's callbacks recorded: a resize, a continue, input
+// read, bytes written. No callback draws, and nothing here waits inside one.
 class Terminal {
  public:
   // The longest an orderly end waits for the input still in flight: the
@@ -84,20 +93,21 @@ class Terminal {
   // The terminal bell; the Linux console is told its pitch and length.
   void Tone(int frequency_hz, int duration_ms);
 
-  // Keys and the mouse.
+  // Keys and the mouse, and the waits.
   std::optional<platform::InputEvent> NextEvent(std::chrono::milliseconds timeout);
+  bool WaitUntil(const platform::Input::Condition& done, std::chrono::milliseconds timeout);
   // Whether an event is ready, without waiting.
   bool InputReady();
   void DrainInput();
 
   // The console.
   void RestoreConsole();
-  void WriteConsoleLine(std::string_view text, platform::ConsoleColour colour = std::nullopt);
-  void WriteErrorLine(std::string_view text);
+  bool WriteConsoleLine(std::string_view text, platform::ConsoleColour colour = std::nullopt);
+  bool WriteErrorLine(std::string_view text);
 
   // The loan: the borrower shares the program's open terminal.
   int TerminalFd() const { return tty_fd_; }
-  void LendTerminal();
+  void LendTerminal(std::function<void()> lent);
   void TakeTerminalBack();
 
  private:
@@ -106,22 +116,19 @@ class Terminal {
   Terminal(int tty_fd, const termios& saved, const Settings& settings, loop::EventLoop& loop);
   bool Start(std::string& error);
 
-  void ShowScreen();
-  void RetakeTerminal();
+  // What every wait does between the loop's rounds: the signals' effects,
+  // then the latest frame, once the terminal has taken the last one.
+  void Settle();
   void HandleSignals();
+  void RetakeTerminal();
   void MeasureTerminal();
-  void Redraw();
-  void DrawTooSmallNotice();
-  void WriteToTerminal(std::string_view bytes);
-  void WriteQueued();
-  void DiscardQueued();
-  // Runs the loop until what is queued for the terminal is out, or until its
-  // patience has run out and it was thrown away; whether it got out.
-  bool FlushOutput();
-  // For a restore or a loan: what a terminal that has stopped reading still
-  // holds of the screen being left is thrown away, so that what follows it
-  // gets through.
-  void LetOutputOut();
+  // The frame drawn whole at the next Settle.
+  void RedrawWhole();
+  std::string ScreenBytes();
+  std::string TooSmallNoticeBytes();
+  std::string RestoreBytes() const;
+  // The loan begins once the restore is out, or thrown away.
+  void BeginLoan(bool restore_out);
   bool WriteConsole(int fd, std::string_view bytes);
 
   void DropInputInFlight();
@@ -133,8 +140,11 @@ class Terminal {
   // Watches the terminal in the loop while it is the program's to read.
   void WatchInput();
   void LoseInput();
+  void ForgetInput();
   void Queue(const std::vector<platform::InputEvent>& events);
   std::optional<platform::InputEvent> TakeEvent();
+  // Runs one round of the loop, no later than until or a lone Esc's end.
+  void RunRound(SteadyClock::time_point until);
 
   int tty_fd_;
   loop::EventLoop& loop_;
@@ -154,20 +164,23 @@ class Terminal {
   bool lent_ = false;
 
   ScreenRenderer renderer_;
-  // The last frame presented; the screen is up from the first.
+  OutputQueue output_;
+  // The last frame presented, and whether the terminal has yet to get it.
   platform::ScreenCells frame_{};
   platform::TextCursor frame_cursor_{};
   bool has_frame_ = false;
+  bool frame_due_ = false;
+  // The alternate screen and the modes are on: the restore is due.
+  bool screen_up_ = false;
   int columns_ = platform::kScreenColumns;
   int rows_ = platform::kScreenRows;
   bool too_small_ = false;
-
-  // What the terminal had no room for yet, written as the loop finds room;
-  // the handled signals are held back until it is out or thrown away, so
-  // that no handler writes into the middle of an escape sequence.
-  std::string queued_;
-  bool queue_discarded_ = false;
-  std::optional<signals::HeldSignals> held_while_queued_;
+  // The too-small notice is on the terminal: frames wait behind it.
+  bool notice_up_ = false;
+  // What to run once the loan has begun; the number tells a loan called off
+  // from one begun since.
+  std::function<void()> loan_begun_;
+  unsigned loan_number_ = 0;
 
   InputDecoder decoder_;
   MouseMapper mouse_;
@@ -183,9 +196,6 @@ class Terminal {
 
   // Last, so that the loop calls nothing of a terminal half gone.
   loop::EventLoop::Registration input_ready_;
-  loop::EventLoop::Registration signalled_;
-  loop::EventLoop::Registration room_;
-  loop::EventLoop::Registration patience_;
 };
 
 }  // namespace ostravander::terminal

@@ -1,4 +1,5 @@
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,17 +28,34 @@ bool IsCtrlC(const InputEvent& event) { return event.IsKey() && event.key == key
 }  // namespace
 
 // Waits in the loop until input, a signal or the time given, but no longer
-// than the decoder wants to hold a lone Esc.
+// than the decoder wants to hold a lone Esc. Each round's records are acted
+// on here, between the rounds.
 std::optional<InputEvent> Terminal::NextEvent(std::chrono::milliseconds timeout) {
   const auto give_up = SteadyClock::now() + std::clamp<std::chrono::milliseconds>(
                                           timeout, std::chrono::milliseconds::zero(), kLongestWait);
   for (;;) {
+    Settle();
     if (auto event = TakeEvent()) return event;
-    auto until = give_up;
-    if (const auto esc_deadline = decoder_.Deadline()) until = std::min(until, *esc_deadline);
-    loop_.RunOnce(until);
-    if (SteadyClock::now() >= give_up) return TakeEvent();
+    if (SteadyClock::now() >= give_up) return std::nullopt;
+    RunRound(give_up);
   }
+}
+
+bool Terminal::WaitUntil(const platform::Input::Condition& done,
+                         std::chrono::milliseconds timeout) {
+  const auto give_up = SteadyClock::now() + std::clamp<std::chrono::milliseconds>(
+                                          timeout, std::chrono::milliseconds::zero(), kLongestWait);
+  for (;;) {
+    Settle();
+    if (done && done()) return true;
+    if (SteadyClock::now() >= give_up) return false;
+    RunRound(give_up);
+  }
+}
+
+void Terminal::RunRound(SteadyClock::time_point until) {
+  if (const auto esc_deadline = decoder_.Deadline()) until = std::min(until, *esc_deadline);
+  loop_.RunOnce(until);
 }
 
 bool Terminal::InputReady() {
@@ -51,7 +69,13 @@ void Terminal::WatchInput() {
   // Once the terminal is the user's again, what is typed is the shell's.
   const bool readable = !input_lost_ && !lent_ && !released_;
   if (!input_ready_.Registered()) {
-    input_ready_ = loop_.Watch(tty_fd_, 0, [this](short) { ReadInput(); });
+    input_ready_ = loop_.Watch(tty_fd_, 0, [this](short revents) {
+      if ((revents & (POLLERR | POLLNVAL)) != 0) {
+        LoseInput();
+      } else {
+        ReadInput();
+      }
+    });
   }
   input_ready_.SetEvents(readable ? POLLIN : 0);
 }
@@ -80,7 +104,15 @@ void Terminal::DrainInput() {
     loop_.RunOnce(*begun);
     if (SteadyClock::now() >= *begun) Queue(decoder_.Expire(*begun));
   }
-  HandleSignals();
+  Settle();
+  events_.clear();
+}
+
+// Without a wait: what the terminal holds unread, what was decoded and a
+// sequence begun all go; a break is kept.
+void Terminal::ForgetInput() {
+  ::tcflush(tty_fd_, TCIFLUSH);
+  decoder_ = InputDecoder(settings_.esc_timeout);
   events_.clear();
 }
 

@@ -27,47 +27,47 @@ constexpr std::string_view kResetColours = "\x1b[0m";
 
 }  // namespace
 
+// Straight-line code alone presents: the bytes are worked out in the wait's
+// own code, never inside one of the loop's callbacks.
 void Terminal::Present(const platform::ScreenCells& cells, const platform::TextCursor& cursor) {
   if (released_) return;
-  HandleSignals();
   frame_ = cells;
   frame_cursor_ = cursor;
-  // Drawn whole when the terminal comes back.
-  if (lent_) return;
-  if (!has_frame_) {
-    has_frame_ = true;
-    ShowScreen();
-    Redraw();
-    return;
-  }
-  if (too_small_) return;
-  // Before the changes are worked out: a frame cut short is drawn in full.
-  FlushOutput();
-  WriteToTerminal(renderer_.Render(frame_, frame_cursor_));
+  has_frame_ = true;
+  frame_due_ = true;
+  Settle();
 }
 
 bool Terminal::ShowsLineDrawing() const { return renderer_.DrawsLines(); }
 
-// The signals are held back from the moment the restore is due until the
-// screen's bytes are out: a restore between the two would be undone by them.
-void Terminal::ShowScreen() {
-  FlushOutput();
-  held_while_queued_.emplace();
-  signals::SetScreenShown(true);
-  WriteToTerminal(kShowScreen);
-  renderer_.Invalidate();
-}
-
-void Terminal::Redraw() {
-  if (!has_frame_) return;
-  if (too_small_) {
-    DrawTooSmallNotice();
-  } else {
-    WriteToTerminal(renderer_.Render(frame_, frame_cursor_));
+void Terminal::Settle() {
+  HandleSignals();
+  if (released_ || lent_ || !frame_due_ || !output_.Empty()) return;
+  frame_due_ = false;
+  if (too_small_ && notice_up_) return;
+  // What did not reach a terminal that stopped taking bytes is drawn again
+  // in full.
+  if (output_.TakeDiscarded()) renderer_.Invalidate();
+  // The signals are held back from the moment the restore is due until the
+  // screen's bytes are out: a restore between the two would be undone by
+  // them.
+  output_.Hold();
+  std::string bytes;
+  if (!screen_up_) {
+    screen_up_ = true;
+    signals::SetScreenShown(true);
+    bytes = kShowScreen;
+    renderer_.Invalidate();
   }
+  bytes += too_small_ ? TooSmallNoticeBytes() : ScreenBytes();
+  output_.Append(bytes);
 }
 
-void Terminal::DrawTooSmallNotice() {
+std::string Terminal::ScreenBytes() { return renderer_.Render(frame_, frame_cursor_); }
+
+// Whatever the notice does to the terminal, the next frame is drawn in full.
+std::string Terminal::TooSmallNoticeBytes() {
+  notice_up_ = true;
   std::string bytes =
       std::string(kResetColours) + renderer_.LeaveLineSet() + "\x1b[2J\x1b[H\x1b[?25l";
   const std::vector<std::string> lines = TooSmallNotice(columns_, rows_);
@@ -76,78 +76,22 @@ void Terminal::DrawTooSmallNotice() {
     const bool bottom_row = i + 1 == static_cast<std::size_t>(rows_);
     bytes += bottom_row ? BottomRowText(lines[i], columns_, settings_.capabilities) : lines[i];
   }
-  WriteToTerminal(bytes);
-  // Whatever the notice did to the terminal, the next frame is drawn in full.
   renderer_.Invalidate();
-}
-
-// The bytes go out whole or not at all, with the handled signals held back
-// until they have. A terminal that reads what it is sent takes them at once;
-// what it has no room for is queued and written as the loop finds room, for
-// no longer than kWritePatienceMs, and then thrown away. Whoever needs it out
-// runs the loop for it (FlushOutput): the next bytes, a restore, a loan.
-void Terminal::WriteToTerminal(std::string_view bytes) {
-  if (bytes.empty()) return;
-  FlushOutput();
-  if (!held_while_queued_) held_while_queued_.emplace();
-  queued_ = bytes;
-  queue_discarded_ = false;
-  WriteQueued();
-  if (queued_.empty()) return;
-  room_ = loop_.Watch(tty_fd_, POLLOUT, [this](short) { WriteQueued(); });
-  patience_ = loop_.At(SteadyClock::now() + std::chrono::milliseconds(kWritePatienceMs),
-                       [this] { DiscardQueued(); });
-}
-
-void Terminal::WriteQueued() {
-  while (!queued_.empty()) {
-    const ssize_t written = ::write(tty_fd_, queued_.data(), queued_.size());
-    if (written > 0) {
-      queued_.erase(0, static_cast<std::size_t>(written));
-    } else if (written == 0 || (errno != EINTR && errno != EAGAIN)) {
-      DiscardQueued();
-      return;
-    } else if (errno == EAGAIN) {
-      return;  // the loop writes more once there is room
-    }
-  }
-  room_ = {};
-  patience_ = {};
-  held_while_queued_.reset();
-}
-
-// What did not reach a terminal that stopped taking bytes is drawn again in
-// full, should it come back.
-void Terminal::DiscardQueued() {
-  queued_.clear();
-  queue_discarded_ = true;
-  room_ = {};
-  patience_ = {};
-  renderer_.Invalidate();
-  held_while_queued_.reset();
-}
-
-bool Terminal::FlushOutput() {
-  if (queued_.empty()) return true;
-  loop_.RunUntil([this] { return queued_.empty(); });
-  return !queue_discarded_;
-}
-
-void Terminal::LetOutputOut() {
-  if (!FlushOutput()) ::tcflush(tty_fd_, TCOFLUSH);
+  return bytes;
 }
 
 // The Linux console is given its defaults back after the bell.
 void Terminal::Tone(int frequency_hz, int duration_ms) {
+  if (released_ || lent_) return;
   if (settings_.linux_console && frequency_hz > 0 && duration_ms > 0) {
-    WriteToTerminal("\x1b[10;" + std::to_string(frequency_hz) + "]\x1b[11;" +
-                    std::to_string(duration_ms) + "]\a\x1b[10]\x1b[11]");
+    output_.Append("\x1b[10;" + std::to_string(frequency_hz) + "]\x1b[11;" +
+                   std::to_string(duration_ms) + "]\a\x1b[10]\x1b[11]");
   } else {
-    WriteToTerminal("\a");
+    output_.Append("\a");
   }
 }
 
-void Terminal::WriteConsoleLine(std::string_view text, platform::ConsoleColour colour) {
+bool Terminal::WriteConsoleLine(std::string_view text, platform::ConsoleColour colour) {
   // The colours end before the line end: a terminal that fills a line
   // scrolled in with the current background would paint the next one too.
   std::string line =
@@ -156,13 +100,13 @@ void Terminal::WriteConsoleLine(std::string_view text, platform::ConsoleColour c
   line += text;
   if (coloured) line += kResetColours;
   line += '\n';
-  WriteConsole(settings_.console_fd, line);
+  return WriteConsole(settings_.console_fd, line);
 }
 
-void Terminal::WriteErrorLine(std::string_view text) {
+bool Terminal::WriteErrorLine(std::string_view text) {
   std::string line(text);
   line += '\n';
-  WriteConsole(settings_.error_fd, line);
+  return WriteConsole(settings_.error_fd, line);
 }
 
 // Standard output and standard error may be descriptors that block, shared
@@ -173,6 +117,7 @@ bool Terminal::WriteConsole(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     bool room = false;
     const auto watched = loop_.Watch(fd, POLLOUT, [&room](short) { room = true; });
+    // An error or a hang-up shows as room: the write then tells which.
     if (!loop_.RunUntil([&room] { return room; }, give_up)) return false;
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0 && (errno == EINTR || errno == EAGAIN)) continue;

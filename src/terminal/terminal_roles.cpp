@@ -15,6 +15,10 @@ std::optional<platform::InputEvent> TerminalInput::NextEvent(std::chrono::millis
   return terminal_.NextEvent(timeout);
 }
 
+bool TerminalInput::WaitUntil(const Condition& done, std::chrono::milliseconds timeout) {
+  return terminal_.WaitUntil(done, timeout);
+}
+
 void TerminalInput::DrainInput() { terminal_.DrainInput(); }
 
 void TerminalSound::Tone(int frequency_hz, int duration_ms) {
@@ -23,15 +27,19 @@ void TerminalSound::Tone(int frequency_hz, int duration_ms) {
 
 void TerminalConsole::RestoreConsole() { terminal_.RestoreConsole(); }
 
-void TerminalConsole::WriteErrorLine(std::string_view text) { terminal_.WriteErrorLine(text); }
+bool TerminalConsole::WriteErrorLine(std::string_view text) {
+  return terminal_.WriteErrorLine(text);
+}
 
-void TerminalConsole::WriteLine(std::string_view text, platform::ConsoleColour colour) {
-  terminal_.WriteConsoleLine(text, colour);
+bool TerminalConsole::WriteLine(std::string_view text, platform::ConsoleColour colour) {
+  return terminal_.WriteConsoleLine(text, colour);
 }
 
 int TerminalLender::TerminalFd() const { return terminal_.TerminalFd(); }
 
-void TerminalLender::LendTerminal() { terminal_.LendTerminal(); }
+void TerminalLender::LendTerminal(std::function<void()> lent) {
+  terminal_.LendTerminal(std::move(lent));
+}
 
 void TerminalLender::TakeTerminalBack() { terminal_.TakeTerminalBack(); }
 

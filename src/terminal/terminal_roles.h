@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -30,6 +31,7 @@ class TerminalInput final : public platform::Input {
  public:
   explicit TerminalInput(Terminal& terminal) : terminal_(terminal) {}
   std::optional<platform::InputEvent> NextEvent(std::chrono::milliseconds timeout) override;
+  bool WaitUntil(const Condition& done, std::chrono::milliseconds timeout) override;
   void DrainInput() override;
 
  private:
@@ -49,10 +51,10 @@ class TerminalConsole final : public platform::Console {
  public:
   explicit TerminalConsole(Terminal& terminal) : terminal_(terminal) {}
   void RestoreConsole() override;
-  void WriteErrorLine(std::string_view text) override;
+  bool WriteErrorLine(std::string_view text) override;
 
  protected:
-  void WriteLine(std::string_view text, platform::ConsoleColour colour) override;
+  bool WriteLine(std::string_view text, platform::ConsoleColour colour) override;
 
  private:
   Terminal& terminal_;
@@ -63,7 +65,7 @@ class TerminalLender final : public platform::TerminalLoan {
  public:
   explicit TerminalLender(Terminal& terminal) : terminal_(terminal) {}
   int TerminalFd() const override;
-  void LendTerminal() override;
+  void LendTerminal(std::function<void()> lent) override;
   void TakeTerminalBack() override;
 
  private:

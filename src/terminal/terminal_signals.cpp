@@ -57,7 +57,7 @@ void ForgetInterrupt() { state.interrupted = false; }
 
 void SetTerminalLent(bool lent) { state.lent = lent; }
 
-Pending TakePending() {
+Noticed TakeNoticed() {
   return {state.interrupted.exchange(false), state.resized.exchange(false),
           state.continued.exchange(false)};
 }

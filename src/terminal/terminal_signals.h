@@ -13,7 +13,8 @@
 // terminal at a time.
 namespace ostravander::terminal::signals {
 
-struct Pending {
+// The signals noticed, for the program to act on.
+struct Noticed {
   bool interrupted = false;  // SIGINT
   bool resized = false;      // SIGWINCH
   bool continued = false;    // SIGCONT: the terminal may have been used meanwhile
@@ -45,7 +46,7 @@ void Restore() noexcept;
 void SetScreenShown(bool shown);
 
 // The signals that came since the last call.
-Pending TakePending();
+Noticed TakeNoticed();
 
 // Forgets an interrupt that came while another program had the terminal: a
 // Ctrl-C there was meant for that program.

@@ -106,20 +106,24 @@ class WaitingHint {
 };
 
 // The request is pending in the host while the form waits on it; the
-// title-bar clock goes on with the second's tick meanwhile. What is typed
-// meanwhile is thrown away, as it cannot answer what is not shown yet.
+// title-bar clock goes on at each turn of the second meanwhile. The hint
+// comes only once the request has kept the user waiting a whole second.
+// What is typed meanwhile is thrown away, as it cannot answer what is not
+// shown yet.
 platform::ClockSetResult SetClockWaiting(toolkit::Toolkit& toolkit,
                                          platform::ClockSetter& clock_setter,
                                          const platform::TimeOfDay& time) {
+  constexpr std::chrono::seconds kHintAfter{1};
   constexpr std::chrono::hours kUntilAnswered{24};
   WaitingHint hint(toolkit);
   const std::unique_ptr<platform::ClockRequest> request = clock_setter.StartSetting(time);
-  request->Wait(toolkit.TimeToNextSecond());
-  if (!request->Done()) {
+  const auto answered = [&request] { return request->Done(); };
+  if (!toolkit.WaitUntil(answered, kHintAfter)) {
     hint.Show();
-    toolkit.Present();
+    toolkit.KeepScreenAlive();
+    while (!toolkit.WaitUntil(answered, kUntilAnswered)) {
+    }
   }
-  while (!request->Done()) request->Wait(kUntilAnswered);
   toolkit.DrainInput();
   return request->Result();
 }

@@ -1,5 +1,7 @@
 #include "toolkit/toolkit.h"
 
+#include <algorithm>
+
 #include "toolkit/toolkit_failure.h"
 
 namespace ostravander::toolkit {
@@ -7,22 +9,9 @@ namespace ostravander::toolkit {
 namespace {
 // Wake a little after the second turns, so the clock reads the new second.
 constexpr int kWakeMarginMs = 2;
-// The key wait's sleep: the second's tick needs no wake-up of its own.
+// The key wait's sleep where no hook wants the turn of the second.
 constexpr std::chrono::hours kUntilAnEvent{24};
 }  // namespace
-
-Toolkit::~Toolkit() {
-  if (idle_hook_) clock_.SetSecondTick(nullptr);
-}
-
-void Toolkit::SetIdleHook(IdleHook hook) {
-  idle_hook_ = std::move(hook);
-  if (idle_hook_) {
-    clock_.SetSecondTick([this] { KeepScreenAlive(); });
-  } else {
-    clock_.SetSecondTick(nullptr);
-  }
-}
 
 void Toolkit::Present() { display_.Present(screen_.Cells(), screen_.Cursor()); }
 
@@ -41,10 +30,27 @@ void Toolkit::KeepScreenAlive() {
   Present();
 }
 
+std::chrono::milliseconds Toolkit::UntilHookDue(std::chrono::milliseconds wanted) {
+  return idle_hook_ ? std::min(wanted, TimeToNextSecond()) : wanted;
+}
+
 InputEvent Toolkit::WaitForEvent() {
   for (;;) {
     KeepScreenAlive();
-    if (auto event = input_.NextEvent(kUntilAnEvent)) return Accept(*event);
+    if (auto event = input_.NextEvent(UntilHookDue(kUntilAnEvent))) return Accept(*event);
+  }
+}
+
+// The host's wait returns early only once done holds, so each step that it
+// did not end took its whole length.
+bool Toolkit::WaitUntil(const platform::Input::Condition& done,
+                        std::chrono::milliseconds timeout) {
+  for (;;) {
+    const std::chrono::milliseconds step = UntilHookDue(timeout);
+    if (input_.WaitUntil(done, step)) return true;
+    timeout -= step;
+    if (timeout <= std::chrono::milliseconds::zero()) return false;
+    KeepScreenAlive();
   }
 }
 

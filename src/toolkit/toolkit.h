@@ -21,23 +21,24 @@ class Toolkit {
  public:
   using IdleHook = std::function<void()>;
 
-  // The toolkit draws on the display, waits on the input, wakes with the
-  // clock's second and beeps; it takes those roles of the host alone.
+  // The toolkit draws on the display, waits on the input, reads the clock
+  // for the turn of its second and beeps; it takes those roles of the host
+  // alone.
   Toolkit(platform::Display& display, platform::Input& input, platform::Clock& clock,
           platform::Sound& sound)
       : display_(display), input_(input), clock_(clock), sound_(sound) {}
-  ~Toolkit();
   Toolkit(const Toolkit&) = delete;
   Toolkit& operator=(const Toolkit&) = delete;
 
   Screen& screen() { return screen_; }
   ColourScheme& Colours() { return colours_; }
 
-  // The hook runs at each key wait and, while it is set, as each second of
-  // the clock turns, whatever the program waits on then; the screen is shown
-  // after it. An empty hook puts the toolkit's default, which does nothing,
-  // back.
-  void SetIdleHook(IdleHook hook);
+  // The hook runs at each key wait and, while it is set, at each turn of the
+  // clock's second during every wait of the toolkit's (a key wait, a pause,
+  // a wait for the host), called from the wait's own code; the screen is
+  // shown after it. An empty hook puts the toolkit's default, which does
+  // nothing, back.
+  void SetIdleHook(IdleHook hook) { idle_hook_ = std::move(hook); }
 
   // Whether the display shows box-drawing characters as lines.
   bool ShowsLineDrawing() const { return display_.ShowsLineDrawing(); }
@@ -48,8 +49,13 @@ class Toolkit {
   // the idle hook, then the screen shown.
   void KeepScreenAlive();
   // The key wait: calls the idle hook, shows the screen and sleeps until an
-  // event arrives. Ctrl-Break raises BreakRequested.
+  // event arrives or, with a hook set, the second turns, and then again.
+  // Ctrl-Break raises BreakRequested.
   InputEvent WaitForEvent();
+  // Lets the time pass until done holds (an empty one never does) or
+  // timeout has passed, the hook kept at each turn of the second; whether
+  // done holds. Events wait meanwhile.
+  bool WaitUntil(const platform::Input::Condition& done, std::chrono::milliseconds timeout);
 
   // Where windows may be moved or zoomed to: the whole screen unless the
   // program keeps rows of its own, such as a title bar, out of their way.
@@ -59,7 +65,7 @@ class Toolkit {
   // The toolkit's answer to a key it does not take.
   void Beep() { sound_.Tone(2000, 100); }
   // Lets the time pass between the steps of an animation.
-  void Pause(int milliseconds) { clock_.Sleep(milliseconds); }
+  void Pause(int milliseconds) { WaitUntil({}, std::chrono::milliseconds(milliseconds)); }
   // Throws away what was typed and clicked so far (a Ctrl-Break is kept).
   void DrainInput() { input_.DrainInput(); }
   // How long until a little after the clock's second turns.
@@ -75,6 +81,8 @@ class Toolkit {
 
  private:
   InputEvent Accept(const InputEvent& event);
+  // How long a wait may last before the hook is due again.
+  std::chrono::milliseconds UntilHookDue(std::chrono::milliseconds wanted);
 
   platform::Display& display_;
   platform::Input& input_;

@@ -112,16 +112,27 @@ void HeadlessPlatform::SetTime(const TimeOfDay& time) {
 }
 
 void HeadlessPlatform::Advance(std::chrono::milliseconds duration) {
-  constexpr std::chrono::milliseconds kSecond = std::chrono::seconds(1);
-  for (;;) {
-    const auto to_turn = kSecond - now_ % kSecond;
-    if (!second_tick_ || duration < to_turn) break;
-    now_ = (now_ + to_turn) % kDay;
-    duration -= to_turn;
-    const std::function<void()> tick = second_tick_;
-    tick();
-  }
   now_ = (now_ + duration) % kDay;
+  elapsed_ += duration;
+}
+
+void HeadlessPlatform::GiveDueAnswer() {
+  if (!answer_due_ || answer_due_->at > elapsed_) return;
+  const std::function<void()> give = std::move(answer_due_->give);
+  answer_due_.reset();
+  give();
+}
+
+bool HeadlessPlatform::WaitUntil(const Condition& done, std::chrono::milliseconds timeout) {
+  const auto end = elapsed_ + std::max(timeout, std::chrono::milliseconds::zero());
+  for (;;) {
+    GiveDueAnswer();
+    if (done && done()) return true;
+    if (elapsed_ >= end) return false;
+    auto next = end;
+    if (answer_due_) next = std::min(next, std::max(answer_due_->at, elapsed_));
+    Advance(next - elapsed_);
+  }
 }
 
 TimeOfDay HeadlessPlatform::LocalTime() {
@@ -132,44 +143,37 @@ TimeOfDay HeadlessPlatform::LocalTime() {
 
 namespace {
 
-// A request that the host answers after its seconds have passed, one for
-// each wait on it.
+// A request that the host answers once its seconds have passed.
 class HeadlessClockRequest final : public ClockRequest {
  public:
-  HeadlessClockRequest(int seconds, std::function<ClockSetResult()> answer)
-      : seconds_left_(seconds), answer_(std::move(answer)) {}
-
-  bool Done() const override { return result_.has_value(); }
-  void Wait(std::chrono::milliseconds) override {
-    if (Done()) return;
-    if (seconds_left_ > 0) {
-      --seconds_left_;
-      pass_second_();
-      return;
-    }
-    result_ = answer_();
-  }
-  ClockSetResult Result() const override { return *result_; }
-
-  std::function<void()> pass_second_;
+  using Answer = std::shared_ptr<std::optional<ClockSetResult>>;
+  explicit HeadlessClockRequest(Answer answer) : answer_(std::move(answer)) {}
+  bool Done() const override { return answer_->has_value(); }
+  ClockSetResult Result() const override { return **answer_; }
 
  private:
-  int seconds_left_;
-  std::function<ClockSetResult()> answer_;
-  std::optional<ClockSetResult> result_;
+  Answer answer_;
 };
 
 }  // namespace
 
+// One request at a time, as the program makes them: one dropped before its
+// answer changes nothing.
 std::unique_ptr<ClockRequest> HeadlessPlatform::StartSetting(const TimeOfDay& time) {
-  auto request = std::make_unique<HeadlessClockRequest>(setting_seconds_, [this, time] {
-    if (refusal_) return *refusal_;
-    clock_settings_.push_back(time);
-    SetTime(time);
-    return ClockSetResult{};
-  });
-  request->pass_second_ = [this] { Advance(std::chrono::seconds(1)); };
-  return request;
+  auto answer = std::make_shared<std::optional<ClockSetResult>>();
+  std::weak_ptr<std::optional<ClockSetResult>> awaited = answer;
+  answer_due_ = AnswerDue{elapsed_ + std::chrono::seconds(setting_seconds_), [this, time, awaited] {
+                            const auto answer = awaited.lock();
+                            if (!answer) return;
+                            if (refusal_) {
+                              *answer = *refusal_;
+                              return;
+                            }
+                            clock_settings_.push_back(time);
+                            SetTime(time);
+                            *answer = ClockSetResult{};
+                          }};
+  return std::make_unique<HeadlessClockRequest>(std::move(answer));
 }
 
 std::uint8_t HeadlessPlatform::DisketteMotorStatus() {
@@ -242,14 +246,15 @@ void HeadlessPlatform::Tone(int frequency_hz, int duration_ms) {
   tones_.push_back({frequency_hz, duration_ms});
 }
 
-void HeadlessPlatform::Sleep(int milliseconds) { Advance(std::chrono::milliseconds(milliseconds)); }
-
-void HeadlessPlatform::WriteLine(std::string_view text, ConsoleColour colour) {
+bool HeadlessPlatform::WriteLine(std::string_view text, ConsoleColour colour) {
+  if (console_fails_) return false;
   console_lines_.push_back({std::string(text), colour, restore_count_ > 0});
+  return true;
 }
 
-void HeadlessPlatform::WriteErrorLine(std::string_view text) {
+bool HeadlessPlatform::WriteErrorLine(std::string_view text) {
   error_lines_.push_back({std::string(text), std::nullopt, restore_count_ > 0});
+  return true;
 }
 
 }  // namespace ostravander::platform

@@ -88,8 +88,8 @@ class HeadlessPlatform : public Display,
   // A display like a terminal with no line-drawing glyphs.
   void LoseLineDrawing() { shows_line_drawing_ = false; }
 
-  // The clock. Advancing it runs the second's tick at each turn it passes;
-  // setting it does not.
+  // The clock. Time passes only in the program's waits (a script's Wait, a
+  // WaitUntil) or here; setting it moves no time.
   void SetTime(const TimeOfDay& time);
   void Advance(std::chrono::milliseconds duration);
   // Every request to set the clock ends with this outcome, the clock unchanged; message
@@ -98,7 +98,7 @@ class HeadlessPlatform : public Display,
     refusal_ = ClockSetResult{outcome, std::string(message)};
   }
   // Every request to set the clock takes this many seconds of the clock to
-  // answer: each wait on it lets one pass, and the one after answers.
+  // answer, which pass in the program's waits.
   void AnswerClockSettingAfter(int seconds) { setting_seconds_ = seconds; }
   const std::vector<TimeOfDay>& ClockSettings() const { return clock_settings_; }
 
@@ -130,6 +130,8 @@ class HeadlessPlatform : public Display,
   void Present(const ScreenCells& cells, const TextCursor& cursor) override;
   bool ShowsLineDrawing() const override { return shows_line_drawing_; }
   std::optional<InputEvent> NextEvent(std::chrono::milliseconds timeout) override;
+  // The time passes at once, up to the answer of a request due sooner.
+  bool WaitUntil(const Condition& done, std::chrono::milliseconds timeout) override;
   TimeOfDay LocalTime() override;
   std::unique_ptr<ClockRequest> StartSetting(const TimeOfDay& time) override;
   std::uint8_t DisketteMotorStatus() override;
@@ -140,15 +142,13 @@ class HeadlessPlatform : public Display,
   std::uint16_t ExtendedMemoryKb() override;
   std::uint32_t FreeExpandedMemoryKb() override;
   void Tone(int frequency_hz, int duration_ms) override;
-  void Sleep(int milliseconds) override;
-  // Runs at each turn of the second as the clock is advanced, whatever
-  // advances it.
-  void SetSecondTick(std::function<void()> tick) override { second_tick_ = std::move(tick); }
   void RestoreConsole() override { ++restore_count_; }
-  void WriteErrorLine(std::string_view text) override;
+  bool WriteErrorLine(std::string_view text) override;
+  // Lines to standard output fail from now on, as on a full disk.
+  void FailConsoleLines() { console_fails_ = true; }
 
  protected:
-  void WriteLine(std::string_view text, ConsoleColour colour) override;
+  bool WriteLine(std::string_view text, ConsoleColour colour) override;
 
  private:
   struct ClockAdvance {
@@ -169,7 +169,15 @@ class HeadlessPlatform : public Display,
   int present_count_ = 0;
   bool shows_line_drawing_ = true;
   std::chrono::milliseconds now_{0};  // since local midnight
-  std::function<void()> second_tick_;
+  // Time passed in all, which never wraps, and the answer to the request
+  // pending, when it comes.
+  std::chrono::milliseconds elapsed_{0};
+  struct AnswerDue {
+    std::chrono::milliseconds at;
+    std::function<void()> give;
+  };
+  std::optional<AnswerDue> answer_due_;
+  void GiveDueAnswer();
   std::optional<ClockSetResult> refusal_;
   int setting_seconds_ = 0;
   std::vector<TimeOfDay> clock_settings_;
@@ -179,6 +187,7 @@ class HeadlessPlatform : public Display,
   std::vector<ConsoleLine> console_lines_;
   std::vector<ConsoleLine> error_lines_;
   int restore_count_ = 0;
+  bool console_fails_ = false;
   MemoryFigures memory_;
   int drained_events_ = 0;
   int checks_scheduled_ = 0;

@@ -109,31 +109,36 @@ TEST_F(TerminalSignalsTest, StopFromOutsideRestoresAndContinueRedraws) {
   EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
 }
 
-// A terminal that reads nothing more: frames pile up until one runs out of
-// the write's patience. The restore at the end waits as long once, then
-// throws the frames away and gets through.
+// A terminal that reads nothing more: presenting never waits for it, and
+// what is queued stays one frame's worth, however many frames come. The
+// restore at the end waits the write's patience once, then throws the
+// frames away and gets through.
 TEST_F(TerminalSignalsTest, ARestoreBehindFramesTheTerminalDoesNotReadGetsThroughAfterATimeout) {
   Terminal& platform = Open();
-  bool stalled = false;
-  for (int frame = 0; frame < 200 && !stalled; ++frame) {
-    const auto start = Clock::now();
-    platform.Present(Frame(frame % 2 == 0 ? 'A' : 'B'), {1, 1, false});
-    stalled = Clock::now() - start > milliseconds(500);
-  }
-  ASSERT_TRUE(stalled) << "the terminal took every frame";
+  platform.Present(Frame('A'), {1, 1, false});
+  Drawn();
+  FillTerminal(terminal_);
   const auto start = Clock::now();
+  for (int frame = 0; frame < 200; ++frame) {
+    platform.Present(Frame(frame % 2 == 0 ? 'B' : 'C'), {1, 1, false});
+  }
+  EXPECT_LT(Clock::now() - start, milliseconds(400)) << "a present waited for the terminal";
+  const auto restore_start = Clock::now();
   platform.RestoreConsole();
-  EXPECT_LT(Clock::now() - start, milliseconds(2500));
-  EXPECT_TRUE(EndsWith(Drawn(), kRestoreScreen));
+  EXPECT_LT(Clock::now() - restore_start, milliseconds(2500));
+  const std::string drawn = Drawn();
+  EXPECT_TRUE(EndsWith(drawn, kRestoreScreen)) << drawn.substr(drawn.size() - std::min<std::size_t>(drawn.size(), 200));
   EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
 }
 
 // A frame the terminal has no room for waits in the loop, not in a wait of
-// its own: what else the loop serves goes on meanwhile, and a stop waits
-// until the frame is out or thrown away, so that its restore does not cut
-// into the middle of an escape sequence.
+// its own: presenting returns at once, what else the loop serves goes on
+// meanwhile, and a signal waits until the frame is out or thrown away, so
+// that a restore does not cut into the middle of an escape sequence.
 TEST_F(TerminalSignalsTest, AFrameWaitingForRoomWaitsInTheLoopWithTheSignalsHeld) {
   Terminal& platform = Open();
+  platform.Present(Frame('A'), {1, 1, false});
+  Drawn();
   FillTerminal(terminal_);
   const auto start = Clock::now();
   std::optional<Clock::duration> served;
@@ -145,8 +150,10 @@ TEST_F(TerminalSignalsTest, AFrameWaitingForRoomWaitsInTheLoopWithTheSignalsHeld
     sigpending(&pending);
     signal_held = sigismember(&pending, SIGWINCH) == 1;
   });
-  platform.Present(Frame('A'), {1, 1, false});
-  platform.Present(Frame('B'), {1, 1, false});  // waits for the first
+  platform.Present(Frame('B'), {1, 1, false});
+  platform.Present(Frame('C'), {1, 1, false});
+  EXPECT_LT(Clock::now() - start, milliseconds(100)) << "a present waited for the terminal";
+  EXPECT_EQ(platform.NextEvent(milliseconds(300)), std::nullopt);
   ASSERT_TRUE(served) << "the loop was not served while the frame waited";
   // Within the write's patience of a second, however loaded the machine.
   EXPECT_LT(*served, milliseconds(900));
@@ -349,7 +356,11 @@ TEST_F(TerminalSignalsTest, ARequestToEndDuringAStopWaitsForTheRestore) {
 TEST_F(TerminalSignalsTest, TerminateEndsTheProgramWhenTheTerminalHasStoppedReading) {
   const pid_t child = StartChild([this] {
     Terminal& platform = Open();
-    for (char ch = 'A';; ch = ch == 'A' ? 'B' : 'A') platform.Present(Frame(ch), {1, 1, false});
+    // As the program does: a frame, then a wait.
+    for (char ch = 'A';; ch = ch == 'A' ? 'B' : 'A') {
+      platform.Present(Frame(ch), {1, 1, false});
+      platform.NextEvent(milliseconds(10));
+    }
   });
   std::this_thread::sleep_for(milliseconds(300));  // long enough to fill the terminal
   const auto start = Clock::now();

@@ -500,7 +500,8 @@ TEST(TimeEntryFormSchemeTest, TheSchemeIsAsTheFormFoundItHoweverItIsLeft) {
 }
 
 // While the host waits on a slow service, the idle hook (the title-bar
-// clock) runs as each second turns; the confirmation then shows the time set.
+// clock) runs as each second turns; the answer comes as the third turns, and
+// the confirmation then shows the time set.
 TEST_F(TimeEntryFormTest, TheIdleHookRunsWhileTheClockIsBeingSet) {
   std::vector<TimeOfDay> seen;
   std::string hint_while_waiting;
@@ -514,7 +515,7 @@ TEST_F(TimeEntryFormTest, TheIdleHookRunsWhileTheClockIsBeingSet) {
   ExpectConfirmation();
   Run();
   EXPECT_EQ(seen, (std::vector<TimeOfDay>{
-                      {8, 30, 0, 0}, {8, 30, 1, 0}, {8, 30, 2, 0}, {8, 30, 3, 0}, {9, 0, 0, 0}}));
+                      {8, 30, 0, 0}, {8, 30, 1, 0}, {8, 30, 2, 0}, {9, 0, 0, 0}}));
   // Meanwhile the status bar says what the program waits for; Run checks
   // that what stood there came back.
   EXPECT_EQ(hint_while_waiting, "Awaiting the answer of the time service, my Lord..." +
