@@ -10,6 +10,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/glyphs.h"
 #include "support/model_terminal.h"
@@ -481,42 +482,56 @@ TEST_F(TerminalTest, TheTooSmallNoticeWrapsToTheTerminalsWidth) {
 // At 24x3 the notice fills every row to its last column. A terminal that
 // wraps at once would scroll at its bottom-right cell and lose the first
 // line: there the last glyph goes in by an insert, or is left out where the
-// terminal cannot insert.
+// terminal cannot insert. At one column there is no cell beside the corner
+// to write it in: the bottom row stays blank, whatever the terminal has to
+// insert with.
 TEST_F(TerminalTest, TheTooSmallNoticeNeverScrollsATerminalThatWrapsAtOnce) {
-  const struct {
-    const char* what;
+  struct Inserting {
     const char* insert_character;
     const char* enter_insert;
-    const char* bottom_row;
+  };
+  const Inserting by_character{"\x1b[@", ""};
+  const Inserting in_insert_mode{"", "\x1b[4h"};
+  const Inserting not_at_all{"", ""};
+  const struct {
+    const char* what;
+    Inserting inserting;
+    int columns, rows;
+    std::vector<std::string> shown;
   } cases[] = {
-      {"inserts a character", "\x1b[@", "", "80x25; this one is 24x3."},
-      {"insert mode", "", "\x1b[4h", "80x25; this one is 24x3."},
-      {"nothing to insert with", "", "", "80x25; this one is 24x3 "},
+      {"inserts a character", by_character, 24, 3,
+       {"Ostravander needs a     ", "terminal of at least    ", "80x25; this one is 24x3."}},
+      {"insert mode", in_insert_mode, 24, 3,
+       {"Ostravander needs a     ", "terminal of at least    ", "80x25; this one is 24x3."}},
+      {"nothing to insert with", not_at_all, 24, 3,
+       {"Ostravander needs a     ", "terminal of at least    ", "80x25; this one is 24x3 "}},
+      {"one column, inserts a character", by_character, 1, 3, {"O", "s", " "}},
+      {"one column, insert mode", in_insert_mode, 1, 3, {"O", "s", " "}},
+      {"one column, nothing to insert with", not_at_all, 1, 3, {"O", "s", " "}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     settings_.capabilities = {};
     settings_.capabilities.wraps_at_once = true;
-    settings_.capabilities.insert_character = c.insert_character;
-    settings_.capabilities.enter_insert = c.enter_insert;
-    settings_.capabilities.exit_insert = *c.enter_insert ? "\x1b[4l" : "";
+    settings_.capabilities.insert_character = c.inserting.insert_character;
+    settings_.capabilities.enter_insert = c.inserting.enter_insert;
+    settings_.capabilities.exit_insert = *c.inserting.enter_insert ? "\x1b[4l" : "";
     Resize(kScreenColumns, kScreenRows);
     Terminal& platform = Open();
     platform.Present(Frame('A'), {1, 1, false});
     platform.NextEvent(milliseconds(0));
     Drawn();
-    Resize(24, 3);
+    Resize(c.columns, c.rows);
     platform.NextEvent(milliseconds(0));
-    ModelTerminal terminal(24, 3, {.wraps_at_once = true});
+    ModelTerminal terminal(c.columns, c.rows, {.wraps_at_once = true});
     ASSERT_TRUE(terminal.Feed(Drawn()));
-    const auto row = [&terminal](int number) {
+    for (int row = 1; row <= c.rows; ++row) {
       std::string text;
-      for (int col = 1; col <= 24; ++col) text += static_cast<char>(terminal.At(col, number).glyph);
-      return text;
-    };
-    EXPECT_EQ(row(1), "Ostravander needs a     ");
-    EXPECT_EQ(row(2), "terminal of at least    ");
-    EXPECT_EQ(row(3), c.bottom_row);
+      for (int col = 1; col <= c.columns; ++col) {
+        text += static_cast<char>(terminal.At(col, row).glyph);
+      }
+      EXPECT_EQ(text, c.shown[static_cast<std::size_t>(row - 1)]) << "row " << row;
+    }
   }
 }
 
