@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <ctime>
 #include <optional>
 #include <utility>
+
+#include "loop/loop_failure.h"
+#include "loop/misuse.h"
 
 namespace ostravander::loop {
 
@@ -25,6 +29,18 @@ std::optional<timespec> TimeoutUntil(EventLoop::Clock::time_point until) {
   const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds);
   return timespec{static_cast<time_t>(seconds.count()), static_cast<long>(nanoseconds.count())};
 }
+
+// Up while the loop runs what it holds, down again however that ends.
+class Raised {
+ public:
+  explicit Raised(bool& flag) : flag_(flag) { flag_ = true; }
+  ~Raised() { flag_ = false; }
+  Raised(const Raised&) = delete;
+  Raised& operator=(const Raised&) = delete;
+
+ private:
+  bool& flag_;
+};
 
 }  // namespace
 
@@ -51,7 +67,7 @@ void EventLoop::Registration::SetEvents(short events) {
   }
 }
 
-EventLoop::EventLoop() {
+EventLoop::EventLoop(Poll poll) : poll_(poll) {
   int wake[2];
   if (::pipe2(wake, O_NONBLOCK | O_CLOEXEC) == 0) {
     wake_read_fd_ = wake[0];
@@ -134,14 +150,14 @@ void EventLoop::RunSoon() {
 // What is run may add and drop registrations: each is looked up again
 // before it runs, and what it runs is a copy. A round allocates nothing of
 // its own once its lists have grown to what the program watches.
-void EventLoop::RunDue(Round& round) {
-  round.due.clear();
+void EventLoop::RunDue() {
+  round_.due.clear();
   const auto now = Clock::now();
   for (const auto& [id, entry] : entries_) {
-    if (entry.timed && entry.when <= now) round.due.push_back(id);
+    if (entry.timed && entry.when <= now) round_.due.push_back(id);
   }
-  for (std::size_t i = 0; i < round.due.size(); ++i) {
-    const auto found = entries_.find(round.due[i]);
+  for (std::size_t i = 0; i < round_.due.size(); ++i) {
+    const auto found = entries_.find(round_.due[i]);
     if (found == entries_.end()) continue;
     Work work = std::move(found->second.work);
     entries_.erase(found);
@@ -155,61 +171,84 @@ void EventLoop::DrainWake() {
   }
 }
 
-void EventLoop::RunWoken(Round& round) {
-  round.due.clear();
+void EventLoop::RunWoken() {
+  round_.due.clear();
   for (const auto& [id, entry] : entries_) {
-    if (!entry.timed && entry.fd == wake_read_fd_) round.due.push_back(id);
+    if (!entry.timed && entry.fd == wake_read_fd_) round_.due.push_back(id);
   }
-  for (std::size_t i = 0; i < round.due.size(); ++i) {
-    if (const auto found = entries_.find(round.due[i]); found != entries_.end()) {
+  for (std::size_t i = 0; i < round_.due.size(); ++i) {
+    if (const auto found = entries_.find(round_.due[i]); found != entries_.end()) {
       Work work = found->second.work;
       work();
     }
   }
 }
 
-// The one place the program waits: ppoll, with the signals as they are, so
-// that one that comes during the wait ends it through the wake-up.
-void EventLoop::RunOnce(Clock::time_point until) {
-  if (!soon_.empty()) {
-    RunSoon();
-    return;
-  }
-  // Taken for this round, so that a round run from inside it has lists of
-  // its own.
-  Round round;
-  std::swap(round, round_);
-  round.watched.clear();
-  round.ids.clear();
+void EventLoop::RefuseFromInside() const {
+  if (in_callback_) AbortOnMisuse("the event loop was run from inside its own callback");
+}
+
+// Lists the descriptors to watch; until, brought forward to the first
+// deadline.
+EventLoop::Clock::time_point EventLoop::Collect(Clock::time_point until) {
+  round_.watched.clear();
+  round_.ids.clear();
   for (const auto& [id, entry] : entries_) {
     if (entry.timed) {
       until = std::min(until, entry.when);
     } else if (entry.fd != wake_read_fd_) {
-      round.watched.push_back({entry.events != 0 ? entry.fd : -1, entry.events, 0});
-      round.ids.push_back(id);
+      round_.watched.push_back({entry.events != 0 ? entry.fd : -1, entry.events, 0});
+      round_.ids.push_back(id);
     }
   }
   // The wake-up is always watched: a signal ends any wait.
-  round.watched.push_back({wake_read_fd_, POLLIN, 0});
-  const std::optional<timespec> timeout = TimeoutUntil(until);
-  const int ready = ::ppoll(round.watched.data(), round.watched.size(),
-                            timeout ? &*timeout : nullptr, nullptr);
-  if (ready > 0 && round.watched.back().revents != 0) {
+  round_.watched.push_back({wake_read_fd_, POLLIN, 0});
+  return until;
+}
+
+void EventLoop::ServeReady() {
+  if (round_.watched.back().revents != 0) {
     DrainWake();
-    RunWoken(round);
+    RunWoken();
   }
-  for (std::size_t i = 0; ready > 0 && i < round.ids.size(); ++i) {
-    if (round.watched[i].revents == 0) continue;
-    const auto found = entries_.find(round.ids[i]);
+  for (std::size_t i = 0; i < round_.ids.size(); ++i) {
+    const short revents = round_.watched[i].revents;
+    if (revents == 0) continue;
+    const auto found = entries_.find(round_.ids[i]);
     if (found == entries_.end() || found->second.events == 0) continue;
+    // A closed descriptor would show POLLNVAL in every round, and the loop
+    // would never wait again.
+    if ((revents & POLLNVAL) != 0) found->second.events = 0;
     Ready callback = found->second.ready;
-    callback(round.watched[i].revents);
+    callback(revents);
   }
-  RunDue(round);
-  std::swap(round, round_);
+}
+
+// The one place the program waits: ppoll, with the signals as they are, so
+// that one that comes during the wait ends it through the wake-up.
+void EventLoop::RunOnce(Clock::time_point until) {
+  RefuseFromInside();
+  if (!soon_.empty()) {
+    const Raised inside(in_callback_);
+    RunSoon();
+    return;
+  }
+  const std::optional<timespec> timeout = TimeoutUntil(Collect(until));
+  const int ready =
+      poll_(round_.watched.data(), round_.watched.size(), timeout ? &*timeout : nullptr, nullptr);
+  // A signal that ends the wait ends the round; the byte its handler wrote
+  // wakes the next one.
+  if (ready < 0 && errno != EINTR) {
+    const int error = errno;
+    throw LoopFailure(error, "the wait failed");
+  }
+  const Raised inside(in_callback_);
+  if (ready > 0) ServeReady();
+  RunDue();
 }
 
 bool EventLoop::RunUntil(const std::function<bool()>& done, Clock::time_point until) {
+  RefuseFromInside();
   while (!done()) {
     if (Clock::now() >= until && soon_.empty()) return done();
     RunOnce(until);

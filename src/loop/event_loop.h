@@ -14,13 +14,23 @@ namespace ostravander::loop {
 // The program's one wait. It owns every descriptor the program waits on (the
 // terminal, the signals' wake-up, the bus, a helper's notify pipe and its
 // pidfd), every deadline and the work to run soon; the parts register with
-// it, and whatever waits runs it until its own condition holds. Nothing else
-// in the program sleeps or polls.
+// it, and the program runs it until what it waits for holds. Nothing else in
+// the program sleeps or polls.
+//
+// Who may run it: the program's top level alone, never anything the loop
+// runs. A callback (a descriptor's, a deadline's, a wake-up's, work run soon,
+// a coroutine resumed by a Pending) may register and drop registrations, ask
+// for work to run soon and fulfil what is pending, and then returns; what
+// must wait for more goes on in a later round. Running the loop from inside
+// one ends the program at once, in every build, as InCallback tells the
+// other layers to refuse the same (a draw from inside a callback).
 class EventLoop {
  public:
   using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC, as sd-bus's times are
   using Ready = std::function<void(short revents)>;
   using Work = std::function<void()>;
+  // The wait itself: ppoll, or a stand-in that fails as ppoll can.
+  using Poll = int (*)(pollfd*, nfds_t, const timespec*, const sigset_t*);
 
   // What the loop holds for a part, for as long as the registration lives.
   class Registration {
@@ -43,7 +53,7 @@ class EventLoop {
     std::uint64_t id_ = 0;
   };
 
-  EventLoop();
+  explicit EventLoop(Poll poll = ::ppoll);
   ~EventLoop();
   EventLoop(const EventLoop&) = delete;
   EventLoop& operator=(const EventLoop&) = delete;
@@ -53,7 +63,10 @@ class EventLoop {
   int WakeFd() const { return wake_write_fd_; }
   bool Usable() const { return wake_read_fd_ >= 0; }
 
-  // Runs ready with what fd showed of the poll events.
+  // Runs ready with what fd showed of the poll events, with POLLERR, POLLHUP
+  // and POLLNVAL as they come. A descriptor that shows POLLNVAL (closed while
+  // watched) would show it in every round: its events are made none before
+  // its callback is told, so it is told once; SetEvents watches it again.
   [[nodiscard]] Registration Watch(int fd, short events, Ready ready);
   // Runs due once, when the time comes (unless moved or dropped before).
   [[nodiscard]] Registration At(Clock::time_point when, Work due);
@@ -68,13 +81,18 @@ class EventLoop {
 
   // One round: waits until a descriptor is ready, a signal comes, a deadline
   // comes or until, whichever is first, then runs what is ready or due. Work
-  // to run soon runs without a wait.
+  // to run soon runs without a wait. A wait ended by a signal (EINTR) ends
+  // the round; one that fails otherwise throws LoopFailure. Never run from
+  // inside a callback (see above), and no more are the two below.
   void RunOnce(Clock::time_point until);
   // Rounds until done holds or until comes; whether it holds.
   bool RunUntil(const std::function<bool()>& done,
                 Clock::time_point until = Clock::time_point::max());
   // Waits until the time given, serving everything else meanwhile.
   void RunFor(Clock::duration span);
+
+  // Whether the loop is running something of what it holds now.
+  bool InCallback() const { return in_callback_; }
 
  private:
   struct Entry {
@@ -99,17 +117,22 @@ class EventLoop {
     std::vector<std::uint64_t> due;
   };
 
-  void RunDue(Round& round);
-  void RunWoken(Round& round);
+  void RefuseFromInside() const;
+  Clock::time_point Collect(Clock::time_point until);
+  void ServeReady();
+  void RunDue();
+  void RunWoken();
   void DrainWake();
 
+  Poll poll_;
+  bool in_callback_ = false;
   int wake_read_fd_ = -1;
   int wake_write_fd_ = -1;
   std::uint64_t next_id_ = 1;
   std::map<std::uint64_t, Entry> entries_;
   std::vector<Work> soon_;
-  // The lists of the last round, kept so that a round allocates nothing
-  // once they have grown to what the program watches.
+  // A round's lists, kept from one round to the next so that a round
+  // allocates nothing once they have grown to what the program watches.
   Round round_;
 };
 

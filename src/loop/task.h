@@ -5,6 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include "loop/misuse.h"
+
 namespace ostravander::loop {
 
 // A coroutine that makes a T, awaiting what is pending in the loop on the
@@ -40,11 +42,15 @@ class Task {
   Task(const Task&) = delete;
   Task& operator=(const Task&) = delete;
 
-  bool Done() const { return coroutine_.done(); }
-  // What it made, once done; what it threw is thrown here.
+  // Never for a task moved from, which has no coroutine left.
+  bool Done() const { return coroutine_ && coroutine_.done(); }
+  // What it made, once done; what it threw is thrown here. Asked for before,
+  // it ends the program: no value can stand in for one that has not come.
   T Result() const {
-    if (coroutine_.promise().failure) std::rethrow_exception(coroutine_.promise().failure);
-    return *coroutine_.promise().value;
+    if (!Done()) AbortOnMisuse("a task's result was asked for before the task was done");
+    const promise_type& promise = coroutine_.promise();
+    if (promise.failure) std::rethrow_exception(promise.failure);
+    return *promise.value;
   }
 
  private:
