@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "system/clock_setting_policy.h"
+#include "system/clock_setting_decision.h"
 #include "system/host_clock.h"
 #include "system/password_agent.h"
 

@@ -8,8 +8,8 @@
 
 #include "loop/event_loop.h"
 #include "loop/pending.h"
-#include "system/clock_setting_policy.h"
 #include "system/time_service_answer.h"
+#include "system/time_service_calls.h"
 
 namespace ostravander::system {
 

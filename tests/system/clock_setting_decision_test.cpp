@@ -1,4 +1,4 @@
-#include "system/clock_setting_policy.h"
+#include "system/clock_setting_decision.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +124,7 @@ struct PolicyCase {
   bool direct = false;
 };
 
-TEST(ClockSettingPolicyTest, EachBranchOfTheDecision) {
+TEST(ClockSettingDecisionTest, EachBranchOfTheDecision) {
   const PolicyCase cases[] = {
       {.name = "no service at all: directly", .service = false, .result = kDirectAnswer,
        .direct = true},

@@ -1,4 +1,4 @@
-#include "system/system_roles.h"
+#include "system/local_clock.h"
 
 #include <gtest/gtest.h>
 

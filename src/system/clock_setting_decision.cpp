@@ -1,4 +1,4 @@
-#include "system/clock_setting_policy.h"
+#include "system/clock_setting_decision.h"
 
 namespace ostravander::system {
 

@@ -1,8 +1,6 @@
-#include "system/system_roles.h"
+#include "system/local_clock.h"
 
 #include "system/host_clock.h"
-#include "system/host_memory.h"
-#include "system/system_clock.h"
 
 namespace ostravander::system {
 
@@ -41,22 +39,5 @@ void LocalClock::ArmTick() {
     tick();
   });
 }
-
-std::unique_ptr<platform::ClockRequest> SystemClockSetter::StartSetting(
-    const platform::TimeOfDay& time) {
-  return StartSettingSystemClock(time, {terminal_, starting_, loop_});
-}
-
-std::uint32_t HostMachine::TickCount() { return ReadTickCount(); }
-
-std::uint64_t HostMachine::FreeMemoryBytes() { return ReadHostMemory().FreeBytes(); }
-
-bool HostMachine::ExpandedMemoryManagerPresent() {
-  return ReadHostMemory().ExpandedManagerPresent();
-}
-
-std::uint16_t HostMachine::ExtendedMemoryKb() { return ReadHostMemory().ExtendedKb(); }
-
-std::uint32_t HostMachine::FreeExpandedMemoryKb() { return ReadHostMemory().FreeExpandedKb(); }
 
 }  // namespace ostravander::system
