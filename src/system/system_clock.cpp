@@ -64,19 +64,25 @@ class ClockItself : public DirectClockSetter {
   ClockSetResult SetDirectly(std::time_t target) override { return SetClockDirectly(target); }
 };
 
-// The parts the decision works with live as long as the request, and the
-// decision, pending in the loop, goes first.
+// The parts the decision works with live as long as the request: the
+// decision, pending in the loop, starts once they are all there and goes
+// before any of them, whatever the order they are declared in.
 class SystemClockRequest final : public platform::ClockRequest {
  public:
   SystemClockRequest(const TimeOfDay& time, const ClockSettingHost& host,
                      const TimeService::Options& service_options)
-      : loop_(host.loop), agents_(host), decision_(Decide(time, host, service_options)) {}
+      : loop_(host.loop), agents_(host) {
+    decision_.emplace(Decide(time, host, service_options));
+  }
+  ~SystemClockRequest() override { decision_.reset(); }
+  SystemClockRequest(const SystemClockRequest&) = delete;
+  SystemClockRequest& operator=(const SystemClockRequest&) = delete;
 
-  bool Done() const override { return decision_.Done(); }
+  bool Done() const override { return decision_->Done(); }
   void Wait(std::chrono::milliseconds at_most) override {
     loop_.RunUntil([this] { return Done(); }, loop::EventLoop::Clock::now() + at_most);
   }
-  ClockSetResult Result() const override { return decision_.Result(); }
+  ClockSetResult Result() const override { return decision_->Result(); }
 
  private:
   loop::Task<ClockSetResult> Decide(const TimeOfDay& time, const ClockSettingHost& host,
@@ -94,7 +100,7 @@ class SystemClockRequest final : public platform::ClockRequest {
   std::unique_ptr<TimeService> service_;
   TerminalAgentStarter agents_;
   ClockItself direct_;
-  loop::Task<ClockSetResult> decision_;
+  std::optional<loop::Task<ClockSetResult>> decision_;
 };
 
 }  // namespace

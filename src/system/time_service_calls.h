@@ -12,9 +12,9 @@ namespace ostravander::system {
 class TimeServiceCalls {
  public:
   virtual ~TimeServiceCalls() = default;
-  // The NTP property: whether automatic time synchronisation is on, in on
-  // once the answer has come.
-  virtual loop::Pending<ServiceAnswer> ReadAutomaticSync(bool& on) = 0;
+  // The NTP property: whether automatic time synchronisation is on, which
+  // comes with the answer.
+  virtual loop::Pending<AutomaticSyncAnswer> ReadAutomaticSync() = 0;
   // SetTime, relative: moves the clock by the given difference. An
   // interactive request lets the service ask for a password.
   virtual loop::Pending<ServiceAnswer> MoveClockBy(std::chrono::microseconds difference,

@@ -46,9 +46,8 @@ class ScriptedService : public TimeServiceCalls {
         calls_(calls),
         agents_alive_(agents_alive) {}
 
-  loop::Pending<ServiceAnswer> ReadAutomaticSync(bool& on) override {
-    on = automatic_sync_;
-    return read_;
+  loop::Pending<AutomaticSyncAnswer> ReadAutomaticSync() override {
+    return AutomaticSyncAnswer{read_, automatic_sync_};
   }
   loop::Pending<ServiceAnswer> MoveClockBy(microseconds difference, bool interactive) override {
     EXPECT_EQ(difference, kDifference);
