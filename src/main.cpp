@@ -8,7 +8,9 @@
 #include "platform/host.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
-#include "system/system_roles.h"
+#include "system/host_machine.h"
+#include "system/local_clock.h"
+#include "system/system_clock_setter.h"
 #include "terminal/terminal.h"
 
 namespace {

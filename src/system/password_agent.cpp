@@ -97,11 +97,15 @@ pid_t Spawn(const std::string& path, int tty_fd, int notify_write_fd,
   return pid;
 }
 
-// Whether the child has gone: reaped here, or by the kernel itself where the
-// program was started with SIGCHLD ignored (waitpid then has no child).
-bool Reaped(pid_t pid) {
-  const pid_t reaped = ::waitpid(pid, nullptr, WNOHANG);
-  return reaped == pid || (reaped < 0 && errno == ECHILD);
+// Whether the child has ended, looked at without reaping it: it waits to be
+// reaped, or has gone already, reaped by the kernel itself where the program
+// was started with SIGCHLD ignored (there is then no child to wait for).
+bool Ended(pid_t pid) {
+  siginfo_t info{};
+  if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0) {
+    return info.si_pid == pid;
+  }
+  return errno == ECHILD;
 }
 
 // Whether /proc says the process is on its way out or gone: the flags
@@ -181,12 +185,8 @@ void PasswordAgent::WatchEnd() {
     return;
   }
   end_seen_ = loop_.At(loop::EventLoop::Clock::now() + kEndLookEvery, [this] {
-    if (Reaped(pid_)) {
-      reaped_ = true;
-      OnEnded();
-    } else {
-      WatchEnd();
-    }
+    OnEnded();
+    if (!reaped_) WatchEnd();
   });
 }
 
@@ -202,19 +202,11 @@ void PasswordAgent::OnNotify() {
   ready_.Fulfil(!reaped_ && !Ending());
 }
 
-bool PasswordAgent::Ending() const {
-  siginfo_t info{};
-  if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-      info.si_pid == pid_) {
-    return true;
-  }
-  return ProcSaysEnding(pid_);
-}
+bool PasswordAgent::Ending() const { return Ended(pid_) || ProcSaysEnding(pid_); }
 
 void PasswordAgent::OnEnded() {
-  if (!reaped_) reaped_ = Reaped(pid_);
-  if (!reaped_) return;
-  loop::BindChild(0);
+  if (!Ended(pid_)) return;
+  Reap();
   end_seen_ = {};
   end_patience_ = {};
   notified_ = {};
@@ -223,19 +215,38 @@ void PasswordAgent::OnEnded() {
   ended_.Fulfil(true);
 }
 
+// The signal handlers forget the agent first: once it is reaped, its pid may
+// be another process's.
+void PasswordAgent::Reap() {
+  loop::BindChild(0);
+  ::waitpid(pid_, nullptr, WNOHANG);
+  reaped_ = true;
+}
+
+// Through the pidfd where there is one: it names the agent alone, even once
+// the kernel itself has reaped it.
+void PasswordAgent::Signal(int signal_number) const {
+  if (pidfd_ >= 0) {
+    ::syscall(SYS_pidfd_send_signal, pidfd_, signal_number, nullptr, 0);
+  } else {
+    ::kill(pid_, signal_number);
+  }
+}
+
 loop::Pending<bool> PasswordAgent::End() {
   if (reaped_) return ended_;
-  ::kill(pid_, SIGTERM);
+  Signal(SIGTERM);
   end_patience_ = loop_.At(loop::EventLoop::Clock::now() + kEndPatience,
-                           [this] { ::kill(pid_, SIGKILL); });
+                           [this] { Signal(SIGKILL); });
   return ended_;
 }
 
+// Forgotten by the signal handlers before the loop is handed the reap.
 PasswordAgent::~PasswordAgent() {
   if (notify_fd_ >= 0) ::close(notify_fd_);
   if (pid_ < 0) return;
   if (!reaped_) {
-    ::kill(pid_, SIGKILL);
+    Signal(SIGKILL);
     loop::BindChild(0);
     loop_.Reap(pid_, pidfd_);
     return;

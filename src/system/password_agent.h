@@ -53,6 +53,8 @@ class PasswordAgent {
   void OnNotify();
   void OnEnded();
   bool Ending() const;
+  void Reap();
+  void Signal(int signal_number) const;
 
   loop::EventLoop& loop_;
   pid_t pid_ = -1;    // -1 until it is forked

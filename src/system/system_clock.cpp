@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "system/clock_setting_policy.h"
+#include "system/clock_setting_decision.h"
 #include "system/host_clock.h"
 #include "system/password_agent.h"
 
@@ -78,16 +78,22 @@ class ClockItself : public DirectClockSetter {
   ClockSetResult SetDirectly(std::time_t target) override { return SetClockDirectly(target); }
 };
 
-// The parts the decision works with live as long as the request, and the
-// decision, pending in the loop, goes first.
+// The parts the decision works with live as long as the request: the
+// decision, pending in the loop, starts once they are all there and goes
+// before any of them, whatever the order they are declared in.
 class SystemClockRequest final : public platform::ClockRequest {
  public:
   SystemClockRequest(const TimeOfDay& time, const ClockSettingHost& host,
                      const TimeService::Options& service_options)
-      : agents_(host), decision_(Decide(time, host, service_options)) {}
+      : agents_(host) {
+    decision_.emplace(Decide(time, host, service_options));
+  }
+  ~SystemClockRequest() override { decision_.reset(); }
+  SystemClockRequest(const SystemClockRequest&) = delete;
+  SystemClockRequest& operator=(const SystemClockRequest&) = delete;
 
-  bool Done() const override { return decision_.Done(); }
-  ClockSetResult Result() const override { return decision_.Result(); }
+  bool Done() const override { return decision_->Done(); }
+  ClockSetResult Result() const override { return decision_->Result(); }
 
  private:
   loop::Task<ClockSetResult> Decide(const TimeOfDay& time, const ClockSettingHost& host,
@@ -104,7 +110,7 @@ class SystemClockRequest final : public platform::ClockRequest {
   std::unique_ptr<TimeService> service_;
   TerminalAgentStarter agents_;
   ClockItself direct_;
-  loop::Task<ClockSetResult> decision_;
+  std::optional<loop::Task<ClockSetResult>> decision_;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <variant>
 
 #if __has_include(<systemd/sd-bus.h>) && !defined(OSTRAVANDER_WITHOUT_SD_BUS)
 #include <dlfcn.h>
@@ -74,19 +75,33 @@ struct TimeService::Library {
   }
 };
 
-// One request on its way: its answer, once the reply has come or the time
-// has run out, and where the reply's flag goes.
+// One request on its way, and its answer once the reply has come or the time
+// has run out. The call holds all the reply gives, the flag included: what
+// awaits it may be gone by then.
 struct TimeService::Call {
-  Library* library = nullptr;
+  // What is awaited: the answer alone, or with the flag the reply reads.
+  using Awaited = std::variant<loop::Pending<Answer>, loop::Pending<AutomaticSyncAnswer>>;
+
+  Call(Library* used, Awaited awaited) : library(used), pending(std::move(awaited)) {}
+
+  bool ReadsFlag() const {
+    return std::holds_alternative<loop::Pending<AutomaticSyncAnswer>>(pending);
+  }
+  void HandOut() const {
+    if (const auto* read = std::get_if<loop::Pending<AutomaticSyncAnswer>>(&pending)) {
+      read->Fulfil({answer, answer.done() && flag != 0});
+    } else {
+      std::get<loop::Pending<Answer>>(pending).Fulfil(answer);
+    }
+  }
+
+  Library* library;
   sd_bus_slot* slot = nullptr;
-  bool* on = nullptr;
   bool finished = false;
   int flag = 0;
   Answer answer;
-  loop::Pending<Answer> pending;
+  Awaited pending;
   loop::EventLoop::Registration give_up;
-
-  explicit Call(loop::EventLoop& loop) : pending(loop) {}
 };
 
 namespace {
@@ -108,7 +123,7 @@ int OnReply(sd_bus_message* message, void* userdata, sd_bus_error*) {
     call.answer.message = error->message != nullptr ? error->message : "";
     return 0;
   }
-  if (call.on != nullptr) {
+  if (call.ReadsFlag()) {
     const int status = call.library->read(message, "v", "b", &call.flag);
     if (status < 0) call.answer = AnswerOfErrno(status);
   }
@@ -144,25 +159,26 @@ TimeService::~TimeService() {
   library_->unref(Bus(bus_));
 }
 
-loop::Pending<TimeService::Answer> TimeService::Send(void* request, bool* on) {
-  auto call = std::make_unique<Call>(loop_);
-  call->library = library_.get();
-  call->on = on;
+void TimeService::Send(int status, void* request, std::unique_ptr<Call> call) {
   const auto message = static_cast<sd_bus_message*>(request);
-  const int status =
-      library_->call_async(Bus(bus_), &call->slot, message, OnReply, call.get(), kNoBusTimeout);
+  if (status >= 0) {
+    status = library_->call_async(Bus(bus_), &call->slot, message, OnReply, call.get(),
+                                  kNoBusTimeout);
+  }
   library_->unref_message(message);
-  if (status < 0) return AnswerOfErrno(status);
+  if (status < 0) {
+    call->answer = AnswerOfErrno(status);
+    call->HandOut();
+    return;
+  }
   Call& sent = *call;
   sent.give_up = loop_.At(loop::EventLoop::Clock::now() + timeout_, [this, &sent] {
     sent.finished = true;
     sent.answer = {std::string(kNoAnswerInTime), "No reply in time"};
     Finish(sent);
   });
-  loop::Pending<Answer> pending = sent.pending;
   calls_.push_back(std::move(call));
   Serve();
-  return pending;
 }
 
 void TimeService::Serve() {
@@ -202,35 +218,33 @@ void TimeService::Serve() {
 
 // The call is given up, if not answered, and its answer handed out.
 void TimeService::Finish(Call& call) {
-  if (call.on != nullptr) *call.on = call.answer.done() && call.flag != 0;
   library_->unref_slot(call.slot);
   call.slot = nullptr;
-  call.pending.Fulfil(call.answer);
+  call.HandOut();
   calls_.remove_if([&call](const std::unique_ptr<Call>& held) { return held.get() == &call; });
 }
 
-loop::Pending<TimeService::Answer> TimeService::ReadAutomaticSync(bool& on) {
+loop::Pending<AutomaticSyncAnswer> TimeService::ReadAutomaticSync() {
+  const loop::Pending<AutomaticSyncAnswer> read(loop_);
   sd_bus_message* request = nullptr;
-  on = false;
   int status = library_->new_method_call(Bus(bus_), &request, kDestination, kObject, kProperties,
                                          "Get");
   if (status >= 0) status = library_->append(request, "ss", kInterface, "NTP");
-  if (status >= 0) return Send(request, &on);
-  library_->unref_message(request);
-  return AnswerOfErrno(status);
+  Send(status, request, std::make_unique<Call>(library_.get(), read));
+  return read;
 }
 
 loop::Pending<TimeService::Answer> TimeService::MoveClockBy(std::chrono::microseconds difference,
                                                             bool interactive) {
+  const loop::Pending<Answer> answered(loop_);
   sd_bus_message* request = nullptr;
   int status = library_->new_method_call(Bus(bus_), &request, kDestination, kObject, kInterface,
                                          "SetTime");
   const int64_t usec = difference.count();
   if (status >= 0) status = library_->append(request, "xbb", usec, 1, interactive ? 1 : 0);
   if (status >= 0) status = library_->allow_interaction(request, interactive ? 1 : 0);
-  if (status >= 0) return Send(request, nullptr);
-  library_->unref_message(request);
-  return AnswerOfErrno(status);
+  Send(status, request, std::make_unique<Call>(library_.get(), answered));
+  return answered;
 }
 
 #else
@@ -245,12 +259,11 @@ TimeService::TimeService(std::unique_ptr<Library> library, void* bus, const Opti
                          loop::EventLoop& loop)
     : library_(std::move(library)), bus_(bus), timeout_(options.timeout), loop_(loop) {}
 TimeService::~TimeService() = default;
-loop::Pending<TimeService::Answer> TimeService::Send(void*, bool*) { return Answer{}; }
+void TimeService::Send(int, void*, std::unique_ptr<Call>) {}
 void TimeService::Serve() {}
 void TimeService::Finish(Call&) {}
-loop::Pending<TimeService::Answer> TimeService::ReadAutomaticSync(bool& on) {
-  on = false;
-  return Answer{};
+loop::Pending<AutomaticSyncAnswer> TimeService::ReadAutomaticSync() {
+  return AutomaticSyncAnswer{};
 }
 loop::Pending<TimeService::Answer> TimeService::MoveClockBy(std::chrono::microseconds, bool) {
   return Answer{};

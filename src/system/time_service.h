@@ -8,8 +8,8 @@
 
 #include "loop/event_loop.h"
 #include "loop/pending.h"
-#include "system/clock_setting_policy.h"
 #include "system/time_service_answer.h"
+#include "system/time_service_calls.h"
 
 namespace ostravander::system {
 
@@ -41,7 +41,7 @@ class TimeService : public TimeServiceCalls {
   TimeService(const TimeService&) = delete;
   TimeService& operator=(const TimeService&) = delete;
 
-  loop::Pending<Answer> ReadAutomaticSync(bool& on) override;
+  loop::Pending<AutomaticSyncAnswer> ReadAutomaticSync() override;
   loop::Pending<Answer> MoveClockBy(std::chrono::microseconds difference,
                                     bool interactive) override;
 
@@ -49,9 +49,10 @@ class TimeService : public TimeServiceCalls {
   struct Library;
   TimeService(std::unique_ptr<Library> library, void* bus, const Options& options,
               loop::EventLoop& loop);
-  // Sends the request; its answer comes when the reply does, or the time
-  // runs out. on, where given, gets the reply's flag.
-  loop::Pending<Answer> Send(void* request, bool* on);
+  // Sends the request, where it was made (status, sd-bus's, says whether it
+  // was): the call's answer comes when the reply does or the time runs out,
+  // and at once where the request could not go.
+  void Send(int status, void* request, std::unique_ptr<Call> call);
   // Lets sd-bus read and write what it can, hands out what was answered,
   // and watches the bus for what it waits on next.
   void Serve();

@@ -16,6 +16,14 @@ struct ServiceAnswer {
   friend bool operator==(const ServiceAnswer&, const ServiceAnswer&) = default;
 };
 
+// How the read of whether automatic synchronisation is on went, and what it
+// read: on only where the read was done.
+struct AutomaticSyncAnswer {
+  ServiceAnswer answer;
+  bool on = false;
+  friend bool operator==(const AutomaticSyncAnswer&, const AutomaticSyncAnswer&) = default;
+};
+
 // The D-Bus error of the program's own wait for an answer running out.
 inline constexpr std::string_view kNoAnswerInTime = "org.freedesktop.DBus.Error.Timeout";
 

@@ -10,16 +10,18 @@
 #include <memory>
 
 #include "private_bus.h"
+#include "system/clock_setting_decision.h"
 
 namespace ostravander::e2e {
 namespace {
 
 using platform::ClockSetOutcome;
+using platform::ClockSetResult;
 using system::TimeService;
 
 // The answer, once the loop has brought it.
-TimeService::Answer Answered(loop::EventLoop& loop,
-                             const loop::Pending<TimeService::Answer>& answer) {
+template <typename Answer>
+Answer Answered(loop::EventLoop& loop, const loop::Pending<Answer>& answer) {
   loop.RunUntil([&answer] { return answer.Fulfilled(); });
   return answer.Value();
 }
@@ -60,10 +62,37 @@ TEST_F(TimeServiceTest, ReadsWhetherAutomaticSyncIsOn) {
     if (IsSkipped()) return;
     auto service = Connect();
     ASSERT_NE(service, nullptr);
-    bool automatic_sync = !on;
-    EXPECT_TRUE(Answered(loop_, service->ReadAutomaticSync(automatic_sync)).done());
-    EXPECT_EQ(automatic_sync, on);
+    const system::AutomaticSyncAnswer read = Answered(loop_, service->ReadAutomaticSync());
+    EXPECT_TRUE(read.answer.done());
+    EXPECT_EQ(read.on, on);
   }
+}
+
+// A request given up while the service reads whether network time is on
+// (the program closing, say) leaves nothing the late answer still writes
+// to.
+TEST_F(TimeServiceTest, ADecisionDroppedBeforeTheServiceAnswersLeavesTheAnswerNothingToWrite) {
+  ASSERT_NO_FATAL_FAILURE(Start({.automatic_sync = true}));
+  if (IsSkipped()) return;
+  auto service = Connect();
+  ASSERT_NE(service, nullptr);
+  struct : system::PasswordAgentStarter {
+    std::unique_ptr<system::PasswordPrompt> Start() override { return nullptr; }
+  } no_agents;
+  struct : system::DirectClockSetter {
+    ClockSetResult SetDirectly(std::time_t) override {
+      ADD_FAILURE() << "the clock itself was set";
+      return {};
+    }
+  } never_directly;
+  {
+    const auto decision = system::DecideClockSetting({service.get(), no_agents, never_directly, false},
+                                                     {0, std::chrono::seconds(1)});
+    ASSERT_FALSE(decision.Done()) << "answered before it could be dropped";
+  }
+  // The service answers in turn: once the next call is answered, so is the
+  // dropped one.
+  EXPECT_TRUE(Answered(loop_, service->MoveClockBy(std::chrono::seconds(1), false)).done());
 }
 
 TEST_F(TimeServiceTest, MovesTheClockByTheDifferenceInOneRelativeCall) {
@@ -151,10 +180,9 @@ TEST_F(TimeServiceTest, ABusWithoutTheServiceMeansNoService) {
   if (IsSkipped()) return;
   auto service = Connect();
   ASSERT_NE(service, nullptr);
-  bool automatic_sync = true;
-  const TimeService::Answer answer = Answered(loop_, service->ReadAutomaticSync(automatic_sync));
-  EXPECT_TRUE(system::MeansNoService(answer.error_name)) << answer.error_name;
-  EXPECT_FALSE(automatic_sync);
+  const system::AutomaticSyncAnswer read = Answered(loop_, service->ReadAutomaticSync());
+  EXPECT_TRUE(system::MeansNoService(read.answer.error_name)) << read.answer.error_name;
+  EXPECT_FALSE(read.on);
 }
 
 // The program's own limit ends the wait for a bus that never answers, and
@@ -168,8 +196,7 @@ TEST(TimeServiceSilentBusTest, ABusThatNeverAnswersIsLeftAtTheProgramsOwnLimit) 
     loop::EventLoop loop;
     auto service = TimeService::Connect({.timeout = std::chrono::milliseconds(300)}, loop);
     ASSERT_NE(service, nullptr);
-    bool automatic_sync = true;
-    const TimeService::Answer answer = Answered(loop, service->ReadAutomaticSync(automatic_sync));
+    const TimeService::Answer answer = Answered(loop, service->ReadAutomaticSync()).answer;
     EXPECT_EQ(system::ResultOfServiceError(answer.error_name, answer.message).outcome,
               ClockSetOutcome::kNoAnswer)
         << answer.error_name << ": " << answer.message;

@@ -1,4 +1,4 @@
-#include "system/clock_setting_policy.h"
+#include "system/clock_setting_decision.h"
 
 namespace ostravander::system {
 
@@ -18,11 +18,12 @@ bool NothingToAsk(const ServiceAnswer& answer) {
 // back.
 loop::Task<ClockSetResult> DecideClockSetting(ClockSettingParts parts, ClockTarget target) {
   if (parts.service == nullptr) co_return parts.direct.SetDirectly(target.time);
-  bool automatic_sync = false;
-  const ServiceAnswer read = co_await parts.service->ReadAutomaticSync(automatic_sync);
-  if (NothingToAsk(read)) co_return parts.direct.SetDirectly(target.time);
-  if (!read.done()) co_return ResultOfServiceError(read.error_name, read.message);
-  if (automatic_sync) co_return ClockSetResult{ClockSetOutcome::kAutomaticSync, ""};
+  const AutomaticSyncAnswer read = co_await parts.service->ReadAutomaticSync();
+  if (NothingToAsk(read.answer)) co_return parts.direct.SetDirectly(target.time);
+  if (!read.answer.done()) {
+    co_return ResultOfServiceError(read.answer.error_name, read.answer.message);
+  }
+  if (read.on) co_return ClockSetResult{ClockSetOutcome::kAutomaticSync, ""};
   ServiceAnswer answer = co_await parts.service->MoveClockBy(target.difference, false);
   if (MeansPasswordWanted(answer.error_name) && !parts.root) {
     if (std::unique_ptr<PasswordPrompt> prompt = parts.agents.Start()) {

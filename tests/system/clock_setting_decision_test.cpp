@@ -1,4 +1,4 @@
-#include "system/clock_setting_policy.h"
+#include "system/clock_setting_decision.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +46,8 @@ class ScriptedService : public TimeServiceCalls {
         calls_(calls),
         agents_alive_(agents_alive) {}
 
-  loop::Pending<ServiceAnswer> ReadAutomaticSync(bool& on) override {
-    on = automatic_sync_;
-    return read_;
+  loop::Pending<AutomaticSyncAnswer> ReadAutomaticSync() override {
+    return AutomaticSyncAnswer{read_, automatic_sync_};
   }
   loop::Pending<ServiceAnswer> MoveClockBy(microseconds difference, bool interactive) override {
     EXPECT_EQ(difference, kDifference);
@@ -124,7 +123,7 @@ struct PolicyCase {
   bool direct = false;
 };
 
-TEST(ClockSettingPolicyTest, EachBranchOfTheDecision) {
+TEST(ClockSettingDecisionTest, EachBranchOfTheDecision) {
   const PolicyCase cases[] = {
       {.name = "no service at all: directly", .service = false, .result = kDirectAnswer,
        .direct = true},
