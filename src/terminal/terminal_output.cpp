@@ -27,15 +27,16 @@ constexpr std::string_view kResetColours = "\x1b[0m";
 
 }  // namespace
 
-// Straight-line code alone presents: the bytes are worked out in the wait's
-// own code, never inside one of the loop's callbacks.
+// The frame is kept; its bytes are worked out at once from straight-line
+// code, and from a callback of the loop's only at the next wait, which never
+// runs inside one.
 void Terminal::Present(const platform::ScreenCells& cells, const platform::TextCursor& cursor) {
   if (released_) return;
   frame_ = cells;
   frame_cursor_ = cursor;
   has_frame_ = true;
   frame_due_ = true;
-  Settle();
+  if (!loop_.InCallback()) Settle();
 }
 
 bool Terminal::ShowsLineDrawing() const { return renderer_.DrawsLines(); }

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
+#include <optional>
+#include <system_error>
+
 #include "support/harness.h"
 #include "support/program_screens.h"
 #include "support/screen_looks.h"
@@ -119,6 +124,42 @@ TEST(ProgramTest, ToolkitOutOfMemoryRestoresTheConsoleAndEndsWithItsLine) {
   EXPECT_EQ(host.RestoreCount(), 1);
   EXPECT_EQ(host.ConsoleLines(),
             (Lines{{"Window error: Not enough memory to create window", std::nullopt, true}}));
+}
+
+// A host whose wait has failed for good at the main menu.
+class FailingWaitHost : public testing::ScriptedHost {
+ public:
+  std::optional<InputEvent> NextEvent(std::chrono::milliseconds timeout) override {
+    if (UnusedSteps().empty()) {
+      throw std::system_error(ENOMEM, std::generic_category(), "the wait failed");
+    }
+    return ScriptedHost::NextEvent(timeout);
+  }
+};
+
+// A host that can no longer wait ends the program at once: the terminal
+// given back, the reason on standard error, no farewell, and a failure's
+// exit status. So does a farewell that cannot be written.
+TEST(ProgramTest, AFailingWaitOrAFarewellNotWrittenEndsWithTheRestoreAndAReason) {
+  FailingWaitHost failing;
+  testing::PassSplash(failing);
+  EXPECT_EQ(RunProgram(failing.Roles()), kExitFailure);
+  EXPECT_EQ(failing.RestoreCount(), 1);
+  EXPECT_TRUE(failing.ConsoleLines().empty());
+  ASSERT_EQ(failing.ErrorLines().size(), 1u);
+  EXPECT_EQ(failing.ErrorLines()[0].text.rfind("ostravander: the wait failed", 0), 0u)
+      << failing.ErrorLines()[0].text;
+  EXPECT_TRUE(failing.ErrorLines()[0].after_restore);
+
+  testing::ScriptedHost full_disk;
+  testing::PassSplash(full_disk);
+  full_disk.Keys({keys::kEnd, keys::kEnter, keys::kEnter});
+  full_disk.FailConsoleLines();
+  EXPECT_EQ(RunProgram(full_disk.Roles()), kExitFailure);
+  EXPECT_EQ(full_disk.RestoreCount(), 1);
+  EXPECT_EQ(full_disk.ErrorLines(),
+            (Lines{{"ostravander: the farewell could not be written to standard output",
+                    std::nullopt, true}}));
 }
 
 TEST(ProgramTest, NoLoadingLineWithoutADisketteMotor) {

@@ -162,7 +162,7 @@ class HeadlessClockRequest final : public ClockRequest {
 std::unique_ptr<ClockRequest> HeadlessPlatform::StartSetting(const TimeOfDay& time) {
   auto answer = std::make_shared<std::optional<ClockSetResult>>();
   std::weak_ptr<std::optional<ClockSetResult>> awaited = answer;
-  answer_due_ = AnswerDue{elapsed_ + std::chrono::seconds(setting_seconds_), [this, time, awaited] {
+  answer_due_ = AnswerDue{elapsed_ + setting_time_, [this, time, awaited] {
                             const auto answer = awaited.lock();
                             if (!answer) return;
                             if (refusal_) {

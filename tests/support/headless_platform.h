@@ -99,7 +99,8 @@ class HeadlessPlatform : public Display,
   }
   // Every request to set the clock takes this many seconds of the clock to
   // answer, which pass in the program's waits.
-  void AnswerClockSettingAfter(int seconds) { setting_seconds_ = seconds; }
+  void AnswerClockSettingAfter(int seconds) { setting_time_ = std::chrono::seconds(seconds); }
+  void AnswerClockSettingAfter(std::chrono::milliseconds time) { setting_time_ = time; }
   const std::vector<TimeOfDay>& ClockSettings() const { return clock_settings_; }
 
   // Diskette motor bits until the given time since midnight has come.
@@ -179,7 +180,7 @@ class HeadlessPlatform : public Display,
   std::optional<AnswerDue> answer_due_;
   void GiveDueAnswer();
   std::optional<ClockSetResult> refusal_;
-  int setting_seconds_ = 0;
+  std::chrono::milliseconds setting_time_{0};
   std::vector<TimeOfDay> clock_settings_;
   std::optional<std::chrono::milliseconds> motor_stops_at_;
   std::uint8_t motor_bits_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "support/cp437_text.h"
 #include "terminal/screen_renderer.h"
@@ -29,16 +30,51 @@ std::optional<int> PaletteColour(const Rgb& rgb) {
 }
 
 // Into a vector kept from one sequence to the next: a frame has thousands.
-void ReadParameters(std::string_view text, std::vector<int>& numbers) {
+// False for a byte that is neither a digit nor a separator.
+bool ReadParameters(std::string_view text, std::vector<int>& numbers) {
   numbers.assign(1, 0);
   for (char ch : text) {
     if (ch == ';') {
       numbers.push_back(0);
-    } else {
+    } else if (ch >= '0' && ch <= '9') {
       numbers.back() = numbers.back() * 10 + (ch - '0');
+    } else {
+      return false;
     }
   }
+  return true;
 }
+
+// One past the last byte of the escape sequence that starts at at; npos for
+// one the bytes end within.
+std::size_t SequenceEnd(std::string_view bytes, std::size_t at) {
+  if (at + 1 >= bytes.size()) return std::string_view::npos;
+  switch (bytes[at + 1]) {
+    case '(':
+    case ')': return at + 3 <= bytes.size() ? at + 3 : std::string_view::npos;
+    case '[':
+      for (std::size_t end = at + 2; end < bytes.size(); ++end) {
+        if (bytes[end] >= 0x40 && bytes[end] <= 0x7E) return end + 1;
+      }
+      return std::string_view::npos;
+    default: return at + 2;
+  }
+}
+
+// A terminal starts with its cursor shown and its lines wrapping, every other
+// private mode off.
+bool OnAtStart(int private_mode) {
+  return private_mode == ModelTerminal::kCursorVisible || private_mode == 7;
+}
+
+// Those that change how what follows is drawn, which the model does not
+// follow: 132 columns, origin mode, wrapping, the alternate screens that keep
+// no cursor, the cursor's save and side margins.
+constexpr std::array<int, 7> kModesNotFollowed = {3, 6, 7, 47, 69, 1047, 1048};
+
+// The modes in which the terminal sends what nobody asked it for: mouse
+// reports of every kind, focus changes, the brackets around a paste.
+constexpr std::array<int, 7> kInputReports = {9, 1000, 1001, 1002, 1003, 1004, 2004};
 
 // The PC colour of an ANSI colour number 0 to 7: the swap of blue and red
 // is its own inverse.
@@ -52,6 +88,52 @@ ModelTerminal::ModelTerminal(int columns, int rows, Behaviour behaviour)
       behaviour_(behaviour),
       cells_(static_cast<std::size_t>(columns * rows)),
       region_bottom_(rows) {}
+
+bool ModelTerminal::Mode(int private_mode) const {
+  const auto found = private_modes_.find(private_mode);
+  return found != private_modes_.end() ? found->second : OnAtStart(private_mode);
+}
+
+bool ModelTerminal::ReportsInput() const {
+  return std::ranges::any_of(kInputReports, [this](int mode) { return Mode(mode); });
+}
+
+std::string ModelTerminal::PrivateModeName(int private_mode) {
+  static const std::map<int, const char*> kNames = {
+      {kCursorVisible, "cursor visible"},   {kMouseButtons, "mouse reports"},
+      {kMouseDrags, "drag reports"},        {1003, "motion reports"},
+      {1004, "focus reports"},              {kMouseSgrForm, "mouse reports in the SGR form"},
+      {kAlternateScreen, "alternate screen"}, {kBracketedPaste, "bracketed paste"},
+  };
+  std::string name = "private mode " + std::to_string(private_mode);
+  if (const auto known = kNames.find(private_mode); known != kNames.end()) {
+    name += std::string(" (") + known->second + ")";
+  }
+  return name;
+}
+
+::testing::AssertionResult ModelTerminal::AsTheUserHadIt() const {
+  std::vector<std::string> differences;
+  for (const auto& [mode, on] : private_modes_) {
+    if (on != OnAtStart(mode)) differences.push_back(PrivateModeName(mode) + (on ? " on" : " off"));
+  }
+  if (fg_ != kDefaultColour || bg_ != kDefaultColour) {
+    differences.push_back("colours " + std::to_string(fg_) + " on " + std::to_string(bg_) +
+                          ", not the terminal's own");
+  }
+  if (insert_mode_) differences.push_back("insert mode on");
+  if (InLineSet()) differences.push_back("letters coming out as lines");
+  if (tuning_ != Bell{}) {
+    differences.push_back("the bell tuned to " + std::to_string(tuning_.pitch_hz) + " Hz for " +
+                          std::to_string(tuning_.duration_ms) + " ms");
+  }
+  if (differences.empty()) return ::testing::AssertionSuccess();
+  std::string listed;
+  for (const std::string& difference : differences) {
+    listed += (listed.empty() ? "" : "; ") + difference;
+  }
+  return ::testing::AssertionFailure() << "the terminal is not as the user had it: " << listed;
+}
 
 ::testing::AssertionResult ModelTerminal::Feed(std::string_view bytes) {
   error_.clear();
@@ -71,29 +153,35 @@ ModelTerminal::ModelTerminal(int columns, int rows, Behaviour behaviour)
 std::size_t ModelTerminal::Escape(std::string_view bytes, std::size_t at) {
   const char32_t repeatable = repeatable_;
   repeatable_ = 0;
-  if (at + 2 < bytes.size() && (bytes[at + 1] == '(' || bytes[at + 1] == ')')) {
-    Designate(bytes[at + 1] == '(' ? g0_lines_ : g1_lines_, bytes[at + 2]);
-    return at + 3;
+  const std::size_t end = SequenceEnd(bytes, at);
+  const std::size_t next_escape = bytes.find('\x1b', at + 1);
+  if (next_escape < end) {
+    if (behaviour_.output_cut_short) return next_escape;
+    error_ = "an escape sequence broken off by the next";
+    return bytes.size();
   }
-  if (at + 1 >= bytes.size() || bytes[at + 1] != '[') {
+  if (end == std::string_view::npos) {
+    error_ = "an escape sequence without its end";
+    return bytes.size();
+  }
+  if (bytes[at + 1] == '(' || bytes[at + 1] == ')') {
+    Designate(bytes[at + 1] == '(' ? g0_lines_ : g1_lines_, bytes[at + 2]);
+    return end;
+  }
+  if (bytes[at + 1] != '[') {
     error_ = "an escape that is no CSI";
     return bytes.size();
   }
-  std::size_t end = at + 2;
-  while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7E)) ++end;
-  if (end == bytes.size()) {
-    error_ = "a CSI without its final byte";
-    return end;
-  }
-  if (bytes[end] == 'b') {
+  const std::string_view parameters = bytes.substr(at + 2, end - at - 3);
+  const char final_byte = bytes[end - 1];
+  if (final_byte == 'b' && ReadParameters(parameters, parameters_)) {
     repeatable_ = repeatable;
-    ReadParameters(bytes.substr(at + 2, end - at - 2), parameters_);
     Repeat(parameters_[0]);
     repeatable_ = 0;
   } else {
-    Csi(bytes.substr(at + 2, end - at - 2), bytes[end]);
+    Csi(parameters, final_byte);
   }
-  return end + 1;
+  return end;
 }
 
 void ModelTerminal::Designate(bool& lines, char set) {
@@ -105,16 +193,12 @@ void ModelTerminal::Designate(bool& lines, char set) {
 }
 
 void ModelTerminal::Csi(std::string_view parameters, char final_byte) {
-  if (parameters == "?25" && (final_byte == 'h' || final_byte == 'l')) {
-    cursor_visible_ = final_byte == 'h';
-    return;
-  }
-  if (parameters == "4" && (final_byte == 'h' || final_byte == 'l')) {
-    insert_mode_ = final_byte == 'h';
-    return;
-  }
-  ReadParameters(parameters, parameters_);
+  const bool private_marker = parameters.starts_with('?');
+  const auto unknown = [&] { error_ = "an unknown CSI " + std::string(parameters) + final_byte; };
+  if (!ReadParameters(parameters.substr(private_marker ? 1 : 0), parameters_)) return unknown();
   const std::vector<int>& p = parameters_;
+  if (final_byte == 'h' || final_byte == 'l') return SetModes(private_marker, p, final_byte == 'h');
+  if (private_marker) return unknown();
   const auto count = [&](std::size_t i) { return i < p.size() && p[i] > 0 ? p[i] : 1; };
   if (wrap_pending_ && std::string_view("ABCD").find(final_byte) != std::string_view::npos) {
     error_ = "a relative move from a pending wrap, which terminals take differently";
@@ -134,9 +218,68 @@ void ModelTerminal::Csi(std::string_view parameters, char final_byte) {
       for (TermCell& cell : cells_) cell = TermCell{U' ', fg_, bg_};
       return;
     case 'm': Sgr(p); return;
+    case 'n':
+      if (p.size() != 1 || (p[0] != 5 && p[0] != 6)) break;
+      requests_.push_back({p[0], ReportsInput()});
+      return;
+    case ']': Tune(p); return;
     default: break;
   }
-  error_ = "an unknown CSI " + std::string(parameters) + final_byte;
+  unknown();
+}
+
+// ANSI modes (insert mode alone) or private ones, as many as the sequence
+// names.
+void ModelTerminal::SetModes(bool private_modes, const std::vector<int>& modes, bool on) {
+  for (std::size_t i = 0; i < modes.size() && error_.empty(); ++i) {
+    if (private_modes) {
+      SetPrivateMode(modes[i], on);
+    } else if (modes[i] == 4) {
+      insert_mode_ = on;
+    } else {
+      error_ = "an ANSI mode the model does not know: " + std::to_string(modes[i]);
+    }
+  }
+}
+
+void ModelTerminal::SetPrivateMode(int mode, bool on) {
+  if (std::ranges::find(kModesNotFollowed, mode) != kModesNotFollowed.end()) {
+    error_ = PrivateModeName(mode) + ", which changes how what follows is drawn";
+    return;
+  }
+  if (mode == kAlternateScreen) SwitchScreen(on);
+  private_modes_[mode] = on;
+}
+
+// Entered, the alternate screen is blank (again, when entered from itself);
+// left, the normal screen comes back with its cursor. The scroll region, the
+// colours and the character sets stay as they are.
+void ModelTerminal::SwitchScreen(bool to_alternate) {
+  wrap_pending_ = false;
+  if (to_alternate) {
+    if (!OnAlternateScreen()) {
+      normal_cells_ = cells_;
+      ++alternate_screen_entries_;
+    }
+    normal_col_ = col_;
+    normal_row_ = row_;
+    std::fill(cells_.begin(), cells_.end(), TermCell{});
+  } else if (OnAlternateScreen()) {
+    cells_ = std::exchange(normal_cells_, {});
+    col_ = normal_col_;
+    row_ = normal_row_;
+  }
+}
+
+// The Linux console's "CSI 10 ; Hz ]" and "CSI 11 ; ms ]"; without the
+// number, its own again.
+void ModelTerminal::Tune(const std::vector<int>& p) {
+  const int value = p.size() > 1 ? p[1] : 0;
+  if (p.size() > 2 || (p[0] != 10 && p[0] != 11)) {
+    error_ = "a Linux console sequence the model does not know";
+    return;
+  }
+  (p[0] == 10 ? tuning_.pitch_hz : tuning_.duration_ms) = value;
 }
 
 void ModelTerminal::MoveTo(int col, int row) {
@@ -223,9 +366,11 @@ void ModelTerminal::InsertBlanks(int count) {
   wrap_pending_ = false;
 }
 
-// BS, CR, LF and the shifts; false for anything else.
+// BS, CR, LF, the shifts and the bell; false for anything else.
 bool ModelTerminal::Control(char32_t glyph) {
   switch (glyph) {
+    case U'\0': return true;  // padding, which terminals ignore
+    case U'\a': bells_.push_back(tuning_); return true;
     case U'\x0e':
     case U'\x0f': shifted_out_ = glyph == U'\x0e'; return true;
     case U'\b':

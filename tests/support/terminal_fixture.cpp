@@ -7,11 +7,28 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 
 namespace ostravander::testing {
+
+using platform::kScreenColumns;
+using platform::kScreenRows;
+using platform::PcColour;
+
+::testing::AssertionResult ShowsTheProgramsScreen(const ModelTerminal& terminal) {
+  constexpr std::array<int, 5> kModesOn = {
+      ModelTerminal::kAlternateScreen, ModelTerminal::kMouseButtons, ModelTerminal::kMouseDrags,
+      ModelTerminal::kMouseSgrForm, ModelTerminal::kBracketedPaste};
+  for (const int mode : kModesOn) {
+    if (!terminal.Mode(mode)) {
+      return ::testing::AssertionFailure() << ModelTerminal::PrivateModeName(mode) << " off";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
 
 bool SameSettings(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
@@ -21,10 +38,6 @@ bool SameSettings(const termios& a, const termios& b) {
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
-}
-
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 std::string ReadAvailable(int fd) {
@@ -156,6 +169,47 @@ platform::ScreenCells TerminalFixture::Frame(char ch) {
       platform::Cell{static_cast<std::uint8_t>(ch),
                      platform::Attribute(platform::PcColour::kWhite, platform::PcColour::kBlue)});
   return cells;
+}
+
+::testing::AssertionResult TerminalFixture::ShowsTheFrame(const ModelTerminal& terminal, char ch,
+                                                          int col_offset, int row_offset) {
+  const int white = static_cast<int>(PcColour::kWhite);
+  const int blue = static_cast<int>(PcColour::kBlue);
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int col = 1; col <= kScreenColumns; ++col) {
+      const ModelTerminal::TermCell& cell = terminal.At(col + col_offset, row + row_offset);
+      if (cell.glyph != static_cast<char32_t>(ch) || cell.fg != white || cell.bg != blue) {
+        return ::testing::AssertionFailure()
+               << "cell " << col << "," << row << " of the screen shows U+" << std::hex
+               << static_cast<std::uint32_t>(cell.glyph) << std::dec << " in colour " << cell.fg
+               << " on " << cell.bg << ", not " << ch << " in white on blue";
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The restore of the terminal drawn on goes to its own pseudo-terminal, and
+// waits for no answer there.
+ModelTerminal TerminalFixture::ShownTerminal(ModelTerminal::Behaviour behaviour) {
+  ModelTerminal terminal(kScreenColumns, kScreenRows, behaviour);
+  winsize size{};
+  size.ws_row = kScreenRows;
+  size.ws_col = kScreenColumns;
+  int master = -1;
+  int drawn_on = -1;
+  EXPECT_EQ(openpty(&master, &drawn_on, nullptr, nullptr, &size), 0);
+  terminal::Terminal::Settings settings = settings_;
+  settings.input_in_flight_limit = std::chrono::milliseconds(0);
+  std::string error;
+  if (auto shown = terminal::Terminal::OpenOn(drawn_on, settings, loop_, error)) {
+    shown->Present(Frame('A'), {1, 1, false});
+    EXPECT_TRUE(terminal.Feed(ReadAvailable(master)));
+  } else {
+    ADD_FAILURE() << error;
+  }
+  close(master);
+  return terminal;
 }
 
 }  // namespace ostravander::testing

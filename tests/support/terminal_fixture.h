@@ -14,6 +14,7 @@
 #include <string>
 
 #include "loop/event_loop.h"
+#include "support/model_terminal.h"
 #include "terminal/terminal.h"
 #include "terminal/terminfo_entry.h"
 
@@ -21,19 +22,12 @@
 // controlling terminal.
 namespace ostravander::testing {
 
-// The show and restore sequences of a terminal with a mouse and pastes.
-inline constexpr char kShowScreen[] =
-    "\x1b[?1049h\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h";
-inline constexpr char kRestoreScreen[] =
-    "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b[?1049l";
-
-// What an orderly end writes before the restore: no more pastes or mouse
-// reports, and a request for the terminal's status.
-inline constexpr char kEndOfInput[] = "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[5n";
+// The program's screen as the terminal shows it: the alternate screen, mouse
+// reports of presses, releases and drags in the SGR form, pastes bracketed.
+::testing::AssertionResult ShowsTheProgramsScreen(const ModelTerminal& terminal);
 
 bool SameSettings(const termios& a, const termios& b);
 bool Contains(const std::string& text, const std::string& part);
-bool EndsWith(const std::string& text, const std::string& end);
 // What the descriptor has to read, until it has been quiet for 50 ms.
 std::string ReadAvailable(int fd);
 
@@ -96,6 +90,14 @@ class TerminalFixture : public ::testing::Test {
   termios TerminalSettings() const;
   // A whole screen of one character in white on blue.
   static platform::ScreenCells Frame(char ch);
+  // Whether the terminal shows the Frame of an ASCII character, at the offset
+  // given; a failure names the first cell that differs.
+  static ::testing::AssertionResult ShowsTheFrame(const ModelTerminal& terminal, char ch,
+                                                  int col_offset = 0, int row_offset = 0);
+  // A model of this terminal, 80x25, as the program's first frame (of A's)
+  // leaves it, drawn through a pseudo-terminal of its own: for a test that
+  // sees only the last bytes the program wrote, those before thrown away.
+  ModelTerminal ShownTerminal(ModelTerminal::Behaviour behaviour);
 
   DefaultSignals default_signals_;
   int master_ = -1;

@@ -16,12 +16,15 @@
 #include <string>
 #include <thread>
 
+#include "support/model_terminal.h"
 #include "support/terminal_fixture.h"
 #include "terminal/terminal.h"
 
 namespace ostravander::terminal {
 
 using platform::InputEvent;
+using platform::kScreenColumns;
+using platform::kScreenRows;
 
 namespace {
 
@@ -31,12 +34,13 @@ using namespace testing;
 
 // Fills what the terminal holds behind the platform's back, as a terminal
 // that has stopped reading leaves it: it takes no more bytes. The descriptor
-// shares the platform's flags, so the write does not block.
+// shares the platform's flags, so the write does not block. Carriage returns
+// leave what the terminal shows as it was.
 // The kernel hands what was written on to the reading side in work of its
 // own, which can make room again a moment after a write was refused: the
 // terminal is full once no room comes for a while.
 void FillTerminal(int fd) {
-  const std::string bytes(4096, 'x');
+  const std::string bytes(4096, '\r');
   pollfd room{fd, POLLOUT, 0};
   do {
     while (write(fd, bytes.data(), bytes.size()) > 0) {
@@ -73,9 +77,11 @@ TEST_F(TerminalSignalsTest, ContinuedAfterAStopSetsTheTerminalUpAgain) {
   Drawn();
   raise(SIGCONT);
   EXPECT_EQ(platform.NextEvent(milliseconds(0)), std::nullopt);
-  const std::string redrawn = Drawn();
-  EXPECT_EQ(redrawn.rfind(kShowScreen, 0), 0u);
-  EXPECT_TRUE(Contains(redrawn, std::string(80, 'A')));
+  // As whoever had the terminal meanwhile may have left it: as the user has it.
+  ModelTerminal terminal(kScreenColumns, kScreenRows);
+  ASSERT_TRUE(terminal.Feed(Drawn()));
+  EXPECT_TRUE(ShowsTheProgramsScreen(terminal));
+  EXPECT_TRUE(ShowsTheFrame(terminal, 'A'));
 }
 
 TEST_F(TerminalSignalsTest, ARestoreSequenceTooLongToKeepIsRefusedForWhatItIs) {
@@ -96,16 +102,19 @@ TEST_F(TerminalSignalsTest, StopFromOutsideRestoresAndContinueRedraws) {
     platform.RestoreConsole();
   });
   ASSERT_TRUE(WIFSTOPPED(WaitForChild(child)));
-  const std::string before_stop = Drawn();
-  EXPECT_TRUE(EndsWith(before_stop, kRestoreScreen));
+  ModelTerminal terminal(kScreenColumns, kScreenRows);
+  ASSERT_TRUE(terminal.Feed(Drawn()));
+  EXPECT_TRUE(terminal.AsTheUserHadIt());
   EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
 
   kill(child, SIGCONT);
   const int status = WaitForChild(child);
   ASSERT_TRUE(WIFEXITED(status));
   const std::string after = Drawn();
-  EXPECT_EQ(after.rfind(kShowScreen, 0), 0u);
+  ASSERT_TRUE(terminal.Feed(after));
+  EXPECT_EQ(terminal.AlternateScreenEntries(), 2) << "the screen did not come back";
   EXPECT_TRUE(Contains(after, std::string(80, 'A')));
+  EXPECT_TRUE(terminal.AsTheUserHadIt());
   EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
 }
 
@@ -116,7 +125,8 @@ TEST_F(TerminalSignalsTest, StopFromOutsideRestoresAndContinueRedraws) {
 TEST_F(TerminalSignalsTest, ARestoreBehindFramesTheTerminalDoesNotReadGetsThroughAfterATimeout) {
   Terminal& platform = Open();
   platform.Present(Frame('A'), {1, 1, false});
-  Drawn();
+  ModelTerminal terminal(kScreenColumns, kScreenRows, {.output_cut_short = true});
+  ASSERT_TRUE(terminal.Feed(Drawn()));
   FillTerminal(terminal_);
   const auto start = Clock::now();
   for (int frame = 0; frame < 200; ++frame) {
@@ -126,8 +136,8 @@ TEST_F(TerminalSignalsTest, ARestoreBehindFramesTheTerminalDoesNotReadGetsThroug
   const auto restore_start = Clock::now();
   platform.RestoreConsole();
   EXPECT_LT(Clock::now() - restore_start, milliseconds(2500));
-  const std::string drawn = Drawn();
-  EXPECT_TRUE(EndsWith(drawn, kRestoreScreen)) << drawn.substr(drawn.size() - std::min<std::size_t>(drawn.size(), 200));
+  ASSERT_TRUE(terminal.Feed(Drawn()));
+  EXPECT_TRUE(terminal.AsTheUserHadIt());
   EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
 }
 
@@ -180,14 +190,15 @@ TEST_F(TerminalSignalsTest, AStopTheKernelDropsTakesTheTerminalBackAtOnce) {
   const int status = WaitForChild(child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  const std::string drawn = Drawn();
-  const auto restored = drawn.find(kRestoreScreen);
-  ASSERT_NE(restored, std::string::npos);
-  EXPECT_NE(drawn.find(kShowScreen, restored), std::string::npos) << "the screen comes back";
+  ModelTerminal terminal(kScreenColumns, kScreenRows);
+  ASSERT_TRUE(terminal.Feed(Drawn()));
+  EXPECT_EQ(terminal.AlternateScreenEntries(), 2) << "the screen did not come back";
+  EXPECT_TRUE(terminal.AsTheUserHadIt());
   EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
 }
 
 TEST_F(TerminalSignalsTest, CrashSignalRestoresAndReachesThePreviousHandler) {
+  ModelTerminal terminal = ShownTerminal({.output_cut_short = true});
   const pid_t child = StartChild([this] {
     Terminal& platform = Open();
     platform.Present(Frame('A'), {1, 1, false});
@@ -200,8 +211,8 @@ TEST_F(TerminalSignalsTest, CrashSignalRestoresAndReachesThePreviousHandler) {
   // handler reports and exits.
   EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) ||
               (WIFEXITED(status) && WEXITSTATUS(status) != 0));
-  const std::string drawn = Drawn();
-  EXPECT_NE(drawn.find(kRestoreScreen), std::string::npos);
+  ASSERT_TRUE(terminal.Feed(Drawn()));
+  EXPECT_TRUE(terminal.AsTheUserHadIt());
   EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
 }
 
@@ -214,6 +225,7 @@ TEST_F(TerminalSignalsTest, AnAbortIgnoredAtTheStartIsIgnoredOnlyFromOutside) {
   // has not read yet.)
   int survived[2];
   ASSERT_EQ(pipe(survived), 0);
+  ModelTerminal terminal = ShownTerminal({.output_cut_short = true});
   const pid_t child = StartChild([this, &survived] {
     const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
@@ -232,13 +244,13 @@ TEST_F(TerminalSignalsTest, AnAbortIgnoredAtTheStartIsIgnoredOnlyFromOutside) {
   char word = 0;
   EXPECT_EQ(read(survived[0], &word, 1), 1) << "the abort from outside ended the program";
   close(survived[0]);
-  const std::string drawn = Drawn();
-  EXPECT_EQ(drawn.find(kRestoreScreen), drawn.size() - std::strlen(kRestoreScreen))
-      << "given back once, at the abort";
+  ASSERT_TRUE(terminal.Feed(Drawn()));
+  EXPECT_TRUE(terminal.AsTheUserHadIt()) << "given back at the abort";
   EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
 }
 
 TEST_F(TerminalSignalsTest, TerminateFromOutsideRestoresAndEndsByTheSignal) {
+  ModelTerminal terminal = ShownTerminal({.output_cut_short = true});
   const pid_t child = StartChild([this] {
     Terminal& platform = Open();
     platform.Present(Frame('A'), {1, 1, false});
@@ -247,8 +259,8 @@ TEST_F(TerminalSignalsTest, TerminateFromOutsideRestoresAndEndsByTheSignal) {
   const int status = WaitForChild(child);
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
-  const std::string drawn = Drawn();
-  EXPECT_TRUE(EndsWith(drawn, kRestoreScreen));
+  ASSERT_TRUE(terminal.Feed(Drawn()));
+  EXPECT_TRUE(terminal.AsTheUserHadIt());
   EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
 }
 
@@ -272,6 +284,7 @@ TEST_F(TerminalSignalsTest, TerminateEndsTheProgramEvenWhenThePreviousHandlerRet
   int ran[2];
   ASSERT_EQ(pipe(ran), 0);
   for (const int signal_number : {SIGTERM, SIGHUP}) {
+    ModelTerminal terminal = ShownTerminal({.output_cut_short = true});
     const pid_t child = StartChild([&] {
       static int report_fd;
       report_fd = ran[1];
@@ -286,8 +299,8 @@ TEST_F(TerminalSignalsTest, TerminateEndsTheProgramEvenWhenThePreviousHandlerRet
     EXPECT_EQ(WTERMSIG(status), signal_number);
     char report = 0;
     EXPECT_EQ(read(ran[0], &report, 1), 1) << "the previous handler ran";
-    const std::string drawn = Drawn();
-    EXPECT_TRUE(EndsWith(drawn, kRestoreScreen));
+    ASSERT_TRUE(terminal.Feed(Drawn()));
+    EXPECT_TRUE(terminal.AsTheUserHadIt());
     EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
   }
   close(ran[0]);
@@ -299,6 +312,7 @@ TEST_F(TerminalSignalsTest, TerminateEndsTheProgramEvenWhenThePreviousHandlerRet
 // it) waits for the first to finish: the program ends by the first, the
 // restore whole, where the second would have cut in and ended it halfway.
 TEST_F(TerminalSignalsTest, ARequestToEndWhileEndingWaitsForTheFirst) {
+  ModelTerminal terminal = ShownTerminal({.output_cut_short = true});
   const pid_t child = StartChild([this] {
     signal(SIGTERM, [](int) { raise(SIGHUP); });
     Terminal& platform = Open();
@@ -308,7 +322,8 @@ TEST_F(TerminalSignalsTest, ARequestToEndWhileEndingWaitsForTheFirst) {
   const int status = WaitForChild(child);
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGTERM) << strsignal(WTERMSIG(status));
-  EXPECT_TRUE(EndsWith(Drawn(), kRestoreScreen));
+  ASSERT_TRUE(terminal.Feed(Drawn()));
+  EXPECT_TRUE(terminal.AsTheUserHadIt());
   EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
 }
 
@@ -319,6 +334,7 @@ TEST_F(TerminalSignalsTest, ARequestToEndDuringAStopWaitsForTheRestore) {
   for (const int end_request : {SIGTERM, SIGHUP, SIGQUIT}) {
     int stalled[2];
     ASSERT_EQ(pipe(stalled), 0);
+    ModelTerminal terminal = ShownTerminal({.output_cut_short = true});
     const pid_t child = StartChild([&] {
       const rlimit no_core{0, 0};
       setrlimit(RLIMIT_CORE, &no_core);
@@ -339,7 +355,8 @@ TEST_F(TerminalSignalsTest, ARequestToEndDuringAStopWaitsForTheRestore) {
     kill(child, end_request);
     int status = WaitForChild(child);
     EXPECT_TRUE(WIFSTOPPED(status)) << strsignal(end_request) << " cut the stop short";
-    EXPECT_TRUE(EndsWith(Drawn(), kRestoreScreen)) << strsignal(end_request);
+    EXPECT_TRUE(terminal.Feed(Drawn())) << strsignal(end_request);
+    EXPECT_TRUE(terminal.AsTheUserHadIt()) << strsignal(end_request);
     EXPECT_TRUE(SameSettings(TerminalSettings(), before_)) << strsignal(end_request);
     if (WIFSTOPPED(status)) {
       kill(child, SIGCONT);

@@ -67,6 +67,29 @@ class TerminalTest : public TerminalFixture {
       Type("\x1b[<0;10;10m\x1b[<65;10;10Mx\x1b[0n");
     });
   }
+
+  // What an orderly end leaves: the terminal asked for its status once, when
+  // nothing more of the mouse or of pastes could come after the answer, and
+  // given back as the user had it.
+  static ::testing::AssertionResult EndedInOrder(const ModelTerminal& terminal) {
+    const std::vector<ModelTerminal::Request>& requests = terminal.Requests();
+    if (requests.size() != 1 || requests[0].kind != 5) {
+      return ::testing::AssertionFailure()
+             << requests.size() << " requests for a report, not one for the status";
+    }
+    if (requests[0].reporting_input) {
+      return ::testing::AssertionFailure()
+             << "asked for its status with input reports on, which may follow the answer";
+    }
+    return terminal.AsTheUserHadIt();
+  }
+
+  // The frame cut short just after the sequence given, as an end may cut it;
+  // the whole frame where it has no such sequence.
+  static std::string CutAfter(const std::string& frame, const std::string& sequence) {
+    const std::size_t at = frame.rfind(sequence);
+    return at == std::string::npos ? frame : frame.substr(0, at + sequence.size());
+  }
 };
 
 TEST_F(TerminalTest, RawInputWhileOpenAndTheSettingsRestoredExactly) {
@@ -86,45 +109,69 @@ TEST_F(TerminalTest, ScreenGoesUpWithTheFirstFrameAndDownOnceOnRestore) {
 
   platform.Present(Frame('A'), {1, 1, false});
   const std::string first = Drawn();
-  EXPECT_EQ(first.rfind(kShowScreen, 0), 0u);
+  ModelTerminal terminal(kScreenColumns, kScreenRows);
+  ASSERT_TRUE(terminal.Feed(first));
+  EXPECT_TRUE(ShowsTheProgramsScreen(terminal));
+  EXPECT_TRUE(ShowsTheFrame(terminal, 'A'));
   EXPECT_TRUE(Contains(first, "\x1b[2J"));
-  EXPECT_TRUE(Contains(first, std::string(80, 'A')));
 
   platform.Present(Frame('A'), {1, 1, false});
   EXPECT_EQ(Drawn(), "");
 
   platform.RestoreConsole();
-  EXPECT_EQ(Drawn(), std::string(kEndOfInput) + kRestoreScreen);
+  ASSERT_TRUE(terminal.Feed(Drawn()));
+  EXPECT_TRUE(EndedInOrder(terminal));
   platform.RestoreConsole();
   platform.Present(Frame('B'), {1, 1, false});
   EXPECT_EQ(Drawn(), "");
 }
 
+// The Linux console has no alternate screen: the last frame would stay under
+// the lines that follow. The clear comes once the alternate screen is left,
+// so that it reaches whichever screen stays: on the model, which has one, the
+// user's own.
 TEST_F(TerminalTest, LinuxConsoleIsClearedOnRestore) {
   settings_.linux_console = true;
+  ModelTerminal terminal(kScreenColumns, kScreenRows);
+  ASSERT_TRUE(terminal.Feed("you$ ostravander"));
   Terminal& platform = Open();
   platform.Present(Frame('A'), {1, 1, false});
-  Drawn();
+  ASSERT_TRUE(terminal.Feed(Drawn()));
   platform.RestoreConsole();
-  EXPECT_EQ(Drawn(), std::string(kEndOfInput) + kRestoreScreen + "\x1b[H\x1b[2J");
+  ASSERT_TRUE(terminal.Feed(Drawn()));
+  EXPECT_TRUE(EndedInOrder(terminal));
+  int written = 0;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int col = 1; col <= kScreenColumns; ++col) written += terminal.At(col, row).glyph != U' ';
+  }
+  EXPECT_EQ(written, 0) << "cells left written on the screen that stays";
+  EXPECT_EQ(terminal.CursorCol(), 1);
+  EXPECT_EQ(terminal.CursorRow(), 1);
 }
 
 // The normal set comes before the alternate screen is left: most terminals
 // then put back the sets the user had, and the Linux console, which has no
-// alternate screen, is left in the normal one.
+// alternate screen, is left in the normal one. The restore is tried after a
+// frame cut short in the line set, as an end may cut it.
 TEST_F(TerminalTest, TheLineDrawingSetIsLeftBeforeTheScreenAndUnderTheTooSmallNotice) {
   settings_.encoding = TextEncoding::kSingleByte;
   settings_.line_drawing =
       LineDrawingSet::FromTerminfo("jjkkllmmnnqqttuuvvwwxx", "\x0e", "\x0f", "\x1b)0");
   Terminal& platform = Open();
   platform.Present(Frame(static_cast<char>(glyphs::kHorizontalLine)), {1, 1, false});
-  EXPECT_TRUE(Contains(Drawn(), "\x1b)0\x1b[?25l\x1b[H\x1b[97;44m\x0e" + std::string(80, 'q')));
+  const std::string frame = Drawn();
+  EXPECT_TRUE(Contains(frame, "\x1b)0\x1b[?25l\x1b[H\x1b[97;44m\x0e" + std::string(80, 'q')));
   Resize(70, 20);
   platform.NextEvent(milliseconds(0));
   EXPECT_TRUE(Contains(Drawn(), "\x1b[0m\x0f\x1b[2J\x1b[H\x1b[?25lOstravander needs"));
   platform.RestoreConsole();
-  const std::string restore(kRestoreScreen);
-  EXPECT_EQ(Drawn(), kEndOfInput + restore.substr(0, restore.size() - 8) + "\x0f\x1b[?1049l");
+  const std::string end = Drawn();
+  ModelTerminal terminal(kScreenColumns, kScreenRows);
+  ASSERT_TRUE(terminal.Feed(CutAfter(frame, "\x0e")));
+  ASSERT_TRUE(terminal.InLineSet());
+  ASSERT_TRUE(terminal.Feed(end));
+  EXPECT_TRUE(EndedInOrder(terminal));
+  EXPECT_LT(end.find('\x0f'), end.find("1049")) << "the alternate screen left in the line set";
 }
 
 // A frame cut short by an end (a signal, a terminal that stopped reading)
@@ -135,11 +182,11 @@ TEST_F(TerminalTest, TheRestoreEndsTheInsertModeOfTheLastCell) {
   const struct {
     const char* insert_character;
     bool wraps_at_once;
-    const char* ended;
+    bool insert_mode_used;
   } cases[] = {
-      {"", true, "\x1b[4l"},
-      {"\x1b[1@", true, ""},  // the corner is drawn by an inserted character
-      {"", false, ""},         // the corner is written as any other cell
+      {"", true, true},
+      {"\x1b[1@", true, false},  // the corner is drawn by an inserted character
+      {"", false, false},         // the corner is written as any other cell
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.insert_character) + (c.wraps_at_once ? " wraps at once" : ""));
@@ -149,11 +196,16 @@ TEST_F(TerminalTest, TheRestoreEndsTheInsertModeOfTheLastCell) {
     settings_.capabilities.exit_insert = "\x1b[4l";
     Terminal& platform = Open();
     platform.Present(Frame('A'), {1, 1, false});
-    Drawn();
+    const std::string frame = Drawn();
     platform.RestoreConsole();
-    const std::string restore(kRestoreScreen);
-    EXPECT_EQ(Drawn(), kEndOfInput + restore.substr(0, restore.size() - 8) + c.ended +
-                           "\x1b[?1049l");
+    const std::string end = Drawn();
+    ModelTerminal terminal(kScreenColumns, kScreenRows, {.wraps_at_once = c.wraps_at_once});
+    ASSERT_TRUE(terminal.Feed(CutAfter(frame, "\x1b[4h")));
+    EXPECT_EQ(terminal.InsertMode(), c.insert_mode_used);
+    ASSERT_TRUE(terminal.Feed(end));
+    EXPECT_TRUE(EndedInOrder(terminal));
+    EXPECT_EQ(Contains(end, "\x1b[4l"), c.insert_mode_used)
+        << "insert mode ended where the renderer may use it, and only there";
   }
 }
 
@@ -199,14 +251,16 @@ TEST_F(TerminalTest, AnOrderlyEndDropsTheInputInFlightWithinItsBound) {
   settings_.input_in_flight_limit = Terminal::kInputInFlightLimit;
   Terminal& platform = Open();
   platform.Present(Frame('A'), {1, 1, false});
-  Drawn();
+  ModelTerminal terminal(kScreenColumns, kScreenRows);
+  ASSERT_TRUE(terminal.Feed(Drawn()));
   Type("\x1b[<65;10;10M\x1b[<32;11;10Mq");
   const auto start = Clock::now();
   platform.RestoreConsole();
   const auto waited = Clock::now() - start;
   EXPECT_GE(waited, Terminal::kInputInFlightLimit);
   EXPECT_LT(waited, Terminal::kInputInFlightLimit + milliseconds(1000));
-  EXPECT_EQ(Drawn(), std::string(kEndOfInput) + kRestoreScreen);
+  ASSERT_TRUE(terminal.Feed(Drawn()));
+  EXPECT_TRUE(EndedInOrder(terminal));
   EXPECT_EQ(Unread(), "");
   EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
 }
@@ -217,16 +271,19 @@ TEST_F(TerminalTest, AnOrderlyEndWaitsForTheTerminalsAnswerAndDropsWhatCameBefor
   settings_.input_in_flight_limit = milliseconds(5000);
   Terminal& platform = Open();
   platform.Present(Frame('A'), {1, 1, false});
-  Drawn();
+  ModelTerminal terminal(kScreenColumns, kScreenRows);
+  ASSERT_TRUE(terminal.Feed(Drawn()));
   std::string asked;
   std::thread terminal_side = AnswerTheStatusRequest(milliseconds(100), asked);
   const auto start = Clock::now();
   platform.RestoreConsole();
   const auto waited = Clock::now() - start;
   terminal_side.join();
-  EXPECT_EQ(asked, kEndOfInput);
   EXPECT_LT(waited, milliseconds(2500)) << "the answer did not end the wait";
-  EXPECT_EQ(Drawn(), kRestoreScreen);
+  ASSERT_TRUE(terminal.Feed(asked));
+  EXPECT_TRUE(terminal.OnAlternateScreen()) << "given back before the answer came";
+  ASSERT_TRUE(terminal.Feed(Drawn()));
+  EXPECT_TRUE(EndedInOrder(terminal));
   EXPECT_EQ(Unread(), "");
 }
 
@@ -237,13 +294,14 @@ TEST_F(TerminalTest, AnAnswerOverASlowLinkIsStillAwaited) {
   settings_.input_in_flight_limit = Terminal::kInputInFlightLimit;
   Terminal& platform = Open();
   platform.Present(Frame('A'), {1, 1, false});
-  Drawn();
+  ModelTerminal terminal(kScreenColumns, kScreenRows);
+  ASSERT_TRUE(terminal.Feed(Drawn()));
   std::string asked;
   std::thread terminal_side = AnswerTheStatusRequest(milliseconds(300), asked);
   platform.RestoreConsole();
   terminal_side.join();
-  EXPECT_EQ(asked, kEndOfInput);
-  EXPECT_EQ(Drawn(), kRestoreScreen);
+  ASSERT_TRUE(terminal.Feed(asked + Drawn()));
+  EXPECT_TRUE(EndedInOrder(terminal));
   EXPECT_EQ(Unread(), "");
 }
 
@@ -371,23 +429,10 @@ TEST_F(TerminalTest, EveryFullRedrawDrawsTheFrameInItsOwnColours) {
       Resize(redraw.columns, redraw.rows);
     }
     platform.NextEvent(milliseconds(0));
-    std::string bytes = Drawn();
-    const std::size_t shown = bytes.rfind(kShowScreen);
-    if (shown != std::string::npos) bytes.erase(0, shown + std::string(kShowScreen).size());
     ModelTerminal terminal(redraw.columns, redraw.rows);
-    ASSERT_TRUE(terminal.Feed(bytes));
-    const int col_offset = (redraw.columns - kScreenColumns) / 2;
-    const int row_offset = (redraw.rows - kScreenRows) / 2;
-    int wrong = 0;
-    for (int row = 1; row <= kScreenRows; ++row) {
-      for (int col = 1; col <= kScreenColumns; ++col) {
-        const ModelTerminal::TermCell& cell = terminal.At(col + col_offset, row + row_offset);
-        wrong += cell.glyph != U'A' || cell.fg != static_cast<int>(PcColour::kWhite) ||
-                 cell.bg != static_cast<int>(PcColour::kBlue);
-      }
-    }
-    EXPECT_EQ(wrong, 0) << "first cell in colour " << terminal.At(col_offset + 1, row_offset + 1).fg
-                        << " on " << terminal.At(col_offset + 1, row_offset + 1).bg;
+    ASSERT_TRUE(terminal.Feed(Drawn()));
+    EXPECT_TRUE(ShowsTheFrame(terminal, 'A', (redraw.columns - kScreenColumns) / 2,
+                              (redraw.rows - kScreenRows) / 2));
   }
 }
 
@@ -407,9 +452,7 @@ TEST_F(TerminalTest, ATerminalThatWrapsAtOnceIsNeverScrolledByTheScreensLastCell
     Terminal& platform = Open();
     platform.Present(Frame('A'), {1, 1, false});
     platform.NextEvent(milliseconds(0));
-    std::string bytes = Drawn();
-    const std::size_t shown = bytes.rfind(kShowScreen);
-    if (shown != std::string::npos) bytes.erase(0, shown + std::string(kShowScreen).size());
+    const std::string bytes = Drawn();
     ModelTerminal terminal(size.columns, size.rows, {.wraps_at_once = true});
     ASSERT_TRUE(terminal.Feed(bytes));
     const int col_offset = (size.columns - kScreenColumns) / 2;
@@ -611,11 +654,15 @@ TEST_F(TerminalTest, ConsoleLinesAreColouredOnlyOnATerminal) {
 }
 
 TEST_F(TerminalTest, ToneRingsTheBellAndTunesTheLinuxConsoleFirst) {
+  ModelTerminal terminal(kScreenColumns, kScreenRows);
   Open().Tone(2000, 100);
-  EXPECT_EQ(Drawn(), "\a");
+  ASSERT_TRUE(terminal.Feed(Drawn()));
   settings_.linux_console = true;
   Open().Tone(2000, 100);
-  EXPECT_EQ(Drawn(), "\x1b[10;2000]\x1b[11;100]\a\x1b[10]\x1b[11]");
+  ASSERT_TRUE(terminal.Feed(Drawn()));
+  const std::vector<ModelTerminal::Bell> rung = {{}, {2000, 100}};
+  EXPECT_EQ(terminal.Bells(), rung);
+  EXPECT_TRUE(terminal.AsTheUserHadIt()) << "the console's own bell is given back";
 }
 
 TEST_F(TerminalTest, OpeningFailsWithAReason) {

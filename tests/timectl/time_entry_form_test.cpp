@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "platform/glyphs.h"
 #include "support/backdrop.h"
 #include "support/cp437_text.h"
@@ -524,6 +527,50 @@ TEST_F(TimeEntryFormTest, TheIdleHookRunsWhileTheClockIsBeingSet) {
 
 // An Enter typed while the request is out cannot answer the box that comes
 // after it: it is thrown away, and the box waits for the next one.
+// The hint waits a whole second from the request, wherever in the second
+// the request was made: an answer that comes sooner never shows it, and one
+// that comes later shows it from that second on.
+TEST(TimeEntryFormHintTest, TheHintComesOneSecondAfterTheRequestAndNeverForASoonerAnswer) {
+  using std::chrono::milliseconds;
+  struct Case {
+    int start_hundredths;  // where in the second F10 is pressed
+    milliseconds answer_after;
+    std::optional<milliseconds> hint_after;
+  };
+  const Case cases[] = {
+      {0, milliseconds(300), std::nullopt},
+      {90, milliseconds(300), std::nullopt},  // the second turns while it waits
+      {90, milliseconds(990), std::nullopt},
+      {0, milliseconds(1500), milliseconds(1000)},
+      {50, milliseconds(2500), milliseconds(1000)},
+  };
+  for (const Case& c : cases) {
+    testing::Harness h;
+    testing::DrawBackdrop(h.toolkit);
+    h.toolkit.SetIdleHook([] {});
+    h.host.SetTime({8, 30, 0, c.start_hundredths});
+    h.host.AnswerClockSettingAfter(c.answer_after);
+    std::optional<milliseconds> requested;
+    std::optional<milliseconds> hint_seen;
+    h.host.OnEachPresent([&] {
+      if (!hint_seen && h.host.RowText(25, 13, 20) == "Awaiting") hint_seen = h.host.Now();
+    });
+    h.host.Type("9").Then([&] { requested = h.host.Now(); }).Key(keys::kF10);
+    h.host.Pause().Key(keys::kEnter);  // the confirmation, read once it shows
+    TimeEntryForm(h.toolkit, h.host);
+    ASSERT_TRUE(requested);
+    const std::string label = std::to_string(c.start_hundredths) + " hundredths, answer after " +
+                              std::to_string(c.answer_after.count()) + " ms";
+    EXPECT_EQ(h.host.ClockSettings().size(), 1u) << label;
+    if (!c.hint_after) {
+      EXPECT_FALSE(hint_seen) << label;
+    } else {
+      ASSERT_TRUE(hint_seen) << label;
+      EXPECT_EQ(*hint_seen - *requested, *c.hint_after) << label;
+    }
+  }
+}
+
 TEST_F(TimeEntryFormTest, WhatIsTypedWhileTheClockIsBeingSetIsThrownAway) {
   h.host.AnswerClockSettingAfter(2);
   h.host.Type("9").Key(keys::kF10).Key(keys::kEnter).Pause();
