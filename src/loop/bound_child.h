@@ -8,8 +8,11 @@
 // process-wide by nature, as the signal handlers that read it are.
 namespace ostravander::loop {
 
-// The child's process (0: none). Async-signal-safe.
+// The child's process (0: none), which forgets its pidfd. Async-signal-safe.
 void BindChild(pid_t pid) noexcept;
+// The bound child's pidfd, where the kernel gives one: it is signalled
+// through it. Kept open by its owner until the child is bound no more.
+void BindChildPidfd(int pidfd) noexcept;
 
 // Kills the bound child, where there is one. Async-signal-safe.
 void KillBoundChild() noexcept;

@@ -162,6 +162,7 @@ std::unique_ptr<PasswordAgent> PasswordAgent::Start(const std::string& path, int
   ::close(notify[1]);
   if (agent->pid_ < 0) return nullptr;
   agent->pidfd_ = static_cast<int>(::syscall(SYS_pidfd_open, agent->pid_, 0));
+  loop::BindChildPidfd(agent->pidfd_);
   // The notify descriptor first: when the close and the end show at once,
   // the close is judged by itself, as it is when it shows first.
   agent->WatchNotify(agent->notify_fd_);
