@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "support/model_terminal.h"
 #include "support/terminal_fixture.h"
@@ -156,6 +158,56 @@ TEST_F(SlowTerminalTest, AFramePresentedFromACallbackIsDrawnByTheNextWait) {
   ASSERT_TRUE(shown.Feed(got));
   EXPECT_EQ(Difference(shown, from_callback), std::nullopt);
   EXPECT_TRUE(shown.OnAlternateScreen());
+}
+
+// A stop while a frame waits for a full terminal gives the terminal back
+// once the frame is out or thrown away, never in the middle of it; the
+// continue then draws the latest frame whole.
+TEST_F(SlowTerminalTest, AStopAndAContinueOnAFullTerminalEndOnTheLatestFrame) {
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  const pid_t child = testing::StartChild([&] {
+    Terminal& platform = Open();
+    platform.Present(Frame('A'), {1, 1, false});
+    char byte = 0;
+    if (read(go[0], &byte, 1) != 1) _exit(2);
+    platform.Present(Frame('B'), {1, 1, false});
+    for (;;) platform.NextEvent(std::chrono::hours(1));
+  });
+  ModelTerminal shown(platform::kScreenColumns, platform::kScreenRows);
+  const auto drawn_a = Clock::now();
+  std::string got;
+  while (!ShowsTheFrame(shown, 'A') && Clock::now() - drawn_a < 5s) {
+    got += testing::ReadAvailable(master_);
+    shown = ModelTerminal(platform::kScreenColumns, platform::kScreenRows);
+    ASSERT_TRUE(shown.Feed(got));
+  }
+  FillWithPadding(terminal_);
+  ASSERT_EQ(write(go[1], "g", 1), 1);
+  std::this_thread::sleep_for(100ms);
+
+  kill(child, SIGTSTP);
+  ASSERT_TRUE(WIFSTOPPED(testing::WaitForChild(child)));
+  ASSERT_TRUE(shown.Feed(Drawn()));
+  EXPECT_TRUE(shown.AsTheUserHadIt());
+
+  kill(child, SIGCONT);
+  std::string after;
+  auto quiet_since = Clock::now();
+  while (Clock::now() - quiet_since < 300ms) {
+    const std::string more = testing::ReadAvailable(master_);
+    if (!more.empty()) quiet_since = Clock::now();
+    after += more;
+  }
+  ASSERT_TRUE(shown.Feed(after));
+  EXPECT_TRUE(shown.OnAlternateScreen());
+  EXPECT_TRUE(ShowsTheFrame(shown, 'B'));
+
+  kill(child, SIGTERM);
+  testing::WaitForChild(child);
+  EXPECT_TRUE(testing::SameSettings(TerminalSettings(), before_));
+  close(go[0]);
+  close(go[1]);
 }
 
 }  // namespace
