@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/glyphs.h"
 #include "support/backdrop.h"
 #include "support/cp437_text.h"
@@ -510,7 +512,7 @@ TEST_F(TimeEntryFormTest, TheIdleHookRunsWhileTheClockIsBeingSet) {
     if (seen.empty() || !(seen.back() == now)) seen.push_back(now);
     if (now == TimeOfDay{8, 30, 2, 0}) hint_while_waiting = h.host.RowText(25, 13, 80);
   });
-  h.host.AnswerClockSettingAfter(3);
+  h.host.AnswerClockSettingAfter(std::chrono::seconds(3));
   h.host.Type("9").Key(keys::kF10);
   ExpectConfirmation();
   Run();
@@ -525,7 +527,7 @@ TEST_F(TimeEntryFormTest, TheIdleHookRunsWhileTheClockIsBeingSet) {
 // An Enter typed while the request is out cannot answer the box that comes
 // after it: it is thrown away, and the box waits for the next one.
 TEST_F(TimeEntryFormTest, WhatIsTypedWhileTheClockIsBeingSetIsThrownAway) {
-  h.host.AnswerClockSettingAfter(2);
+  h.host.AnswerClockSettingAfter(std::chrono::seconds(2));
   h.host.Type("9").Key(keys::kF10).Key(keys::kEnter).Pause();
   ExpectConfirmation();
   Run();
