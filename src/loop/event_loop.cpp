@@ -21,10 +21,21 @@ namespace {
 // Where a child has no pidfd, how often its end is looked for.
 constexpr std::chrono::milliseconds kLookForEndEvery{10};
 
+// The machine's own time, and the one place the program waits: ppoll, with
+// the signals as they are.
+class MachineTime final : public TimeSource {
+ public:
+  Clock::time_point Now() const override { return Clock::now(); }
+  int Poll(pollfd* fds, nfds_t count, const timespec* timeout, const sigset_t* mask) override {
+    return ::ppoll(fds, count, timeout, mask);
+  }
+};
+
 // The wait's timeout from a deadline; none for no deadline.
-std::optional<timespec> TimeoutUntil(EventLoop::Clock::time_point until) {
+std::optional<timespec> TimeoutUntil(EventLoop::Clock::time_point until,
+                                     EventLoop::Clock::time_point now) {
   if (until == EventLoop::Clock::time_point::max()) return std::nullopt;
-  const auto left = std::max(until - EventLoop::Clock::now(), EventLoop::Clock::duration::zero());
+  const auto left = std::max(until - now, EventLoop::Clock::duration::zero());
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
   const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds);
   return timespec{static_cast<time_t>(seconds.count()), static_cast<long>(nanoseconds.count())};
@@ -43,6 +54,11 @@ class Raised {
 };
 
 }  // namespace
+
+TimeSource& RealTime() {
+  static MachineTime machine;
+  return machine;
+}
 
 EventLoop::Registration::Registration(Registration&& other) noexcept
     : loop_(std::exchange(other.loop_, nullptr)), id_(std::exchange(other.id_, 0)) {}
@@ -67,7 +83,7 @@ void EventLoop::Registration::SetEvents(short events) {
   }
 }
 
-EventLoop::EventLoop(Poll poll) : poll_(poll) {
+EventLoop::EventLoop(TimeSource& time) : time_(time) {
   int wake[2];
   if (::pipe2(wake, O_NONBLOCK | O_CLOEXEC) == 0) {
     wake_read_fd_ = wake[0];
@@ -127,7 +143,7 @@ void EventLoop::Reap(pid_t pid, int pidfd) {
 }
 
 void EventLoop::LookForEnd(pid_t pid) {
-  const std::uint64_t id = Add(Deadline(Clock::now() + kLookForEndEvery, nullptr));
+  const std::uint64_t id = Add(Deadline(Now() + kLookForEndEvery, nullptr));
   entries_[id].work = [this, pid] {
     if (::waitpid(pid, nullptr, WNOHANG) == 0) LookForEnd(pid);
   };
@@ -152,7 +168,7 @@ void EventLoop::RunSoon() {
 // its own once its lists have grown to what the program watches.
 void EventLoop::RunDue() {
   round_.due.clear();
-  const auto now = Clock::now();
+  const auto now = Now();
   for (const auto& [id, entry] : entries_) {
     if (entry.timed && entry.when <= now) round_.due.push_back(id);
   }
@@ -224,8 +240,9 @@ void EventLoop::ServeReady() {
   }
 }
 
-// The one place the program waits: ppoll, with the signals as they are, so
-// that one that comes during the wait ends it through the wake-up.
+// The one place the program waits: the source's wait (ppoll), with the
+// signals as they are, so that one that comes during the wait ends it
+// through the wake-up.
 void EventLoop::RunOnce(Clock::time_point until) {
   RefuseFromInside();
   if (!soon_.empty()) {
@@ -233,9 +250,9 @@ void EventLoop::RunOnce(Clock::time_point until) {
     RunSoon();
     return;
   }
-  const std::optional<timespec> timeout = TimeoutUntil(Collect(until));
-  const int ready =
-      poll_(round_.watched.data(), round_.watched.size(), timeout ? &*timeout : nullptr, nullptr);
+  const std::optional<timespec> timeout = TimeoutUntil(Collect(until), Now());
+  const int ready = time_.Poll(round_.watched.data(), round_.watched.size(),
+                               timeout ? &*timeout : nullptr, nullptr);
   // A signal that ends the wait ends the round; the byte its handler wrote
   // wakes the next one.
   if (ready < 0 && errno != EINTR) {
@@ -250,15 +267,15 @@ void EventLoop::RunOnce(Clock::time_point until) {
 bool EventLoop::RunUntil(const std::function<bool()>& done, Clock::time_point until) {
   RefuseFromInside();
   while (!done()) {
-    if (Clock::now() >= until && soon_.empty()) return done();
+    if (Now() >= until && soon_.empty()) return done();
     RunOnce(until);
   }
   return true;
 }
 
 void EventLoop::RunFor(Clock::duration span) {
-  const auto until = Clock::now() + span;
-  RunUntil([until] { return Clock::now() >= until; }, until);
+  const auto until = Now() + span;
+  RunUntil([this, until] { return Now() >= until; }, until);
 }
 
 }  // namespace ostravander::loop

@@ -9,6 +9,8 @@
 #include <map>
 #include <vector>
 
+#include "loop/time_source.h"
+
 namespace ostravander::loop {
 
 // The program's one wait. It owns every descriptor the program waits on (the
@@ -26,11 +28,9 @@ namespace ostravander::loop {
 // other layers to refuse the same (a draw from inside a callback).
 class EventLoop {
  public:
-  using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC, as sd-bus's times are
+  using Clock = TimeSource::Clock;
   using Ready = std::function<void(short revents)>;
   using Work = std::function<void()>;
-  // The wait itself: ppoll, or a stand-in that fails as ppoll can.
-  using Poll = int (*)(pollfd*, nfds_t, const timespec*, const sigset_t*);
 
   // What the loop holds for a part, for as long as the registration lives.
   class Registration {
@@ -53,10 +53,15 @@ class EventLoop {
     std::uint64_t id_ = 0;
   };
 
-  explicit EventLoop(Poll poll = ::ppoll);
+  // Every time the loop reads and every wait it makes are the source's,
+  // which outlives the loop.
+  explicit EventLoop(TimeSource& time = RealTime());
   ~EventLoop();
   EventLoop(const EventLoop&) = delete;
   EventLoop& operator=(const EventLoop&) = delete;
+
+  // The time by the loop's source, which its deadlines are set against.
+  Clock::time_point Now() const { return time_.Now(); }
 
   // Where a signal handler writes a byte to wake the loop; each wake-up runs
   // every OnWake.
@@ -124,7 +129,7 @@ class EventLoop {
   void RunWoken();
   void DrainWake();
 
-  Poll poll_;
+  TimeSource& time_;
   bool in_callback_ = false;
   int wake_read_fd_ = -1;
   int wake_write_fd_ = -1;

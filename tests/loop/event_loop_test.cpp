@@ -65,6 +65,62 @@ TEST(EventLoopTest, DeadlinesComeInTheirOrderAndNoneBeforeItsTime) {
   EXPECT_GE(Clock::now() - start, 40ms);
 }
 
+// A time of the test's own, which passes only in the loop's waits, each by
+// the whole of its timeout, and keeps the timeouts asked. It starts long
+// before the machine's clock began, so that the machine's time read in its
+// place shows. A wait without end, or more waits than any test here makes,
+// fails the round rather than hang the test.
+class SteppedTime final : public TimeSource {
+ public:
+  Clock::time_point Now() const override { return now_; }
+  int Poll(pollfd*, nfds_t, const timespec* timeout, const sigset_t*) override {
+    if (timeout == nullptr || waits_.size() == kMostWaits) {
+      errno = EINVAL;
+      return -1;
+    }
+    const auto span =
+        std::chrono::seconds(timeout->tv_sec) + std::chrono::nanoseconds(timeout->tv_nsec);
+    waits_.push_back(span);
+    now_ += span;
+    return 0;
+  }
+  const std::vector<Clock::duration>& Waits() const { return waits_; }
+
+ private:
+  static constexpr std::size_t kMostWaits = 100;
+  Clock::time_point now_ = Clock::time_point{} - std::chrono::hours(24 * 365 * 100);
+  std::vector<Clock::duration> waits_;
+};
+
+TEST(EventLoopTest, DeadlinesWaitsAndRunsGoByTheSourcesTime) {
+  SteppedTime time;
+  EventLoop loop(time);
+  const auto start = loop.Now();
+  EXPECT_EQ(start, time.Now());
+  std::vector<Clock::duration> fired;
+  const auto late = loop.At(start + 2h, [&] { fired.push_back(loop.Now() - start); });
+  const auto early = loop.At(start + 30min, [&] { fired.push_back(loop.Now() - start); });
+  const auto real_start = Clock::now();
+  loop.RunFor(3h);
+  EXPECT_EQ(fired, (std::vector<Clock::duration>{30min, 2h}));
+  EXPECT_EQ(loop.Now() - start, 3h);
+  EXPECT_EQ(time.Waits(), (std::vector<Clock::duration>{30min, 90min, 1h}));
+  EXPECT_FALSE(loop.RunUntil([] { return false; }, loop.Now() + 45s));
+  EXPECT_EQ(loop.Now() - start, 3h + 45s);
+  EXPECT_LT(Clock::now() - real_start, 1s) << "the machine's time was waited on";
+}
+
+// The other layers read the machine's clock for the deadlines they set in
+// the program's loop: the loop's time must be that clock.
+TEST(EventLoopTest, TheDefaultTimeIsTheMachinesSteadyClock) {
+  EventLoop loop;
+  const auto before = Clock::now();
+  const auto read = loop.Now();
+  const auto after = Clock::now();
+  EXPECT_LE(before, read);
+  EXPECT_LE(read, after);
+}
+
 TEST(EventLoopTest, ADescriptorIsServedWhileReadyAndNotWhileItsEventsAreNone) {
   EventLoop loop;
   Pipe pipe;
@@ -205,26 +261,30 @@ TEST(EventLoopTest, ADescriptorClosedWhileWatchedIsToldOnceAndNotWatchedAgain) {
   EXPECT_GE(Clock::now() - start, 30ms) << "the loop did not wait";
 }
 
-template <int kError>
-int FailingWait(pollfd*, nfds_t, const timespec*, const sigset_t*) {
-  errno = kError;
-  return -1;
-}
+// The machine's time, with a wait that fails as ppoll can.
+class FailingWait final : public TimeSource {
+ public:
+  explicit FailingWait(int error) : error_(error) {}
+  Clock::time_point Now() const override { return RealTime().Now(); }
+  int Poll(pollfd*, nfds_t, const timespec*, const sigset_t*) override {
+    errno = error_;
+    return -1;
+  }
+
+ private:
+  int error_;
+};
 
 TEST(EventLoopTest, AWaitThatFailsThrowsLoopFailureWithItsError) {
-  struct Failing {
-    EventLoop::Poll poll;
-    int error;
-  };
-  for (const Failing failing : {Failing{&FailingWait<ENOMEM>, ENOMEM},
-                                Failing{&FailingWait<EINVAL>, EINVAL}}) {
-    SCOPED_TRACE(failing.error);
-    EventLoop loop(failing.poll);
+  for (const int error : {ENOMEM, EINVAL}) {
+    SCOPED_TRACE(error);
+    FailingWait failing(error);
+    EventLoop loop(failing);
     try {
       loop.RunOnce(Clock::now() + 1s);
       ADD_FAILURE() << "the round went on";
     } catch (const LoopFailure& failure) {
-      EXPECT_EQ(failure.code().value(), failing.error);
+      EXPECT_EQ(failure.code().value(), error);
       EXPECT_NE(std::string(failure.what()).find("the wait failed"), std::string::npos)
           << failure.what();
     }
@@ -232,7 +292,8 @@ TEST(EventLoopTest, AWaitThatFailsThrowsLoopFailureWithItsError) {
 }
 
 TEST(EventLoopTest, AWaitEndedByASignalOnlyEndsTheRound) {
-  EventLoop loop(&FailingWait<EINTR>);
+  FailingWait interrupted(EINTR);
+  EventLoop loop(interrupted);
   EXPECT_NO_THROW(loop.RunOnce(Clock::now() + 1s));
 }
 

@@ -1,5 +1,7 @@
 #include "support/headless_platform.h"
 
+#include <poll.h>
+
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -13,6 +15,9 @@ namespace ostravander::platform {
 namespace {
 
 constexpr std::chrono::milliseconds kDay = std::chrono::hours(24);
+// Where the loop's time starts: any point will do, as the loop only counts
+// from it.
+constexpr loop::EventLoop::Clock::time_point kLoopEpoch{std::chrono::hours(1)};
 
 // Built by appending: GCC 12 warns of a false overlap (-Wrestrict) in a
 // "text" + std::string of an optimised build.
@@ -22,8 +27,28 @@ std::string Described(std::string_view what, int number) {
   return text;
 }
 
+// A wait's timeout in whole milliseconds, rounded up: a round that passed
+// less than it was asked would come back for the rest without end.
+std::chrono::milliseconds WholeMilliseconds(const timespec& timeout) {
+  const auto span =
+      std::chrono::seconds(timeout.tv_sec) + std::chrono::nanoseconds(timeout.tv_nsec);
+  return std::chrono::ceil<std::chrono::milliseconds>(span);
+}
 
 }  // namespace
+
+loop::EventLoop::Clock::time_point HeadlessPlatform::PassingTime::Now() const {
+  return kLoopEpoch + host_.elapsed_;
+}
+
+int HeadlessPlatform::PassingTime::Poll(pollfd* fds, nfds_t count, const timespec* timeout,
+                                        const sigset_t*) {
+  const int ready = ::poll(fds, count, 0);
+  if (ready != 0) return ready;
+  if (timeout == nullptr) throw EndlessWait();
+  host_.Advance(WholeMilliseconds(*timeout));
+  return 0;
+}
 
 HeadlessPlatform& HeadlessPlatform::Key(keys::KeyCode key) { return Event(InputEvent::Key(key)); }
 
@@ -68,6 +93,7 @@ std::string HeadlessPlatform::RowText(int row, int from, int to) const {
 }
 
 void HeadlessPlatform::Present(const ScreenCells& cells, const TextCursor& cursor) {
+  if (loop_.InCallback()) throw DrawnInsideTheLoop();
   cells_ = cells;
   cursor_ = cursor;
   ++present_count_;
@@ -94,13 +120,15 @@ std::optional<InputEvent> HeadlessPlatform::NextEvent(std::chrono::milliseconds 
       script_.pop_front();
       continue;
     }
-    // A wait for the clock: it passes in slices no longer than the timeout,
-    // each slice ending the wait's sleep as the real clock would.
+    // A wait for the clock: it passes in the loop's rounds, in slices no
+    // longer than the timeout, each slice ending the wait as the real clock
+    // would. The step is done with before the rounds, which may change the
+    // script.
     auto& advance = std::get<ClockAdvance>(step);
     const auto slice = std::min(advance.remaining, std::max(timeout, std::chrono::milliseconds(1)));
-    Advance(slice);
     advance.remaining -= slice;
     if (advance.remaining <= std::chrono::milliseconds(0)) script_.pop_front();
+    loop_.RunFor(slice);
     return std::nullopt;
   }
   throw ScriptEnded();
@@ -116,23 +144,9 @@ void HeadlessPlatform::Advance(std::chrono::milliseconds duration) {
   elapsed_ += duration;
 }
 
-void HeadlessPlatform::GiveDueAnswer() {
-  if (!answer_due_ || answer_due_->at > elapsed_) return;
-  const std::function<void()> give = std::move(answer_due_->give);
-  answer_due_.reset();
-  give();
-}
-
 bool HeadlessPlatform::WaitUntil(const Condition& done, std::chrono::milliseconds timeout) {
-  const auto end = elapsed_ + std::max(timeout, std::chrono::milliseconds::zero());
-  for (;;) {
-    GiveDueAnswer();
-    if (done && done()) return true;
-    if (elapsed_ >= end) return false;
-    auto next = end;
-    if (answer_due_) next = std::min(next, std::max(answer_due_->at, elapsed_));
-    Advance(next - elapsed_);
-  }
+  const auto give_up = loop_.Now() + std::max(timeout, std::chrono::milliseconds::zero());
+  return loop_.RunUntil([&done] { return done && done(); }, give_up);
 }
 
 TimeOfDay HeadlessPlatform::LocalTime() {
@@ -143,37 +157,34 @@ TimeOfDay HeadlessPlatform::LocalTime() {
 
 namespace {
 
-// A request that the host answers once its seconds have passed.
+// A request whose answer is a deadline in the host's loop: it comes in the
+// round that reaches its time, and goes with the request dropped before.
 class HeadlessClockRequest final : public ClockRequest {
  public:
-  using Answer = std::shared_ptr<std::optional<ClockSetResult>>;
-  explicit HeadlessClockRequest(Answer answer) : answer_(std::move(answer)) {}
-  bool Done() const override { return answer_->has_value(); }
-  ClockSetResult Result() const override { return **answer_; }
+  using Answer = std::function<ClockSetResult()>;
+  HeadlessClockRequest(loop::EventLoop& loop, loop::EventLoop::Clock::time_point when,
+                       Answer answer)
+      : due_(loop.At(when, [this, answer = std::move(answer)] { answer_ = answer(); })) {}
+  bool Done() const override { return answer_.has_value(); }
+  ClockSetResult Result() const override { return *answer_; }
 
  private:
-  Answer answer_;
+  std::optional<ClockSetResult> answer_;
+  loop::EventLoop::Registration due_;
 };
 
 }  // namespace
 
-// One request at a time, as the program makes them: one dropped before its
-// answer changes nothing.
 std::unique_ptr<ClockRequest> HeadlessPlatform::StartSetting(const TimeOfDay& time) {
-  auto answer = std::make_shared<std::optional<ClockSetResult>>();
-  std::weak_ptr<std::optional<ClockSetResult>> awaited = answer;
-  answer_due_ = AnswerDue{elapsed_ + setting_time_, [this, time, awaited] {
-                            const auto answer = awaited.lock();
-                            if (!answer) return;
-                            if (refusal_) {
-                              *answer = *refusal_;
-                              return;
-                            }
-                            clock_settings_.push_back(time);
-                            SetTime(time);
-                            *answer = ClockSetResult{};
-                          }};
-  return std::make_unique<HeadlessClockRequest>(std::move(answer));
+  return std::make_unique<HeadlessClockRequest>(loop_, loop_.Now() + setting_span_,
+                                                [this, time] { return AnswerSetting(time); });
+}
+
+ClockSetResult HeadlessPlatform::AnswerSetting(const TimeOfDay& time) {
+  if (refusal_) return *refusal_;
+  clock_settings_.push_back(time);
+  SetTime(time);
+  return {};
 }
 
 std::uint8_t HeadlessPlatform::DisketteMotorStatus() {

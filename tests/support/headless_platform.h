@@ -5,11 +5,13 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "loop/event_loop.h"
 #include "platform/host.h"
 
 namespace ostravander::platform {
@@ -21,9 +23,31 @@ class ScriptEnded : public std::exception {
   const char* what() const noexcept override { return "the input script has ended"; }
 };
 
+// Thrown by the host's loop asked to wait with nothing ready and no end to
+// the wait: on the host's time, which passes only in its waits, it would
+// never end.
+class EndlessWait : public std::logic_error {
+ public:
+  EndlessWait() : std::logic_error("the headless loop was asked to wait without end") {}
+};
+
+// Thrown by Present called from inside what the loop runs: a callback only
+// records what it saw, and the waits draw once it has returned.
+class DrawnInsideTheLoop : public std::logic_error {
+ public:
+  DrawnInsideTheLoop()
+      : std::logic_error("the screen was presented from inside a callback of the loop") {}
+};
+
 // A platform in memory, for tests. The screen is the last frame presented; the
 // input is a script of events, checks and clock advances that the program's
 // key waits work through in order; the clock is a value the test sets.
+//
+// The host's waits run the program's own event loop on the host's time: a
+// round that would wait passes the whole of its wait at once, so hours of
+// the program's waiting take none of the test's. Whatever is pending in the
+// loop (a request to set the clock, a test's deadline) comes as the rounds
+// reach its time.
 class HeadlessPlatform : public Display,
                          public Input,
                          public Clock,
@@ -34,8 +58,17 @@ class HeadlessPlatform : public Display,
  public:
   using Check = std::function<void()>;
 
+  HeadlessPlatform() = default;
+  HeadlessPlatform(const HeadlessPlatform&) = delete;
+  HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+
   // Every role of the host is this one double.
   Host Roles() { return {*this, *this, *this, *this, *this, *this, *this}; }
+  // The loop the host's waits run, on the host's time: a test's deadlines
+  // and descriptors are served in the program's waits, as they would be by
+  // the terminal.
+  loop::EventLoop& Loop() { return loop_; }
+  const loop::EventLoop& Loop() const { return loop_; }
 
   struct ConsoleLine {
     std::string text;
@@ -64,7 +97,8 @@ class HeadlessPlatform : public Display,
   // The user stops typing here: what follows has not been typed yet when
   // the program throws type-ahead away.
   HeadlessPlatform& Pause();
-  // The clock runs on by this much while the program waits.
+  // The clock runs on by this much while the program waits, through the
+  // loop's rounds, which serve what comes due meanwhile.
   HeadlessPlatform& Wait(std::chrono::milliseconds duration);
   // Runs at every key wait, before the script moves on.
   void OnEachWait(Check check) { on_each_wait_ = std::move(check); }
@@ -89,7 +123,8 @@ class HeadlessPlatform : public Display,
   void LoseLineDrawing() { shows_line_drawing_ = false; }
 
   // The clock. Time passes only in the program's waits (a script's Wait, a
-  // WaitUntil) or here; setting it moves no time.
+  // WaitUntil) or here; setting it moves no time. What the loop holds
+  // comes due as the time passes here, and runs in the next wait's round.
   void SetTime(const TimeOfDay& time);
   void Advance(std::chrono::milliseconds duration);
   // Every request to set the clock ends with this outcome, the clock unchanged; message
@@ -97,10 +132,10 @@ class HeadlessPlatform : public Display,
   void RefuseClockSetting(ClockSetOutcome outcome, std::string_view message = {}) {
     refusal_ = ClockSetResult{outcome, std::string(message)};
   }
-  // Every request to set the clock takes this many seconds of the clock to
-  // answer, which pass in the program's waits.
-  void AnswerClockSettingAfter(int seconds) { setting_time_ = std::chrono::seconds(seconds); }
-  void AnswerClockSettingAfter(std::chrono::milliseconds time) { setting_time_ = time; }
+  // Every request to set the clock takes this long to answer, which passes
+  // in the program's waits: its answer is a deadline in the loop, which
+  // goes with the request.
+  void AnswerClockSettingAfter(std::chrono::milliseconds span) { setting_span_ = span; }
   const std::vector<TimeOfDay>& ClockSettings() const { return clock_settings_; }
 
   // Diskette motor bits until the given time since midnight has come.
@@ -131,7 +166,7 @@ class HeadlessPlatform : public Display,
   void Present(const ScreenCells& cells, const TextCursor& cursor) override;
   bool ShowsLineDrawing() const override { return shows_line_drawing_; }
   std::optional<InputEvent> NextEvent(std::chrono::milliseconds timeout) override;
-  // The time passes at once, up to the answer of a request due sooner.
+  // The loop's rounds until done holds or the time is up.
   bool WaitUntil(const Condition& done, std::chrono::milliseconds timeout) override;
   TimeOfDay LocalTime() override;
   std::unique_ptr<ClockRequest> StartSetting(const TimeOfDay& time) override;
@@ -152,6 +187,23 @@ class HeadlessPlatform : public Display,
   bool WriteLine(std::string_view text, ConsoleColour colour) override;
 
  private:
+  // The host's time for the loop: a fixed start plus the time passed. Its
+  // wait serves a descriptor that is ready at once, and otherwise passes the
+  // whole timeout, in whole milliseconds.
+  class PassingTime final : public loop::TimeSource {
+   public:
+    explicit PassingTime(HeadlessPlatform& host) : host_(host) {}
+    Clock::time_point Now() const override;
+    int Poll(pollfd* fds, nfds_t count, const timespec* timeout, const sigset_t* mask) override;
+
+   private:
+    HeadlessPlatform& host_;
+  };
+
+  // What the host answers a request to set the clock with, when its time
+  // has come.
+  ClockSetResult AnswerSetting(const TimeOfDay& time);
+
   struct ClockAdvance {
     std::chrono::milliseconds remaining;
   };
@@ -170,17 +222,12 @@ class HeadlessPlatform : public Display,
   int present_count_ = 0;
   bool shows_line_drawing_ = true;
   std::chrono::milliseconds now_{0};  // since local midnight
-  // Time passed in all, which never wraps, and the answer to the request
-  // pending, when it comes.
+  // Time passed in all, which never wraps: the loop's time.
   std::chrono::milliseconds elapsed_{0};
-  struct AnswerDue {
-    std::chrono::milliseconds at;
-    std::function<void()> give;
-  };
-  std::optional<AnswerDue> answer_due_;
-  void GiveDueAnswer();
+  PassingTime time_{*this};
+  loop::EventLoop loop_{time_};
   std::optional<ClockSetResult> refusal_;
-  std::chrono::milliseconds setting_time_{0};
+  std::chrono::milliseconds setting_span_{0};
   std::vector<TimeOfDay> clock_settings_;
   std::optional<std::chrono::milliseconds> motor_stops_at_;
   std::uint8_t motor_bits_ = 0;

@@ -9,6 +9,7 @@
 
 #include "loop/event_loop.h"
 #include "loop/loop_failure.h"
+#include "loop/time_source.h"
 #include "support/model_terminal.h"
 #include "support/terminal_fixture.h"
 #include "terminal/terminal.h"
@@ -21,15 +22,21 @@ namespace {
 
 using namespace std::chrono_literals;
 
-int PollOutOfMemory(pollfd*, nfds_t, const timespec*, const sigset_t*) {
-  errno = ENOMEM;
-  return -1;
-}
+// The machine's time, with a wait that fails as ppoll does without memory.
+class OutOfMemory final : public loop::TimeSource {
+ public:
+  Clock::time_point Now() const override { return Clock::now(); }
+  int Poll(pollfd*, nfds_t, const timespec*, const sigset_t*) override {
+    errno = ENOMEM;
+    return -1;
+  }
+};
 
 class FailingWaitTest : public testing::TerminalFixture {};
 
 TEST_F(FailingWaitTest, AFailingWaitIsThrownAndTheRestoreStillGetsThrough) {
-  loop::EventLoop failing(PollOutOfMemory);
+  OutOfMemory out_of_memory;
+  loop::EventLoop failing(out_of_memory);
   std::string error;
   std::unique_ptr<Terminal> platform = Terminal::OpenOn(dup(terminal_), settings_, failing, error);
   ASSERT_TRUE(platform) << error;

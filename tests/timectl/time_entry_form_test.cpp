@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -513,7 +514,7 @@ TEST_F(TimeEntryFormTest, TheIdleHookRunsWhileTheClockIsBeingSet) {
     if (seen.empty() || !(seen.back() == now)) seen.push_back(now);
     if (now == TimeOfDay{8, 30, 2, 0}) hint_while_waiting = h.host.RowText(25, 13, 80);
   });
-  h.host.AnswerClockSettingAfter(3);
+  h.host.AnswerClockSettingAfter(std::chrono::seconds(3));
   h.host.Type("9").Key(keys::kF10);
   ExpectConfirmation();
   Run();
@@ -572,7 +573,7 @@ TEST(TimeEntryFormHintTest, TheHintComesOneSecondAfterTheRequestAndNeverForASoon
 }
 
 TEST_F(TimeEntryFormTest, WhatIsTypedWhileTheClockIsBeingSetIsThrownAway) {
-  h.host.AnswerClockSettingAfter(2);
+  h.host.AnswerClockSettingAfter(std::chrono::seconds(2));
   h.host.Type("9").Key(keys::kF10).Key(keys::kEnter).Pause();
   ExpectConfirmation();
   Run();
