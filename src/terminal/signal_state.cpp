@@ -17,12 +17,15 @@ namespace {
 // asked to end does so first; elsewhere the queue goes only once the write
 // has run out of patience, so that a terminal that is merely slow misses
 // nothing.
-void WriteRestore(Queued queued) noexcept {
+void WriteRestoreBytes(Queued queued) noexcept {
   const bool discarded = queued == Queued::kDiscarded;
   if (discarded) ::tcflush(state.tty_fd, TCOFLUSH);
-  if (WriteAll(state.tty_fd, state.restore.data(), state.restore_size) || discarded) return;
+  if (WriteAll(state.tty_fd, state.restore_bytes.data(), state.restore_bytes_size) ||
+      discarded) {
+    return;
+  }
   ::tcflush(state.tty_fd, TCOFLUSH);
-  WriteAll(state.tty_fd, state.restore.data(), state.restore_size);
+  WriteAll(state.tty_fd, state.restore_bytes.data(), state.restore_bytes_size);
 }
 
 }  // namespace
@@ -33,7 +36,7 @@ void WriteRestore(Queued queued) noexcept {
 void RestoreTerminal(Queued queued) noexcept {
   if (!state.armed) return;
   if (state.screen_shown) {
-    WriteRestore(queued);
+    WriteRestoreBytes(queued);
     state.screen_shown = false;
   }
   // At once, not after the output drains, which a terminal that has stopped

@@ -37,14 +37,14 @@ constexpr std::string_view kStatusRequest = "\x1b[5n";
 constexpr std::string_view kClearConsole = "\x1b[H\x1b[2J";
 
 // The modes a frame cut short may leave on go off with the rest.
-std::string RestoreSequence(const ScreenRenderer& renderer, bool linux_console) {
-  std::string sequence(kInputModesOff);
-  sequence += kResetLook;
-  sequence += renderer.LeaveInsertMode();
-  sequence += renderer.LeaveLineSet();
-  sequence += kLeaveScreen;
-  if (linux_console) sequence += kClearConsole;
-  return sequence;
+std::string RestoreBytes(const ScreenRenderer& renderer, bool linux_console) {
+  std::string bytes(kInputModesOff);
+  bytes += kResetLook;
+  bytes += renderer.LeaveInsertMode();
+  bytes += renderer.LeaveLineSet();
+  bytes += kLeaveScreen;
+  if (linux_console) bytes += kClearConsole;
+  return bytes;
 }
 
 // Raw input: every byte as it comes, no signals from Ctrl-C or Ctrl-Z, no
@@ -142,9 +142,7 @@ bool Terminal::Start(std::string& error) {
     error = "the terminal cannot be used (" + ErrorText(errno) + ")";
     return false;
   }
-  auto refusal = signals::Arm(
-      tty_fd_, saved_, RestoreSequence(renderer_, settings_.linux_console),
-      loop_.WakeFd());
+  auto refusal = signals::Arm(tty_fd_, saved_, RestoreBytes(), loop_.WakeFd());
   if (refusal) {
     error = std::move(*refusal);
     return false;
@@ -164,7 +162,7 @@ bool Terminal::Start(std::string& error) {
 }
 
 Terminal::~Terminal() {
-  RestoreConsole();
+  RestoreTerminal();
   if (saved_file_flags_ >= 0) ::fcntl(tty_fd_, F_SETFL, saved_file_flags_);
   ::sigaction(SIGPIPE, &previous_pipe_action_, nullptr);
   input_ready_ = {};
@@ -176,7 +174,7 @@ Terminal::~Terminal() {
 // stopped taking it; then the settings, and the signals as they were.
 // A loop that can no longer wait leaves the restore bytes to the signals'
 // own routine, which writes them without it.
-void Terminal::RestoreConsole() {
+void Terminal::RestoreTerminal() {
   if (released_) return;
   try {
     DropInputInFlight();
@@ -195,7 +193,7 @@ void Terminal::RestoreConsole() {
     released_ = true;
     output_.Drop();
   }
-  if (armed_) signals::Release();
+  if (armed_) signals::Disarm();
 }
 
 // Input still on its way when the program ends (the reports of a drag or a
@@ -218,7 +216,7 @@ void Terminal::DropInputInFlight() {
 }
 
 std::string Terminal::RestoreBytes() const {
-  return RestoreSequence(renderer_, settings_.linux_console);
+  return terminal::RestoreBytes(renderer_, settings_.linux_console);
 }
 
 // SIGCONT: whoever had the terminal meanwhile may have changed its settings

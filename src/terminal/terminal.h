@@ -101,7 +101,7 @@ class Terminal {
   void DrainInput();
 
   // The console.
-  void RestoreConsole();
+  void RestoreTerminal();
   bool WriteConsoleLine(std::string_view text, platform::ConsoleColour colour = std::nullopt);
   bool WriteErrorLine(std::string_view text);
 

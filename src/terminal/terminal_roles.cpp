@@ -25,7 +25,7 @@ void TerminalSound::Tone(int frequency_hz, int duration_ms) {
   terminal_.Tone(frequency_hz, duration_ms);
 }
 
-void TerminalConsole::RestoreConsole() { terminal_.RestoreConsole(); }
+void TerminalConsole::RestoreTerminal() { terminal_.RestoreTerminal(); }
 
 bool TerminalConsole::WriteErrorLine(std::string_view text) {
   return terminal_.WriteErrorLine(text);

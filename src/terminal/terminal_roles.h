@@ -50,7 +50,7 @@ class TerminalSound final : public platform::Sound {
 class TerminalConsole final : public platform::Console {
  public:
   explicit TerminalConsole(Terminal& terminal) : terminal_(terminal) {}
-  void RestoreConsole() override;
+  void RestoreTerminal() override;
   bool WriteErrorLine(std::string_view text) override;
 
  protected:
