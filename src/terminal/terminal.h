@@ -19,9 +19,13 @@
 #include "terminal/line_drawing_set.h"
 #include "terminal/output_queue.h"
 #include "terminal/screen_renderer.h"
-#include "terminal/terminal_roles.h"
+#include "terminal/terminal_console.h"
+#include "terminal/terminal_display.h"
+#include "terminal/terminal_input.h"
+#include "terminal/terminal_lender.h"
 #include "terminal/terminal_screen.h"
 #include "terminal/terminal_session.h"
+#include "terminal/terminal_sound.h"
 #include "terminal/text_encoding.h"
 
 namespace ostravander::terminal {
