@@ -8,7 +8,7 @@
 #include <string>
 
 #include "terminal/control_sequence.h"
-#include "terminal/terminal_io.h"
+#include "terminal/write_all.h"
 
 namespace ostravander::terminal {
 

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "terminal/terminal_io.h"
+#include "terminal/write_all.h"
 
 namespace ostravander::terminal::signals {
 
@@ -43,13 +43,6 @@ void RestoreTerminal(Queued queued) noexcept {
   // reading never lets happen. The raw settings leave output processing as
   // it was, so the bytes still queued come out the same either way.
   ::tcsetattr(state.tty_fd, TCSANOW, &state.saved);
-}
-
-void Wake() noexcept {
-  const char byte = 0;
-  if (::write(state.wake_fd, &byte, 1) < 0) {
-    // A full pipe already holds a wake-up.
-  }
 }
 
 }  // namespace ostravander::terminal::signals

@@ -5,11 +5,11 @@
 
 #include <array>
 #include <atomic>
-#include <cerrno>
 #include <cstddef>
 
 // What the signal handlers share with the program: the one piece of global
-// state, since signal handlers can reach nothing else.
+// state, since signal handlers can reach nothing else, and the restore
+// routine that works from it alone.
 namespace ostravander::terminal::signals {
 
 struct SignalState {
@@ -43,19 +43,5 @@ enum class Queued { kKept, kDiscarded };
 // from outside, or faulting, throws it away first (Queued::kDiscarded).
 // Async-signal-safe.
 void RestoreTerminal(Queued queued) noexcept;
-
-// Tells the program's wait that a signal came. Async-signal-safe.
-void Wake() noexcept;
-
-class ErrnoKept {
- public:
-  ErrnoKept() : saved_(errno) {}
-  ~ErrnoKept() { errno = saved_; }
-  ErrnoKept(const ErrnoKept&) = delete;
-  ErrnoKept& operator=(const ErrnoKept&) = delete;
-
- private:
-  int saved_;
-};
 
 }  // namespace ostravander::terminal::signals

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "terminal/terminal_capabilities.h"
-#include "terminal/terminal_io.h"
+#include "terminal/write_all.h"
 #include "terminal/terminal_signals.h"
 #include "terminal/terminfo_entry.h"
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "terminal/held_signals.h"
 #include "terminal/signal_handlers.h"
 #include "terminal/signal_roles.h"
 #include "terminal/signal_state.h"
@@ -60,12 +61,5 @@ Noticed TakeNoticed() {
   return {state.interrupted.exchange(false), state.resized.exchange(false),
           state.continued.exchange(false)};
 }
-
-HeldSignals::HeldSignals() {
-  const sigset_t holdable = HoldableSignals();
-  ::sigprocmask(SIG_BLOCK, &holdable, &previous_);
-}
-
-HeldSignals::~HeldSignals() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
 }  // namespace ostravander::terminal::signals

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <signal.h>
 #include <termios.h>
 
 #include <optional>
@@ -51,18 +50,5 @@ void ForgetInterrupt();
 // Whether another program has the terminal for now: a stop then leaves its
 // settings alone.
 void SetTerminalLent(bool lent);
-
-// Holds back the handled signals while alive, so that no handler writes into
-// the middle of an escape sequence.
-class HeldSignals {
- public:
-  HeldSignals();
-  ~HeldSignals();
-  HeldSignals(const HeldSignals&) = delete;
-  HeldSignals& operator=(const HeldSignals&) = delete;
-
- private:
-  sigset_t previous_;
-};
 
 }  // namespace ostravander::terminal::signals
