@@ -19,7 +19,7 @@ class Console {
   virtual ~Console() = default;
   // Gives the user's screen back as it was before the program started: after
   // this, only standard output lines follow. Safe to call more than once.
-  virtual void RestoreConsole() = 0;
+  virtual void RestoreTerminal() = 0;
   // Writes one line to standard output, followed by a line end; whether it
   // got out whole.
   bool WriteConsoleLine(std::string_view text, ConsoleColour colour = std::nullopt) {

@@ -76,25 +76,25 @@ int RunProgram(toolkit::Toolkit& toolkit, const platform::Host& host) {
     WaitForDiskMotor(host);
     RunScreens(toolkit, host);
   } catch (const toolkit::ToolkitFailure& failure) {
-    console.RestoreConsole();
+    console.RestoreTerminal();
     console.WriteConsoleLine(failure.what());
     return kExitNormal;
   } catch (const std::bad_alloc&) {
-    console.RestoreConsole();
+    console.RestoreTerminal();
     console.WriteConsoleLine(toolkit::kScreenCopyMemoryError);
     return kExitNormal;
   } catch (const toolkit::BreakRequested& interrupted) {
-    console.RestoreConsole();
+    console.RestoreTerminal();
     console.WriteConsoleLine("^C");
     if (!interrupted.untold().empty()) console.WriteErrorLine(std::string(kErrorPrefix) + interrupted.untold());
     return kExitBreak;
   } catch (const std::system_error& failure) {
     // The host can no longer wait: the program cannot go on.
-    console.RestoreConsole();
+    console.RestoreTerminal();
     console.WriteErrorLine(std::string(kErrorPrefix) + failure.what());
     return kExitFailure;
   }
-  console.RestoreConsole();
+  console.RestoreTerminal();
   if (WriteFarewell(console)) return kExitNormal;
   console.WriteErrorLine(std::string(kErrorPrefix) +
                          "the farewell could not be written to standard output");

@@ -3,10 +3,14 @@
 #include <charconv>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 namespace ostravander::terminal {
 
 inline constexpr char kCsi[] = "\x1b[";
+
+// SGR 0: the terminal's own colours, and no bold, blink or reverse video.
+inline constexpr std::string_view kResetColours = "\x1b[0m";
 
 // A decimal parameter of a control sequence.
 inline void AppendNumber(std::string& out, int number) {

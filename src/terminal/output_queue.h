@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "loop/event_loop.h"
-#include "terminal/terminal_signals.h"
+#include "terminal/held_signals.h"
 
 namespace ostravander::terminal {
 

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "loop/bound_child.h"
 #include "terminal/signal_roles.h"
 #include "terminal/signal_state.h"
@@ -9,6 +11,26 @@
 namespace ostravander::terminal::signals {
 
 namespace {
+
+// What a handler leaves errno as: as it found it.
+class ErrnoKept {
+ public:
+  ErrnoKept() : saved_(errno) {}
+  ~ErrnoKept() { errno = saved_; }
+  ErrnoKept(const ErrnoKept&) = delete;
+  ErrnoKept& operator=(const ErrnoKept&) = delete;
+
+ private:
+  int saved_;
+};
+
+// Tells the program's wait that a signal came.
+void Wake() noexcept {
+  const char byte = 0;
+  if (::write(state.wake_fd, &byte, 1) < 0) {
+    // A full pipe already holds a wake-up.
+  }
+}
 
 void OnInterrupt(int signal_number);
 void OnResize(int signal_number);

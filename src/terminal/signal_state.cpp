@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "terminal/terminal_io.h"
+#include "terminal/write_all.h"
 
 namespace ostravander::terminal::signals {
 
@@ -17,12 +17,15 @@ namespace {
 // asked to end does so first; elsewhere the queue goes only once the write
 // has run out of patience, so that a terminal that is merely slow misses
 // nothing.
-void WriteRestore(Queued queued) noexcept {
+void WriteRestoreBytes(Queued queued) noexcept {
   const bool discarded = queued == Queued::kDiscarded;
   if (discarded) ::tcflush(state.tty_fd, TCOFLUSH);
-  if (WriteAll(state.tty_fd, state.restore.data(), state.restore_size) || discarded) return;
+  if (WriteAll(state.tty_fd, state.restore_bytes.data(), state.restore_bytes_size) ||
+      discarded) {
+    return;
+  }
   ::tcflush(state.tty_fd, TCOFLUSH);
-  WriteAll(state.tty_fd, state.restore.data(), state.restore_size);
+  WriteAll(state.tty_fd, state.restore_bytes.data(), state.restore_bytes_size);
 }
 
 }  // namespace
@@ -33,20 +36,13 @@ void WriteRestore(Queued queued) noexcept {
 void RestoreTerminal(Queued queued) noexcept {
   if (!state.armed) return;
   if (state.screen_shown) {
-    WriteRestore(queued);
+    WriteRestoreBytes(queued);
     state.screen_shown = false;
   }
   // At once, not after the output drains, which a terminal that has stopped
   // reading never lets happen. The raw settings leave output processing as
   // it was, so the bytes still queued come out the same either way.
   ::tcsetattr(state.tty_fd, TCSANOW, &state.saved);
-}
-
-void Wake() noexcept {
-  const char byte = 0;
-  if (::write(state.wake_fd, &byte, 1) < 0) {
-    // A full pipe already holds a wake-up.
-  }
 }
 
 }  // namespace ostravander::terminal::signals

@@ -5,11 +5,11 @@
 
 #include <array>
 #include <atomic>
-#include <cerrno>
 #include <cstddef>
 
 // What the signal handlers share with the program: the one piece of global
-// state, since signal handlers can reach nothing else.
+// state, since signal handlers can reach nothing else, and the restore
+// routine that works from it alone.
 namespace ostravander::terminal::signals {
 
 struct SignalState {
@@ -19,8 +19,8 @@ struct SignalState {
   termios saved{};
   std::atomic<bool> screen_shown{false};
   std::atomic<bool> lent{false};
-  std::array<char, 128> restore{};
-  std::size_t restore_size = 0;
+  std::array<char, 128> restore_bytes{};
+  std::size_t restore_bytes_size = 0;
   std::atomic<bool> interrupted{false};
   std::atomic<bool> resized{false};
   std::atomic<bool> continued{false};
@@ -36,22 +36,12 @@ extern SignalState state;
 // is written.
 enum class Queued { kKept, kDiscarded };
 
-// The restore bytes if the screen is shown, then the saved settings.
+// The one restore routine of the signal handlers and of Disarm: the restore
+// bytes if the screen is shown, then the saved settings. Where the terminal
+// takes no bytes for the write's whole patience, what is still queued for it
+// is thrown away and the restore bytes written again; a program asked to end
+// from outside, or faulting, throws it away first (Queued::kDiscarded).
 // Async-signal-safe.
 void RestoreTerminal(Queued queued) noexcept;
-
-// Tells the program's wait that a signal came. Async-signal-safe.
-void Wake() noexcept;
-
-class ErrnoKept {
- public:
-  ErrnoKept() : saved_(errno) {}
-  ~ErrnoKept() { errno = saved_; }
-  ErrnoKept(const ErrnoKept&) = delete;
-  ErrnoKept& operator=(const ErrnoKept&) = delete;
-
- private:
-  int saved_;
-};
 
 }  // namespace ostravander::terminal::signals

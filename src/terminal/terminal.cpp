@@ -1,9 +1,10 @@
 #include "terminal/terminal.h"
 
 #include <fcntl.h>
-#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,59 +12,25 @@
 #include <utility>
 
 #include "terminal/terminal_capabilities.h"
-#include "terminal/terminal_io.h"
+#include "terminal/write_all.h"
 #include "terminal/terminal_signals.h"
 #include "terminal/terminfo_entry.h"
 
 namespace ostravander::terminal {
 
-using platform::kScreenColumns;
-using platform::kScreenRows;
+using platform::InputEvent;
 
 namespace {
 
-// What the terminal sends on its own, bracketed pastes and mouse reports,
-// goes off first.
-constexpr std::string_view kInputModesOff = "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l";
-// Then colours reset and the cursor shown; then, once the normal character
-// set is selected, the alternate screen left, which on most terminals also
-// puts back the character sets the user had.
-constexpr std::string_view kResetLook = "\x1b[0m\x1b[?25h";
-constexpr std::string_view kLeaveScreen = "\x1b[?1049l";
-// Asks for the terminal's status, which it answers with ESC [ 0 n.
-constexpr std::string_view kStatusRequest = "\x1b[5n";
-// The Linux console has no alternate screen: the last frame would stay under
-// the lines that follow.
-constexpr std::string_view kClearConsole = "\x1b[H\x1b[2J";
-
-// The modes a frame cut short may leave on go off with the rest.
-std::string RestoreSequence(const ScreenRenderer& renderer, bool linux_console) {
-  std::string sequence(kInputModesOff);
-  sequence += kResetLook;
-  sequence += renderer.LeaveInsertMode();
-  sequence += renderer.LeaveLineSet();
-  sequence += kLeaveScreen;
-  if (linux_console) sequence += kClearConsole;
-  return sequence;
-}
-
-// Raw input: every byte as it comes, no signals from Ctrl-C or Ctrl-Z, no
-// flow control, no translation of CR. Output processing stays as it was: the
-// screen is drawn with cursor moves alone, and console lines want the
-// terminal's own line ends.
-termios RawSettings(const termios& saved) {
-  termios raw = saved;
-  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                        ICRNL | IXON | IXOFF);
-  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
-  raw.c_cflag |= CS8;
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  return raw;
-}
+constexpr std::chrono::hours kLongestWait{24};
 
 std::string ErrorText(int error_number) { return std::strerror(error_number); }
+
+// When a wait of this timeout ends, from now.
+InputReader::Clock::time_point GiveUpAfter(std::chrono::milliseconds timeout) {
+  return InputReader::Clock::now() + std::clamp<std::chrono::milliseconds>(
+                                         timeout, std::chrono::milliseconds::zero(), kLongestWait);
+}
 
 }  // namespace
 
@@ -113,89 +80,56 @@ std::unique_ptr<Terminal> Terminal::OpenOn(int tty_fd, const Settings& settings,
 
 Terminal::Terminal(int tty_fd, const termios& saved, const Settings& settings,
                    loop::EventLoop& loop)
-    : tty_fd_(tty_fd),
-      loop_(loop),
-      saved_(saved),
-      raw_(RawSettings(saved)),
-      settings_(settings),
-      console_is_terminal_(::isatty(settings.console_fd) == 1),
-      renderer_(settings.colour_depth, settings.encoding, settings.line_drawing,
-                WithOutputProcessing(settings.capabilities, raw_.c_oflag)),
+    : loop_(loop),
+      linux_console_(settings.linux_console),
+      input_in_flight_limit_(settings.input_in_flight_limit),
+      session_(tty_fd, saved),
       output_(tty_fd, loop, std::chrono::milliseconds(kWritePatienceMs)),
-      decoder_(settings.esc_timeout) {
-  // A closed standard output must not end the program; its writes just fail.
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  ::sigaction(SIGPIPE, &ignore, &previous_pipe_action_);
-}
+      screen_(tty_fd,
+              ScreenRenderer(settings.colour_depth, settings.encoding, settings.line_drawing,
+                             WithOutputProcessing(settings.capabilities,
+                                                  session_.RawOutputFlags())),
+              settings.capabilities, settings.linux_console),
+      console_lines_(settings.console_fd, settings.error_fd, settings.colour_depth, loop),
+      input_(tty_fd, loop, settings.esc_timeout, [this] { return !lent_ && !restored_; }) {}
 
 bool Terminal::Start(std::string& error) {
   if (!loop_.Usable()) {
     error = "cannot wait for the terminal (" + ErrorText(errno) + ")";
     return false;
   }
-  // Writes that cannot wait for ever: what the terminal has no room for
-  // waits for it in the loop, and only so long.
-  saved_file_flags_ = ::fcntl(tty_fd_, F_GETFL);
-  if (saved_file_flags_ < 0 || ::fcntl(tty_fd_, F_SETFL, saved_file_flags_ | O_NONBLOCK) != 0) {
-    error = "the terminal cannot be used (" + ErrorText(errno) + ")";
-    return false;
-  }
-  auto refusal = signals::Arm(
-      tty_fd_, saved_, RestoreSequence(renderer_, settings_.linux_console),
-      loop_.WakeFd());
-  if (refusal) {
-    error = std::move(*refusal);
-    return false;
-  }
-  armed_ = true;
-  // At once, not after a drain: a terminal that has stopped reading would
-  // hold the program here, outside its loop. Raw mode keeps the output
-  // processing, so what is still queued comes out the same.
-  if (::tcsetattr(tty_fd_, TCSANOW, &raw_) != 0) {
-    error = "the terminal cannot be switched to raw input (" + ErrorText(errno) + ")";
-    return false;
-  }
-  input_taken_ = true;
+  if (!session_.Begin(screen_.RestoreBytes(), loop_.WakeFd(), error)) return false;
   MeasureTerminal();
-  WatchInput();
+  input_.Watch();
   return true;
 }
 
-Terminal::~Terminal() {
-  RestoreConsole();
-  if (saved_file_flags_ >= 0) ::fcntl(tty_fd_, F_SETFL, saved_file_flags_);
-  ::sigaction(SIGPIPE, &previous_pipe_action_, nullptr);
-  input_ready_ = {};
-  ::close(tty_fd_);
-}
+Terminal::~Terminal() { RestoreTerminal(); }
 
 // The restore goes through the queue like every other byte, after what is
 // queued of the screen being left, or in its place where the terminal has
 // stopped taking it; then the settings, and the signals as they were.
 // A loop that can no longer wait leaves the restore bytes to the signals'
 // own routine, which writes them without it.
-void Terminal::RestoreConsole() {
-  if (released_) return;
+void Terminal::RestoreTerminal() {
+  if (restored_) return;
   try {
     DropInputInFlight();
-    released_ = true;
-    WatchInput();
-    if (screen_up_ && !lent_) {
+    restored_ = true;
+    input_.Watch();
+    if (screen_.Up() && !lent_) {
       // A terminal that has stopped taking bytes holds them still: thrown
       // away, they let the restore through at once.
       if (!output_.Flush() || output_.TakeDiscarded()) output_.Drop();
-      output_.Append(RestoreBytes());
+      output_.Append(screen_.RestoreBytes());
       if (!output_.Flush()) output_.Drop();
-      screen_up_ = false;
-      signals::SetScreenShown(false);
+      screen_.TakenDown();
     }
   } catch (const std::system_error&) {
-    released_ = true;
+    restored_ = true;
     output_.Drop();
   }
-  if (armed_) signals::Release();
+  session_.Disarm();
 }
 
 // Input still on its way when the program ends (the reports of a drag or a
@@ -207,18 +141,14 @@ void Terminal::RestoreConsole() {
 // terminal whose output is stuck is asked nothing. One whose input the
 // program never took (its opening failed) keeps what was typed for the shell.
 void Terminal::DropInputInFlight() {
-  if (!input_taken_ || lent_ || input_lost_) return;
-  if (screen_up_ && output_.Flush()) {
+  if (!session_.RawInputTaken() || lent_ || input_.Lost()) return;
+  if (screen_.Up() && output_.Flush()) {
     ending_ = true;
-    output_.Append(std::string(kInputModesOff) + std::string(kStatusRequest));
-    if (output_.Flush()) AwaitStatusAnswer(SteadyClock::now() + settings_.input_in_flight_limit);
+    output_.Append(std::string(TerminalScreen::kInputModesOff) +
+                   std::string(InputReader::kStatusRequest));
+    if (output_.Flush()) input_.AwaitStatusAnswer(SteadyClock::now() + input_in_flight_limit_);
   }
-  ::tcflush(tty_fd_, TCIFLUSH);
-  events_.clear();
-}
-
-std::string Terminal::RestoreBytes() const {
-  return RestoreSequence(renderer_, settings_.linux_console);
+  input_.DropUnread();
 }
 
 // SIGCONT: whoever had the terminal meanwhile may have changed its settings
@@ -230,33 +160,115 @@ std::string Terminal::RestoreBytes() const {
 void Terminal::HandleSignals() {
   if (lent_) return;
   const signals::Noticed noticed = signals::TakeNoticed();
-  if (noticed.interrupted) break_pending_ = true;
-  if (released_ || ending_ || !(noticed.continued || noticed.resized)) return;
+  if (noticed.interrupted) input_.Break();
+  if (restored_ || ending_ || !(noticed.continued || noticed.resized)) return;
   if (noticed.continued) {
     RetakeTerminal();
   } else {
     MeasureTerminal();
-    RedrawWhole();
+    screen_.RedrawWhole();
   }
 }
 
 // Raw mode and the screen again, drawn whole: whoever had the terminal
 // meanwhile may have changed both.
 void Terminal::RetakeTerminal() {
-  ::tcsetattr(tty_fd_, TCSANOW, &raw_);
+  session_.RetakeRawInput();
   // Shown again with the next frame, which a terminal that shrank meanwhile
   // replaces with the notice.
-  screen_up_ = false;
+  screen_.ShowAgain();
   MeasureTerminal();
   // The release of a press held before went to whoever had the terminal.
-  if (auto lost = mouse_.LoseButton()) events_.push_back(*lost);
-  RedrawWhole();
+  input_.LoseButton();
+  screen_.RedrawWhole();
 }
 
-void Terminal::RedrawWhole() {
-  renderer_.Invalidate();
-  notice_up_ = false;
-  frame_due_ = has_frame_;
+void Terminal::MeasureTerminal() {
+  if (const auto origin = screen_.Measure()) {
+    input_.ShowScreenAt(origin->col_offset, origin->row_offset);
+  } else {
+    input_.HideScreen();
+  }
+}
+
+// The frame is kept; its bytes are worked out at once from straight-line
+// code, and from a callback of the loop's only at the next wait, which never
+// runs inside one.
+void Terminal::Present(const platform::ScreenCells& cells, const platform::TextCursor& cursor) {
+  if (restored_) return;
+  screen_.Keep(cells, cursor);
+  if (!loop_.InCallback()) Settle();
+}
+
+bool Terminal::ShowsLineDrawing() const { return screen_.ShowsLineDrawing(); }
+
+void Terminal::Settle() {
+  HandleSignals();
+  if (restored_ || lent_ || !screen_.FrameDue() || !output_.Empty()) return;
+  screen_.Draw(output_);
+}
+
+// The Linux console is given its defaults back after the bell.
+void Terminal::Tone(int frequency_hz, int duration_ms) {
+  if (restored_ || lent_) return;
+  if (linux_console_ && frequency_hz > 0 && duration_ms > 0) {
+    output_.Append("\x1b[10;" + std::to_string(frequency_hz) + "]\x1b[11;" +
+                   std::to_string(duration_ms) + "]\a\x1b[10]\x1b[11]");
+  } else {
+    output_.Append("\a");
+  }
+}
+
+bool Terminal::WriteConsoleLine(std::string_view text, platform::ConsoleColour colour) {
+  return console_lines_.WriteConsoleLine(text, colour);
+}
+
+bool Terminal::WriteErrorLine(std::string_view text) { return console_lines_.WriteErrorLine(text); }
+
+// Waits in the loop until input, a signal or the time given, but no longer
+// than the decoder wants to hold a lone Esc. Each round's records are acted
+// on here, between the rounds.
+std::optional<InputEvent> Terminal::NextEvent(std::chrono::milliseconds timeout) {
+  const auto give_up = GiveUpAfter(timeout);
+  for (;;) {
+    Settle();
+    if (auto event = TakeEvent()) return event;
+    if (SteadyClock::now() >= give_up) return std::nullopt;
+    RunRound(give_up);
+  }
+}
+
+bool Terminal::WaitUntil(const platform::Input::Condition& done,
+                         std::chrono::milliseconds timeout) {
+  const auto give_up = GiveUpAfter(timeout);
+  for (;;) {
+    Settle();
+    if (done && done()) return true;
+    if (SteadyClock::now() >= give_up) return false;
+    RunRound(give_up);
+  }
+}
+
+void Terminal::RunRound(SteadyClock::time_point until) {
+  if (const auto esc_deadline = input_.EscDeadline()) until = std::min(until, *esc_deadline);
+  loop_.RunOnce(until);
+}
+
+std::optional<InputEvent> Terminal::TakeEvent() {
+  HandleSignals();
+  return input_.Take();
+}
+
+bool Terminal::InputReady() {
+  input_.Read();
+  HandleSignals();
+  return input_.Ready();
+}
+
+void Terminal::DrainInput() {
+  input_.ReadAllSent();
+  Settle();
+  input_.DropEvents();
 }
 
 // The borrower shares the program's open terminal, so it gets the file
@@ -265,10 +277,10 @@ void Terminal::RedrawWhole() {
 // meanwhile.
 void Terminal::LendTerminal(std::function<void()> lent) {
   lent_ = true;
-  WatchInput();
+  input_.Watch();
   loan_begun_ = std::move(lent);
   const unsigned loan = ++loan_number_;
-  if (screen_up_) output_.Append(RestoreBytes());
+  if (screen_.Up()) output_.Append(screen_.RestoreBytes());
   output_.WhenOut([this, loan](bool all_out) {
     if (loan == loan_number_ && lent_) BeginLoan(all_out);
   });
@@ -277,18 +289,15 @@ void Terminal::LendTerminal(std::function<void()> lent) {
 // A terminal that took nothing for the write's patience is given the
 // restore once more, for what it is worth.
 void Terminal::BeginLoan(bool restore_out) {
-  if (screen_up_ && !restore_out) {
-    const std::string restore = RestoreBytes();
-    ::tcflush(tty_fd_, TCOFLUSH);
-    if (::write(tty_fd_, restore.data(), restore.size()) < 0) {
+  if (screen_.Up() && !restore_out) {
+    const std::string restore_bytes = screen_.RestoreBytes();
+    ::tcflush(session_.Fd(), TCOFLUSH);
+    if (::write(session_.Fd(), restore_bytes.data(), restore_bytes.size()) < 0) {
       // Nothing more can be done for a terminal that takes nothing.
     }
   }
-  screen_up_ = false;
-  signals::SetScreenShown(false);
-  signals::SetTerminalLent(true);
-  ::tcsetattr(tty_fd_, TCSANOW, &saved_);
-  ::fcntl(tty_fd_, F_SETFL, saved_file_flags_);
+  screen_.TakenDown();
+  session_.Lend();
   if (auto begun = std::exchange(loan_begun_, nullptr)) begun();
 }
 
@@ -297,40 +306,10 @@ void Terminal::TakeTerminalBack() {
   ++loan_number_;
   loan_begun_ = nullptr;
   lent_ = false;
-  signals::SetTerminalLent(false);
-  signals::ForgetInterrupt();
-  ::fcntl(tty_fd_, F_SETFL, saved_file_flags_ | O_NONBLOCK);
-  ForgetInput();
-  WatchInput();
+  session_.TakeBack();
+  input_.Forget();
+  input_.Watch();
   RetakeTerminal();
-}
-
-void Terminal::MeasureTerminal() {
-  winsize size{};
-  // A terminal that does not know its size (a bare pseudo-terminal reports
-  // zero) is taken to be as large as the screen.
-  if (::ioctl(tty_fd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-    columns_ = size.ws_col;
-    rows_ = size.ws_row;
-  } else {
-    columns_ = kScreenColumns;
-    rows_ = kScreenRows;
-  }
-  const bool was_too_small = too_small_;
-  too_small_ = columns_ < kScreenColumns || rows_ < kScreenRows;
-  if (too_small_ != was_too_small) RedrawWhole();
-  if (too_small_) {
-    // Typed for the screen that is now hidden. A press held on it ends here:
-    // its release, should it come, is thrown away with the rest.
-    events_.clear();
-    if (auto lost = mouse_.LoseButton()) events_.push_back(*lost);
-    return;
-  }
-  const int col_offset = (columns_ - kScreenColumns) / 2;
-  const int row_offset = (rows_ - kScreenRows) / 2;
-  renderer_.SetOrigin(col_offset, row_offset,
-                      col_offset + kScreenColumns == columns_ && row_offset + kScreenRows == rows_);
-  mouse_.SetOrigin(col_offset, row_offset);
 }
 
 }  // namespace ostravander::terminal

@@ -1,29 +1,31 @@
 #pragma once
 
-#include <signal.h>
 #include <termios.h>
 
 #include <chrono>
-#include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "loop/event_loop.h"
 #include "platform/console.h"
 #include "platform/input_event.h"
 #include "platform/text_screen.h"
+#include "terminal/console_lines.h"
 #include "terminal/input_decoder.h"
+#include "terminal/input_reader.h"
 #include "terminal/line_drawing_set.h"
-#include "terminal/mouse_mapper.h"
 #include "terminal/output_queue.h"
 #include "terminal/screen_renderer.h"
-#include "terminal/terminal_roles.h"
-#include "terminal/terminal_signals.h"
+#include "terminal/terminal_console.h"
+#include "terminal/terminal_display.h"
+#include "terminal/terminal_input.h"
+#include "terminal/terminal_lender.h"
+#include "terminal/terminal_screen.h"
+#include "terminal/terminal_session.h"
+#include "terminal/terminal_sound.h"
 #include "terminal/text_encoding.h"
 
 namespace ostravander::terminal {
@@ -44,6 +46,12 @@ namespace ostravander::terminal {
 // (NextEvent, WaitUntil) do that between the loop's rounds, in their own
 // code, with what the loop's callbacks recorded: a resize, a continue, input
 // read, bytes written. No callback draws, and nothing here waits inside one.
+//
+// What it holds is in parts, each the owner of its own: the session (raw
+// mode, the file flags, the signals armed, the loan's steps), the output
+// queue, the screen (the frame, its bytes, the size), the console lines and
+// the input reader. This class decides when each acts: the opening, the
+// waits, the loan and the restore.
 class Terminal {
  public:
   // The longest an orderly end waits for the input still in flight: the
@@ -82,7 +90,7 @@ class Terminal {
 
   // The host's roles it plays.
   platform::Display& display() { return display_; }
-  platform::Input& input() { return input_; }
+  platform::Input& input() { return input_role_; }
   platform::Sound& sound() { return sound_; }
   platform::Console& console() { return console_; }
   platform::TerminalLoan& loan() { return loan_; }
@@ -100,18 +108,21 @@ class Terminal {
   bool InputReady();
   void DrainInput();
 
-  // The console.
-  void RestoreConsole();
+  // Gives the terminal back as the program found it: the input in flight
+  // dropped, the screen left, the settings and the signals as they were.
+  void RestoreTerminal();
+
+  // The console lines.
   bool WriteConsoleLine(std::string_view text, platform::ConsoleColour colour = std::nullopt);
   bool WriteErrorLine(std::string_view text);
 
   // The loan: the borrower shares the program's open terminal.
-  int TerminalFd() const { return tty_fd_; }
+  int TerminalFd() const { return session_.Fd(); }
   void LendTerminal(std::function<void()> lent);
   void TakeTerminalBack();
 
  private:
-  using SteadyClock = InputDecoder::Clock;
+  using SteadyClock = InputReader::Clock;
 
   Terminal(int tty_fd, const termios& saved, const Settings& settings, loop::EventLoop& loop);
   bool Start(std::string& error);
@@ -122,80 +133,41 @@ class Terminal {
   void HandleSignals();
   void RetakeTerminal();
   void MeasureTerminal();
-  // The frame drawn whole at the next Settle.
-  void RedrawWhole();
-  std::string ScreenBytes();
-  std::string TooSmallNoticeBytes();
-  std::string RestoreBytes() const;
-  // The loan begins once the restore is out, or thrown away.
-  void BeginLoan(bool restore_out);
-  bool WriteConsole(int fd, std::string_view bytes);
-
-  void DropInputInFlight();
-  // Reads and drops input until the terminal answers a status request, or
-  // until give_up.
-  void AwaitStatusAnswer(SteadyClock::time_point give_up);
-  // Reads what the terminal has, without waiting; whether any bytes came.
-  bool ReadInput();
-  // Watches the terminal in the loop while it is the program's to read.
-  void WatchInput();
-  void LoseInput();
-  void ForgetInput();
-  void Queue(const std::vector<platform::InputEvent>& events);
-  std::optional<platform::InputEvent> TakeEvent();
   // Runs one round of the loop, no later than until or a lone Esc's end.
   void RunRound(SteadyClock::time_point until);
+  std::optional<platform::InputEvent> TakeEvent();
+  // Reads and drops the input on its way when the program ends.
+  void DropInputInFlight();
+  // The loan begins once the restore is out, or thrown away.
+  void BeginLoan(bool restore_out);
 
-  int tty_fd_;
   loop::EventLoop& loop_;
-  termios saved_;
-  termios raw_;
-  Settings settings_;
-  bool console_is_terminal_;
-  struct sigaction previous_pipe_action_ {};
-  int saved_file_flags_ = -1;
-  bool armed_ = false;
-  // Raw input is on: what the terminal sends is the program's.
-  bool input_taken_ = false;
-  bool released_ = false;
+  bool linux_console_;
+  std::chrono::milliseconds input_in_flight_limit_;
+  // The terminal is given back: the user's again, for good.
+  bool restored_ = false;
   // The input in flight is being dropped: the screen is not set up again.
   bool ending_ = false;
   // Another program has the terminal: nothing is drawn or read meanwhile.
   bool lent_ = false;
-
-  ScreenRenderer renderer_;
-  OutputQueue output_;
-  // The last frame presented, and whether the terminal has yet to get it.
-  platform::ScreenCells frame_{};
-  platform::TextCursor frame_cursor_{};
-  bool has_frame_ = false;
-  bool frame_due_ = false;
-  // The alternate screen and the modes are on: the restore is due.
-  bool screen_up_ = false;
-  int columns_ = platform::kScreenColumns;
-  int rows_ = platform::kScreenRows;
-  bool too_small_ = false;
-  // The too-small notice is on the terminal: frames wait behind it.
-  bool notice_up_ = false;
   // What to run once the loan has begun; the number tells a loan called off
   // from one begun since.
   std::function<void()> loan_begun_;
   unsigned loan_number_ = 0;
 
-  InputDecoder decoder_;
-  MouseMapper mouse_;
-  std::deque<platform::InputEvent> events_;
-  bool break_pending_ = false;
-  bool input_lost_ = false;
+  TerminalSession session_;
+  OutputQueue output_;
+  TerminalScreen screen_;
+  ConsoleLines console_lines_;
 
   TerminalDisplay display_{*this};
-  TerminalInput input_{*this};
+  TerminalInput input_role_{*this};
   TerminalSound sound_{*this};
   TerminalConsole console_{*this};
   TerminalLender loan_{*this};
 
   // Last, so that the loop calls nothing of a terminal half gone.
-  loop::EventLoop::Registration input_ready_;
+  InputReader input_;
 };
 
 }  // namespace ostravander::terminal

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/screen_renderer.h"
+#include "terminal/colour_depth.h"
+#include "terminal/renderer_capabilities.h"
 #include "terminal/terminfo_entry.h"
 #include "terminal/text_encoding.h"
 

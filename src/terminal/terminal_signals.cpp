@@ -2,24 +2,26 @@
 
 #include <cstring>
 
+#include "terminal/held_signals.h"
 #include "terminal/signal_handlers.h"
 #include "terminal/signal_roles.h"
 #include "terminal/signal_state.h"
 
 namespace ostravander::terminal::signals {
 
-std::optional<std::string> Arm(int tty_fd, const termios& saved, std::string_view restore,
+std::optional<std::string> Arm(int tty_fd, const termios& saved, std::string_view restore_bytes,
                                int wake_fd) {
   if (state.armed) return "the terminal is in use by this program already";
-  if (restore.size() > state.restore.size()) {
-    return "the terminal's restore sequence is too long (" + std::to_string(restore.size()) +
-           " bytes; at most " + std::to_string(state.restore.size()) + ")";
+  if (restore_bytes.size() > state.restore_bytes.size()) {
+    return "the terminal's restore sequence is too long (" +
+           std::to_string(restore_bytes.size()) + " bytes; at most " +
+           std::to_string(state.restore_bytes.size()) + ")";
   }
   state.tty_fd = tty_fd;
   state.wake_fd = wake_fd;
   state.saved = saved;
-  std::memcpy(state.restore.data(), restore.data(), restore.size());
-  state.restore_size = restore.size();
+  std::memcpy(state.restore_bytes.data(), restore_bytes.data(), restore_bytes.size());
+  state.restore_bytes_size = restore_bytes.size();
   state.screen_shown = false;
   state.interrupted = false;
   state.resized = false;
@@ -34,11 +36,11 @@ std::optional<std::string> Arm(int tty_fd, const termios& saved, std::string_vie
   return std::nullopt;
 }
 
-void Release() {
+void Disarm() {
   if (!state.armed) return;
   {
     HeldSignals held;
-    Restore();
+    RestoreTerminal(Queued::kKept);
     state.armed = false;
   }
   for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
@@ -48,8 +50,6 @@ void Release() {
     }
   }
 }
-
-void Restore() noexcept { RestoreTerminal(Queued::kKept); }
 
 void SetScreenShown(bool shown) { state.screen_shown = shown; }
 
@@ -61,12 +61,5 @@ Noticed TakeNoticed() {
   return {state.interrupted.exchange(false), state.resized.exchange(false),
           state.continued.exchange(false)};
 }
-
-HeldSignals::HeldSignals() {
-  const sigset_t holdable = HoldableSignals();
-  ::sigprocmask(SIG_BLOCK, &holdable, &previous_);
-}
-
-HeldSignals::~HeldSignals() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
 }  // namespace ostravander::terminal::signals

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <signal.h>
 #include <termios.h>
 
 #include <optional>
@@ -25,22 +24,18 @@ struct Noticed {
 // for every signal whose default ends the program, which gives the terminal
 // back first (ending the child bound to the program, loop/bound_child.h,
 // before that) and then ends the program by that signal. A signal ignored at
-// the start stays ignored, as does SIGPIPE. restore is the byte string that
-// undoes what showing the screen did; wake_fd is written a byte at each
-// signal the program must notice. Nothing when armed; otherwise why not, in words fit for the user.
-std::optional<std::string> Arm(int tty_fd, const termios& saved, std::string_view restore,
+// the start stays ignored, as does SIGPIPE. restore_bytes undo what showing
+// the screen did; wake_fd is written a byte at each signal the program must
+// notice. Nothing when armed; otherwise why not, in words fit for the user.
+std::optional<std::string> Arm(int tty_fd, const termios& saved, std::string_view restore_bytes,
                                int wake_fd);
 
-// Restores the terminal and puts the handlers that were there before back,
-// where the program's own are still in place.
-void Release();
-
-// The one restore routine, for every path: the restore bytes if the screen is
-// shown, then the saved settings. Where the terminal takes no bytes for the
-// write's whole patience, what is still queued for it is thrown away and the
-// restore bytes written again; a program asked to end from outside, or
-// faulting, throws it away first. Async-signal-safe.
-void Restore() noexcept;
+// Puts the handlers that were there before back, where the program's own
+// are still in place. The restore routine (RestoreTerminal, signal_state.h)
+// runs once more first, with the signals held: what the program's own
+// restore could not write (its loop failed) gets out, and the settings are
+// the saved ones whatever came meanwhile.
+void Disarm();
 
 // Whether the restore bytes are due: set just before showing the screen.
 void SetScreenShown(bool shown);
@@ -55,18 +50,5 @@ void ForgetInterrupt();
 // Whether another program has the terminal for now: a stop then leaves its
 // settings alone.
 void SetTerminalLent(bool lent);
-
-// Holds back the handled signals while alive, so that no handler writes into
-// the middle of an escape sequence.
-class HeldSignals {
- public:
-  HeldSignals();
-  ~HeldSignals();
-  HeldSignals(const HeldSignals&) = delete;
-  HeldSignals& operator=(const HeldSignals&) = delete;
-
- private:
-  sigset_t previous_;
-};
 
 }  // namespace ostravander::terminal::signals

@@ -3,7 +3,7 @@
 # ppoll): no other file of src/ sleeps, polls, waits for a child without
 # WNOHANG or lets sd-bus wait on its own. The one exception is the signal
 # handlers' restore, which can wait on nothing else: its bounded wait for
-# room (WriteAll in src/terminal/terminal_io.cpp, with poll), called only by
+# room (WriteAll in src/terminal/write_all.cpp, with poll), called only by
 # the restore routine (src/terminal/signal_state.cpp) and never reached by a
 # terminal that reads what it is sent. The program's own frames wait for
 # room in the loop. The end-to-end test that runs the program under strace
@@ -40,9 +40,9 @@ refuse() {
 
 refuse "a sleep" "$(offenders '\b(nanosleep|clock_nanosleep|usleep|sleep|sleep_for|sleep_until)\s*\(' '')"
 refuse "a ppoll outside the loop" "$(offenders '\bppoll\s*\(' loop/event_loop.cpp)"
-refuse "a poll outside the bounded write" "$(offenders '(::|\s)poll\s*\(' terminal/terminal_io.cpp)"
+refuse "a poll outside the bounded write" "$(offenders '(::|\s)poll\s*\(' terminal/write_all.cpp)"
 refuse "the bounded write outside the signal handlers' restore" \
-  "$(offenders '\bWriteAll\s*\(' terminal/terminal_io.cpp terminal/terminal_io.h terminal/signal_state.cpp)"
+  "$(offenders '\bWriteAll\s*\(' terminal/write_all.cpp terminal/write_all.h terminal/signal_state.cpp)"
 refuse "a select or an epoll wait" "$(offenders '\b(select|pselect|epoll_wait|epoll_pwait)\s*\(' '')"
 refuse "a wait for a child that blocks" \
   "$(offenders '\b(waitpid|waitid|wait3|wait4|wait)\s*\(' '' | grep -v 'WNOHANG')"

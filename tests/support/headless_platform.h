@@ -178,7 +178,7 @@ class HeadlessPlatform : public Display,
   std::uint16_t ExtendedMemoryKb() override;
   std::uint32_t FreeExpandedMemoryKb() override;
   void Tone(int frequency_hz, int duration_ms) override;
-  void RestoreConsole() override { ++restore_count_; }
+  void RestoreTerminal() override { ++restore_count_; }
   bool WriteErrorLine(std::string_view text) override;
   // Lines to standard output fail from now on, as on a full disk.
   void FailConsoleLines() { console_fails_ = true; }

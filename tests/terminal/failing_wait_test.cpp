@@ -46,7 +46,7 @@ TEST_F(FailingWaitTest, AFailingWaitIsThrownAndTheRestoreStillGetsThrough) {
   EXPECT_TRUE(ShowsTheFrame(terminal, 'A'));
   EXPECT_THROW(platform->NextEvent(100ms), loop::LoopFailure);
   EXPECT_THROW(platform->WaitUntil({}, 100ms), loop::LoopFailure);
-  platform->RestoreConsole();
+  platform->RestoreTerminal();
   ASSERT_TRUE(terminal.Feed(Drawn()));
   EXPECT_TRUE(terminal.AsTheUserHadIt());
   EXPECT_TRUE(testing::SameSettings(TerminalSettings(), before_));

@@ -128,7 +128,7 @@ TEST_F(SlowTerminalTest, ATerminalThatStopsReadingEndsShowingTheLatestFrame) {
     ModelTerminal shown(platform::kScreenColumns, platform::kScreenRows);
     ASSERT_TRUE(shown.Feed(got));
     EXPECT_EQ(Difference(shown, latest), std::nullopt);
-    platform.RestoreConsole();
+    platform.RestoreTerminal();
   }
 }
 

@@ -84,7 +84,7 @@ TEST_F(TerminalSignalsTest, ContinuedAfterAStopSetsTheTerminalUpAgain) {
   EXPECT_TRUE(ShowsTheFrame(terminal, 'A'));
 }
 
-TEST_F(TerminalSignalsTest, ARestoreSequenceTooLongToKeepIsRefusedForWhatItIs) {
+TEST_F(TerminalSignalsTest, RestoreBytesTooLongToKeepAreRefusedForWhatTheyAre) {
   const auto refusal = signals::Arm(terminal_, before_, std::string(500, 'x'), -1);
   ASSERT_TRUE(refusal);
   EXPECT_NE(refusal->find("restore sequence is too long (500 bytes"), std::string::npos)
@@ -99,7 +99,7 @@ TEST_F(TerminalSignalsTest, StopFromOutsideRestoresAndContinueRedraws) {
     platform.Present(Frame('A'), {1, 1, false});
     raise(SIGTSTP);
     platform.NextEvent(milliseconds(0));
-    platform.RestoreConsole();
+    platform.RestoreTerminal();
   });
   ASSERT_TRUE(WIFSTOPPED(WaitForChild(child)));
   ModelTerminal terminal(kScreenColumns, kScreenRows);
@@ -134,7 +134,7 @@ TEST_F(TerminalSignalsTest, ARestoreBehindFramesTheTerminalDoesNotReadGetsThroug
   }
   EXPECT_LT(Clock::now() - start, milliseconds(400)) << "a present waited for the terminal";
   const auto restore_start = Clock::now();
-  platform.RestoreConsole();
+  platform.RestoreTerminal();
   EXPECT_LT(Clock::now() - restore_start, milliseconds(2500));
   ASSERT_TRUE(terminal.Feed(Drawn()));
   EXPECT_TRUE(terminal.AsTheUserHadIt());
@@ -184,7 +184,7 @@ TEST_F(TerminalSignalsTest, AStopTheKernelDropsTakesTheTerminalBackAtOnce) {
     termios now{};
     tcgetattr(terminal_, &now);
     const bool raw_again = (now.c_lflag & (ICANON | ECHO)) == 0;
-    platform.RestoreConsole();
+    platform.RestoreTerminal();
     _exit(raw_again ? 0 : 1);
   }
   const int status = WaitForChild(child);
@@ -269,7 +269,7 @@ void NoteSignal(int) {}
 TEST_F(TerminalSignalsTest, ReleaseLeavesAHandlerInstalledSinceAndPutsBackTheRest) {
   Terminal& platform = Open();
   signal(SIGWINCH, NoteSignal);
-  platform.RestoreConsole();
+  platform.RestoreTerminal();
   struct sigaction winch {};
   sigaction(SIGWINCH, nullptr, &winch);
   EXPECT_EQ(winch.sa_handler, NoteSignal) << "someone else's handler is theirs to keep";

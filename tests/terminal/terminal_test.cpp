@@ -99,7 +99,7 @@ TEST_F(TerminalTest, RawInputWhileOpenAndTheSettingsRestoredExactly) {
   EXPECT_EQ(raw.c_iflag & (IXON | ICRNL), 0u);
   EXPECT_EQ(raw.c_oflag, before_.c_oflag);
   EXPECT_EQ(raw.c_cc[VMIN], 1);
-  platform.RestoreConsole();
+  platform.RestoreTerminal();
   EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
 }
 
@@ -118,10 +118,10 @@ TEST_F(TerminalTest, ScreenGoesUpWithTheFirstFrameAndDownOnceOnRestore) {
   platform.Present(Frame('A'), {1, 1, false});
   EXPECT_EQ(Drawn(), "");
 
-  platform.RestoreConsole();
+  platform.RestoreTerminal();
   ASSERT_TRUE(terminal.Feed(Drawn()));
   EXPECT_TRUE(EndedInOrder(terminal));
-  platform.RestoreConsole();
+  platform.RestoreTerminal();
   platform.Present(Frame('B'), {1, 1, false});
   EXPECT_EQ(Drawn(), "");
 }
@@ -137,7 +137,7 @@ TEST_F(TerminalTest, LinuxConsoleIsClearedOnRestore) {
   Terminal& platform = Open();
   platform.Present(Frame('A'), {1, 1, false});
   ASSERT_TRUE(terminal.Feed(Drawn()));
-  platform.RestoreConsole();
+  platform.RestoreTerminal();
   ASSERT_TRUE(terminal.Feed(Drawn()));
   EXPECT_TRUE(EndedInOrder(terminal));
   int written = 0;
@@ -164,7 +164,7 @@ TEST_F(TerminalTest, TheLineDrawingSetIsLeftBeforeTheScreenAndUnderTheTooSmallNo
   Resize(70, 20);
   platform.NextEvent(milliseconds(0));
   EXPECT_TRUE(Contains(Drawn(), "\x1b[0m\x0f\x1b[2J\x1b[H\x1b[?25lOstravander needs"));
-  platform.RestoreConsole();
+  platform.RestoreTerminal();
   const std::string end = Drawn();
   ModelTerminal terminal(kScreenColumns, kScreenRows);
   ASSERT_TRUE(terminal.Feed(CutAfter(frame, "\x0e")));
@@ -197,7 +197,7 @@ TEST_F(TerminalTest, TheRestoreEndsTheInsertModeOfTheLastCell) {
     Terminal& platform = Open();
     platform.Present(Frame('A'), {1, 1, false});
     const std::string frame = Drawn();
-    platform.RestoreConsole();
+    platform.RestoreTerminal();
     const std::string end = Drawn();
     ModelTerminal terminal(kScreenColumns, kScreenRows, {.wraps_at_once = c.wraps_at_once});
     ASSERT_TRUE(terminal.Feed(CutAfter(frame, "\x1b[4h")));
@@ -255,7 +255,7 @@ TEST_F(TerminalTest, AnOrderlyEndDropsTheInputInFlightWithinItsBound) {
   ASSERT_TRUE(terminal.Feed(Drawn()));
   Type("\x1b[<65;10;10M\x1b[<32;11;10Mq");
   const auto start = Clock::now();
-  platform.RestoreConsole();
+  platform.RestoreTerminal();
   const auto waited = Clock::now() - start;
   EXPECT_GE(waited, Terminal::kInputInFlightLimit);
   EXPECT_LT(waited, Terminal::kInputInFlightLimit + milliseconds(1000));
@@ -276,7 +276,7 @@ TEST_F(TerminalTest, AnOrderlyEndWaitsForTheTerminalsAnswerAndDropsWhatCameBefor
   std::string asked;
   std::thread terminal_side = AnswerTheStatusRequest(milliseconds(100), asked);
   const auto start = Clock::now();
-  platform.RestoreConsole();
+  platform.RestoreTerminal();
   const auto waited = Clock::now() - start;
   terminal_side.join();
   EXPECT_LT(waited, milliseconds(2500)) << "the answer did not end the wait";
@@ -298,7 +298,7 @@ TEST_F(TerminalTest, AnAnswerOverASlowLinkIsStillAwaited) {
   ASSERT_TRUE(terminal.Feed(Drawn()));
   std::string asked;
   std::thread terminal_side = AnswerTheStatusRequest(milliseconds(300), asked);
-  platform.RestoreConsole();
+  platform.RestoreTerminal();
   terminal_side.join();
   ASSERT_TRUE(terminal.Feed(asked + Drawn()));
   EXPECT_TRUE(EndedInOrder(terminal));
@@ -311,7 +311,7 @@ TEST_F(TerminalTest, AnEndBeforeTheScreenFlushesWithoutAsking) {
   Terminal& platform = Open();
   Type("typed ahead");
   const auto start = Clock::now();
-  platform.RestoreConsole();
+  platform.RestoreTerminal();
   EXPECT_LT(Clock::now() - start, Terminal::kInputInFlightLimit);
   EXPECT_EQ(Drawn(), "");
   EXPECT_EQ(Unread(), "");
@@ -610,7 +610,7 @@ TEST_F(TerminalTest, ATerminalThatHangsUpIsABreak) {
   const auto start = Clock::now();
   EXPECT_EQ(platform.NextEvent(milliseconds(60)), std::nullopt);
   EXPECT_GE(Clock::now() - start, milliseconds(60)) << "a hung-up terminal woke the wait";
-  platform.RestoreConsole();
+  platform.RestoreTerminal();
 }
 
 // The farewell's lines: on a terminal in yellow and in light grey on the

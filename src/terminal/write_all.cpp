@@ -1,4 +1,4 @@
-#include "terminal/terminal_io.h"
+#include "terminal/write_all.h"
 
 #include <poll.h>
 #include <unistd.h>
