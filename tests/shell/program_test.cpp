@@ -23,7 +23,7 @@ using Lines = std::vector<HeadlessPlatform::ConsoleLine>;
 
 // The two lines on the PC's black, which every terminal shows them on
 // however light its own background.
-TEST(ProgramTest, NormalRunRestoresTheConsoleThenSaysFarewell) {
+TEST(ProgramTest, NormalRunRestoresTheTerminalThenSaysFarewell) {
   using enum platform::PcColour;
   constexpr platform::Attr kYellowOnBlack = platform::Attribute(kYellow, kBlack);
   constexpr platform::Attr kLightGreyOnBlack = platform::Attribute(kLightGrey, kBlack);
@@ -59,7 +59,7 @@ TEST(ProgramTest, ARunningMotorIsWaitedForBeforeTheFirstFrame) {
   EXPECT_EQ(host.ConsoleLines().front(), (platform::HeadlessPlatform::ConsoleLine{"Loading...", std::nullopt, false}));
 }
 
-TEST(ProgramTest, CtrlBreakRestoresTheConsoleWritesCaretCAndEndsWith255) {
+TEST(ProgramTest, CtrlBreakRestoresTheTerminalWritesCaretCAndEndsWith255) {
   testing::ScriptedHost host;
   testing::PassSplash(host);
   host.Key(keys::kDown).Event(InputEvent::Break());
@@ -116,7 +116,7 @@ TEST(SplashAtStartUpTest, ShowsAfterTheFrameWithTheClockFieldStillBlank) {
   EXPECT_EQ(RunProgram(host.Roles()), 0);
 }
 
-TEST(ProgramTest, ToolkitOutOfMemoryRestoresTheConsoleAndEndsWithItsLine) {
+TEST(ProgramTest, ToolkitOutOfMemoryRestoresTheTerminalAndEndsWithItsLine) {
   testing::ScriptedHost host;
   toolkit::Toolkit toolkit(host, host, host, host);
   toolkit.SetScreenMemoryLimit(0);  // the menu's window cannot save what lies beneath
