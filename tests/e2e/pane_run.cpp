@@ -147,7 +147,9 @@ void PaneRun::WriteScript(const PaneOptions& options, const PaneLaunch& launch) 
   std::ofstream script(dir_.path() / "run.sh");
   script << "d=" << d << "\n"
          << "stty -g > \"$d/stty.before\"\n"
-         << Join(command) << (options.stdout_to_file ? " > \"$d/out\"" : "") << "\n"
+         << Join(command) << (options.stdout_to_file ? " > \"$d/out\"" : "")
+         << (options.stdout_to_full_device ? " > /dev/full" : "")
+         << (options.stderr_to_file ? " 2> \"$d/err\"" : "") << "\n"
          << "code=$?\n"
          << "stty -g > \"$d/stty.after\"\n"
          << "echo \"$code\" > \"$d/rc.tmp\" && mv \"$d/rc.tmp\" \"$d/rc\"\n"
@@ -298,5 +300,7 @@ int PaneRun::Bells() const {
 std::string PaneRun::SttyBefore() const { return Trim(ReadFile(File("stty.before")).value_or("")); }
 std::string PaneRun::SttyAfter() const { return Trim(ReadFile(File("stty.after")).value_or("")); }
 std::string PaneRun::StandardOutput() const { return ReadFile(File("out")).value_or(""); }
+
+std::string PaneRun::StandardError() const { return ReadFile(File("err")).value_or(""); }
 
 }  // namespace ostravander::e2e

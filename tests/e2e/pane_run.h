@@ -35,8 +35,12 @@ struct PaneOptions {
   int rows = 25;
   // What runs in the pane; the program when empty.
   std::vector<std::string> command;
-  // Sends the program's standard output to a file instead of the terminal.
+  // Sends the program's standard output to a file instead of the terminal,
+  // or to a device that is always full.
   bool stdout_to_file = false;
+  bool stdout_to_full_device = false;
+  // Sends its standard error to a file instead of the terminal.
+  bool stderr_to_file = false;
   // Changes to the command's environment, which is the test's own with the
   // locale C.UTF-8 and no COLORTERM: "NAME=value" sets a variable, "NAME"
   // unsets it.
@@ -147,8 +151,10 @@ class PaneRun {
   int Bells() const;
   std::string SttyBefore() const;
   std::string SttyAfter() const;
-  // What the command wrote to standard output, with stdout_to_file.
+  // What the command wrote to standard output, with stdout_to_file, and to
+  // standard error, with stderr_to_file.
   std::string StandardOutput() const;
+  std::string StandardError() const;
 
  private:
   std::string CaptureText() const;

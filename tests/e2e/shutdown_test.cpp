@@ -89,6 +89,21 @@ TEST_F(ShutdownTest, FarewellToRedirectedOutputIsPlainText) {
             std::string(kFarewellFirst) + "\n" + kFarewellSecond + "\n" + "\n");
 }
 
+// A farewell that cannot be written is a failure, told on standard error
+// once the terminal is given back.
+TEST_F(ShutdownTest, AFarewellThatCannotBeWrittenEndsWithStatus1AndSaysSo) {
+  PaneOptions options;
+  options.stdout_to_full_device = true;
+  options.stderr_to_file = true;
+  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(options));
+  std::optional<int> exit_code;
+  ASSERT_NO_FATAL_FAILURE(QuitThroughExitBox(exit_code));
+  EXPECT_EQ(exit_code, 1);
+  ExpectTerminalGivenBack();
+  EXPECT_EQ(pane().StandardError(),
+            "ostravander: the farewell could not be written to standard output\n");
+}
+
 // A way out of the program other than the exit box: a signal sent to it at
 // the main menu, then maybe keys, and what it should leave behind.
 struct ExitCase {
