@@ -70,12 +70,12 @@ TEST_F(TimeServiceTest, ReadsWhetherAutomaticSyncIsOn) {
 
 // A request given up while the service reads whether network time is on
 // (the program closing, say) leaves nothing the late answer still writes
-// to.
+// to. A bus that answers within the call itself leaves nothing to drop, so
+// the request is made again, on a connection of its own, until one is
+// still pending when dropped.
 TEST_F(TimeServiceTest, ADecisionDroppedBeforeTheServiceAnswersLeavesTheAnswerNothingToWrite) {
   ASSERT_NO_FATAL_FAILURE(Start({.automatic_sync = true}));
   if (IsSkipped()) return;
-  auto service = Connect();
-  ASSERT_NE(service, nullptr);
   struct : system::PasswordAgentStarter {
     std::unique_ptr<system::PasswordPrompt> Start() override { return nullptr; }
   } no_agents;
@@ -85,14 +85,20 @@ TEST_F(TimeServiceTest, ADecisionDroppedBeforeTheServiceAnswersLeavesTheAnswerNo
       return {};
     }
   } never_directly;
-  {
-    const auto decision = system::DecideClockSetting({service.get(), no_agents, never_directly, false},
-                                                     {0, std::chrono::seconds(1)});
-    ASSERT_FALSE(decision.Done()) << "answered before it could be dropped";
+  bool dropped_pending = false;
+  for (int attempt = 0; attempt < 20 && !dropped_pending; ++attempt) {
+    auto service = Connect();
+    ASSERT_NE(service, nullptr);
+    {
+      const auto decision = system::DecideClockSetting(
+          {service.get(), no_agents, never_directly, false}, {0, std::chrono::seconds(1)});
+      dropped_pending = !decision.Done();
+    }
+    // The service answers in turn: once the next call is answered, so is
+    // the dropped one.
+    EXPECT_TRUE(Answered(loop_, service->MoveClockBy(std::chrono::seconds(1), false)).done());
   }
-  // The service answers in turn: once the next call is answered, so is the
-  // dropped one.
-  EXPECT_TRUE(Answered(loop_, service->MoveClockBy(std::chrono::seconds(1), false)).done());
+  EXPECT_TRUE(dropped_pending) << "every request was answered before it could be dropped";
 }
 
 TEST_F(TimeServiceTest, MovesTheClockByTheDifferenceInOneRelativeCall) {
