@@ -28,7 +28,7 @@ class StagedPrograms {
   std::string Staged(Built built) const;
   std::string Staged(const char* built_path) const;
 
-  TempDir dir_;
+  TempDir dir_{TempDir::Reach::kEveryone};
 };
 
 // How to start a command so that the kernel refuses to let it set the clock,

@@ -88,10 +88,36 @@ std::string ShellQuote(const std::string& word) {
   return quoted + "'";
 }
 
-TempDir::TempDir() {
-  // A short fixed prefix keeps the tmux socket path far from its length limit.
-  std::string pattern = "/tmp/ostrav-e2e-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+namespace {
+
+// Whether everyone may pass through each directory of the path.
+bool OpenToEveryone(const std::filesystem::path& path) {
+  for (std::filesystem::path at = path; !at.empty(); at = at.parent_path()) {
+    std::error_code error;
+    const auto status = std::filesystem::status(at, error);
+    if (error || (status.permissions() & std::filesystem::perms::others_exec) ==
+                     std::filesystem::perms::none) {
+      return false;
+    }
+    if (at == at.root_path()) break;
+  }
+  return true;
+}
+
+std::filesystem::path TempRoot(TempDir::Reach reach) {
+  const char* given = std::getenv("TMPDIR");
+  if (given == nullptr || *given == '\0' || !std::filesystem::is_directory(given)) return "/tmp";
+  const std::filesystem::path root = std::filesystem::absolute(given);
+  if (reach == TempDir::Reach::kEveryone && !OpenToEveryone(root)) return "/tmp";
+  return root;
+}
+
+}  // namespace
+
+TempDir::TempDir(Reach reach) {
+  // A short prefix keeps the tmux socket path far from its length limit.
+  std::string pattern = (TempRoot(reach) / "ostrav-e2e-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed in " + pattern);
   path_ = pattern;
 }
 
@@ -156,8 +182,11 @@ void PaneRun::WriteScript(const PaneOptions& options, const PaneLaunch& launch) 
          << "exec sleep " << kPaneLingerSeconds << "\n";
 }
 
+// The pane's shell is sh, whatever the user's is: a system user's
+// (/usr/sbin/nologin) starts nothing.
 std::vector<std::string> PaneRun::TmuxCommand(const std::vector<std::string>& args) const {
-  std::vector<std::string> argv{"tmux", "-u", "-S", socket_, "-f", "/dev/null"};
+  std::vector<std::string> argv{"env", "SHELL=/bin/sh", "tmux", "-u", "-S", socket_, "-f",
+                                "/dev/null"};
   argv.insert(argv.end(), args.begin(), args.end());
   return argv;
 }

@@ -16,10 +16,14 @@
 
 namespace ostravander::e2e {
 
-// A private directory, removed with everything in it.
+// A private directory, removed with everything in it: under TMPDIR where
+// it is set, else /tmp. One that a program without privileges must reach
+// (Reach::kEveryone) goes under /tmp where TMPDIR's own path is not open to
+// everyone.
 class TempDir {
  public:
-  TempDir();
+  enum class Reach { kOwner, kEveryone };
+  explicit TempDir(Reach reach = Reach::kOwner);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

@@ -53,7 +53,7 @@ class PrivateTimeService {
  private:
   ProcessResult Control(const std::vector<std::string>& arguments) const;
 
-  TempDir dir_;
+  TempDir dir_{TempDir::Reach::kEveryone};
   std::string unavailable_;
   std::string failure_;
   std::string address_;
@@ -75,7 +75,7 @@ class SilentBus {
   std::string AddressSetting() const { return "DBUS_SYSTEM_BUS_ADDRESS=" + address_; }
 
  private:
-  TempDir dir_;
+  TempDir dir_{TempDir::Reach::kEveryone};
   int fd_ = -1;
   std::string failure_;
   std::string address_;

@@ -367,7 +367,7 @@ class HardwareClockTest : public TimeSettingTest,
                           public ::testing::WithParamInterface<AdjtimeCase> {};
 
 TEST_P(HardwareClockTest, TheHardwareClockIsWrittenAsAdjtimeSays) {
-  TempDir dir;
+  TempDir dir{TempDir::Reach::kEveryone};
   const fs::path shared = SharedDirectory(dir, "rtc");
   PaneOptions options = WithClockShim();
   options.environment.push_back("OSTRAV_SHIM_RTC=" + (shared / "rtc").string());
@@ -391,45 +391,66 @@ INSTANTIATE_TEST_SUITE_P(
                       AdjtimeCase{"NoFile", std::nullopt, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A program named like a time daemon, for as long as the object lives.
+// A program named like a time daemon, started beside the program in a PID
+// namespace of their own (with a /proc of its own), so that neither a real
+// daemon nor another copy of the suite's stand-in is seen: a script named
+// chronyd, which runs until the test puts a file named stop beside it and
+// leaves a file named gone when it ends.
 class StandInDaemon {
  public:
-  explicit StandInDaemon(const fs::path& dir) {
-    const fs::path copy = dir / "chronyd";
-    std::error_code error;
-    if (!fs::copy_file("/bin/sleep", copy, error)) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      execl(copy.c_str(), "chronyd", "60", static_cast<char*>(nullptr));
-      _exit(127);
+  explicit StandInDaemon(const fs::path& dir) : dir_(dir) {
+    std::ofstream(dir_ / "chronyd") << "#!/bin/sh\n"
+                                       "while [ ! -e \"${0%/*}/stop\" ]; do sleep 0.02; done\n"
+                                       ": > \"${0%/*}/gone\"\n";
+    fs::permissions(dir_ / "chronyd", fs::perms::all);
+  }
+  // Whether this user may make the namespaces: without, the program sees
+  // the machine's processes.
+  static bool NamespacesAvailable(const std::vector<std::string>& unprivileged) {
+    std::vector<std::string> probe = unprivileged;
+    probe.insert(probe.end(), {"unshare", "--user", "--pid", "--fork", "--mount-proc", "true"});
+    return Run(probe).exit_code == 0;
+  }
+  // The command that starts the stand-in, then the program, in the
+  // namespaces. The shell stays as their first process, which takes in the
+  // stand-in once its subshell has gone and reaps it when it ends: one left
+  // unreaped would still be named in /proc.
+  std::vector<std::string> Command(const std::string& program) const {
+    return {"unshare", "--user", "--pid", "--fork", "--mount-proc", "--", "/bin/sh", "-c",
+            "(\"$0\" &); \"$1\"", (dir_ / "chronyd").string(), program};
+  }
+  // Ends it, and whether it has gone.
+  bool End() const {
+    std::ofstream(dir_ / "stop");
+    for (int i = 0; i < 500; ++i) {
+      if (fs::exists(dir_ / "gone")) return true;
+      PollPause();
     }
+    return false;
   }
-  ~StandInDaemon() {
-    if (!started()) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-  bool started() const { return pid_ > 0; }
 
  private:
-  pid_t pid_ = -1;
+  fs::path dir_;
 };
 
 TEST_F(TimeSettingTest, ASynchronisedKernelRefusesOnlyWhileATimeDaemonRuns) {
-  if (RealTimeDaemonRuns()) GTEST_SKIP() << "a time daemon runs on this machine";
+  if (!StandInDaemon::NamespacesAvailable(unprivileged().prefix)) {
+    GTEST_SKIP() << "no user and PID namespaces to run the program where no other daemon is seen";
+  }
+  TempDir dir{TempDir::Reach::kEveryone};
+  fs::permissions(dir.path(), fs::perms::all);
+  const StandInDaemon daemon(dir.path());
   PaneOptions options = WithClockShim();
   options.environment.push_back("OSTRAV_SHIM_SYNCED=1");
-  {
-    TempDir dir;
-    StandInDaemon daemon(dir.path());
-    ASSERT_TRUE(daemon.started());
-    ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
-    if (IsSkipped()) return;
-    const ScreenWait refused = AwaitRefusal((kDaemonReason));
-    ASSERT_TRUE(refused);
-    pane().Keys({"Enter"});
-    ASSERT_TRUE(pane().WaitFor("the main menu back on the Ostravander item", BackAtOstravanderItem));
-  }
+  options.command = daemon.Command(staged().program());
+  ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
+  if (IsSkipped()) return;
+  const ScreenWait refused = AwaitRefusal((kDaemonReason));
+  ASSERT_TRUE(refused);
+  pane().Keys({"Enter"});
+  ASSERT_TRUE(pane().WaitFor("the main menu back on the Ostravander item", BackAtOstravanderItem));
+
+  ASSERT_TRUE(daemon.End());
   ASSERT_NO_FATAL_FAILURE(OpenTimeEntryFormFromItsItem());
   ASSERT_NO_FATAL_FAILURE(AskForElevenPm());
   const ScreenWait confirmed = pane().WaitFor("the confirmation", Confirmed);
@@ -529,7 +550,7 @@ class RepeatedHourTest : public TimeSettingTest {
 };
 
 TEST_F(RepeatedHourTest, SetDirectlyTheTypedTimeIsInThePassOfNow) {
-  TempDir dir;
+  TempDir dir{TempDir::Reach::kEveryone};
   const fs::path settings = SharedDirectory(dir, "record") / "settings";
   PaneOptions options = InTheSecondPass();
   options.environment.push_back("OSTRAV_SHIM_SETTINGS=" + settings.string());
@@ -563,9 +584,14 @@ TEST_F(RepeatedHourTest, ThroughTheServiceTheClockMovesOnToThePassOfNow) {
 }
 
 // The stand-in for the password agent (stand_in_agent.sh), first on PATH
-// under the agent's name, recording into record.
+// under the agent's name, recording into record. A copy, not a link: the
+// unprivileged program may not reach the checkout (one under /root, or any
+// directory of mode 0700).
 void PutStandInAgent(const fs::path& bin) {
-  fs::create_symlink(OSTRAVANDER_STAND_IN_AGENT, bin / "pkttyagent");
+  const fs::path agent = bin / "pkttyagent";
+  fs::copy_file(OSTRAVANDER_STAND_IN_AGENT, agent, fs::copy_options::overwrite_existing);
+  fs::permissions(agent, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
 }
 
 bool FileAppears(const fs::path& path) {
@@ -594,7 +620,7 @@ class PasswordTest : public TimeSettingTest {
   }
 
   PrivateTimeService bus_{{.set_time = "password"}};
-  TempDir dir_;
+  TempDir dir_{TempDir::Reach::kEveryone};
   const fs::path bin_ = SharedDirectory(dir_, "bin");
   const fs::path record_ = SharedDirectory(dir_, "record");
 };
@@ -668,7 +694,7 @@ TEST_F(PasswordTest, AStopDuringThePromptLeavesTheAgentsTerminalSettings) {
 // soon its end shows, and no password could be asked.
 TEST_F(TimeSettingTest, AnAgentThatEndsFailingAtItsStartAsksNoPassword) {
   PrivateTimeService bus({.set_time = "password"});
-  TempDir dir;
+  TempDir dir{TempDir::Reach::kEveryone};
   const fs::path bin = SharedDirectory(dir, "bin");
   const fs::path agent = bin / "pkttyagent";
   std::ofstream(agent) << "#!/bin/sh\necho 'cannot register' >&2\nexit 1\n";
@@ -686,7 +712,7 @@ TEST_F(TimeSettingTest, AnAgentThatEndsFailingAtItsStartAsksNoPassword) {
 
 TEST_F(TimeSettingTest, WithoutAPasswordAgentTheRefusalSaysAPasswordIsNeeded) {
   PrivateTimeService bus({.set_time = "password"});
-  TempDir dir;
+  TempDir dir{TempDir::Reach::kEveryone};
   const fs::path bin = SharedDirectory(dir, "bin");
   PaneOptions options = WithClockShim();
   ASSERT_NO_FATAL_FAILURE(UseBus(options, bus));

@@ -148,13 +148,46 @@ def flags(arguments):
                 print(message['flags'])
 
 
+def group_alive(group):
+    """Whether a process of the group still runs; one that has ended but
+    not been reaped yet (its parent gone, as here) counts as gone."""
+    for entry in os.listdir('/proc'):
+        if not entry.isdigit():
+            continue
+        try:
+            with open('/proc/%s/stat' % entry) as stat:
+                fields = stat.read().rsplit(')', 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[2]) == group and fields[0] != 'Z':
+            return True
+    return False
+
+
 def stop(arguments):
+    """Ends each process of the private bus and waits until it has gone,
+    made to go if it does not within a few seconds."""
+    groups = []
     for name in ('monitor', 'mock', 'daemon'):
         try:
             with open(os.path.join(arguments.dir, name + '.pid')) as pid_file:
-                os.killpg(int(pid_file.read()), signal.SIGTERM)
+                group = int(pid_file.read())
+            os.killpg(group, signal.SIGTERM)
+            groups.append(group)
         except (OSError, ValueError):
             pass
+    deadline = time.monotonic() + 5
+    for group in groups:
+        while group_alive(group) and time.monotonic() < deadline:
+            time.sleep(0.01)
+        if group_alive(group):
+            try:
+                os.killpg(group, signal.SIGKILL)
+            except OSError:
+                pass
+            killed_by = time.monotonic() + 2
+            while group_alive(group) and time.monotonic() < killed_by:
+                time.sleep(0.01)
 
 
 def main():
