@@ -142,7 +142,7 @@ class OneWaitTest : public ProgramTest {
     }));
   }
 
-  TempDir dir_;
+  TempDir dir_{TempDir::Reach::kEveryone};
   fs::path trace_dir_;
 };
 
