@@ -113,7 +113,7 @@ class RealTimeStack {
     return entered;
   }
 
-  TempDir dir_;
+  TempDir dir_{TempDir::Reach::kEveryone};
   std::string unavailable_;
   std::string failure_;
   int first_pid_ = 0;
@@ -340,7 +340,7 @@ TEST_F(RealStackTest, WithNoPasswordTypedPolkitsOwnLimitRunsOut) {
 TEST(RealTimeStackLifeTest, TheNamespacesEndWithTheProcessThatStartedThem) {
   const std::string unavailable = WhyUnavailable();
   if (!unavailable.empty()) GTEST_SKIP() << unavailable;
-  TempDir dir;
+  TempDir dir{TempDir::Reach::kEveryone};
   // The shell that starts the stack is gone as soon as the stack is up.
   const ProcessResult started =
       e2e::Run({"/bin/sh", "-c", "\"$0\" \"$@\"; exit $?", "/usr/bin/python3", kStack,
