@@ -58,9 +58,10 @@ std::unique_ptr<Terminal> Terminal::Open(loop::EventLoop& loop, std::string& err
   if (settings.encoding == TextEncoding::kSingleByte) {
     settings.line_drawing = std::move(terminfo.line_drawing);
   }
-  settings.capabilities =
-      RendererCapabilitiesOf(terminfo, MultiplexerOf(std::getenv("TMUX"), std::getenv("STY")));
+  const Multiplexer multiplexer = MultiplexerOf(std::getenv("TMUX"), std::getenv("STY"));
+  settings.capabilities = RendererCapabilitiesOf(terminfo, multiplexer);
   settings.linux_console = IsLinuxConsole(term_name);
+  settings.mouse_encoding = MouseEncodingOf(terminfo, term_name, multiplexer);
   settings.esc_timeout = EscTimeoutFrom(std::getenv("ESCDELAY"));
   return OpenOn(fd, settings, loop, error);
 }
@@ -89,7 +90,7 @@ Terminal::Terminal(int tty_fd, const termios& saved, const Settings& settings,
               ScreenRenderer(settings.colour_depth, settings.encoding, settings.line_drawing,
                              WithOutputProcessing(settings.capabilities,
                                                   session_.RawOutputFlags())),
-              settings.capabilities, settings.linux_console),
+              settings.capabilities, settings.linux_console, settings.mouse_encoding),
       console_lines_(settings.console_fd, settings.error_fd, settings.colour_depth, loop),
       input_(tty_fd, loop, settings.esc_timeout, [this] { return !lent_ && !restored_; }) {}
 

@@ -17,6 +17,7 @@
 #include "terminal/input_decoder.h"
 #include "terminal/input_reader.h"
 #include "terminal/line_drawing_set.h"
+#include "terminal/mouse_encoding.h"
 #include "terminal/output_queue.h"
 #include "terminal/screen_renderer.h"
 #include "terminal/terminal_console.h"
@@ -68,6 +69,8 @@ class Terminal {
     // Beyond the ANSI moves and colours, from the terminal's entry.
     RendererCapabilities capabilities;
     bool linux_console = false;
+    // How the terminal is asked to report the mouse.
+    MouseEncoding mouse_encoding = MouseEncoding::kSgr;
     // How long a lone Esc waits for the rest of a sequence.
     std::chrono::milliseconds esc_timeout = InputDecoder::kDefaultEscTimeout;
     // How long an orderly end waits for the input still in flight.

@@ -143,6 +143,13 @@ std::optional<std::string> WhyNotDrivable(std::string_view term, const TerminfoE
   return named + (terminfo.cup.empty() ? " has no cursor moves" : " has no ANSI cursor moves");
 }
 
+MouseEncoding MouseEncodingOf(const TerminfoEntry& terminfo, std::string_view term,
+                              Multiplexer within) {
+  const bool in_screen = within == Multiplexer::kScreen || StartsWith(term, "screen");
+  return terminfo.mouse_report == "\x1b[<" && !in_screen ? MouseEncoding::kSgr
+                                                          : MouseEncoding::kNormal;
+}
+
 // UTF-8 only where the locale says so: a terminal whose locale names ASCII
 // (as C and POSIX do, and as no locale set at all means) or another
 // character set may show UTF-8's bytes as two or three characters each, or

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "terminal/colour_depth.h"
+#include "terminal/mouse_encoding.h"
 #include "terminal/renderer_capabilities.h"
 #include "terminal/terminfo_entry.h"
 #include "terminal/text_encoding.h"
@@ -51,6 +52,16 @@ RendererCapabilities WithOutputProcessing(RendererCapabilities capabilities,
 // which a type terminfo does not know is taken to take. A hardcopy or a
 // generic type is refused whatever its entry holds, as libtinfo refuses it.
 std::optional<std::string> WhyNotDrivable(std::string_view term, const TerminfoEntry& terminfo);
+
+// The mouse reports in the SGR form only where the entry says the terminal
+// sends them so (its kmous) and GNU screen is not in between: screen reads
+// the reports of the terminal outside it in the normal encoding alone, and
+// passes what follows an SGR report's "ESC [ <" on as typed text. An entry
+// with no kmous gets the normal encoding too: every terminal that reports a
+// mouse at all sends it, and a program in between that passes modes on
+// without reading SGR reports is left nothing to misread.
+MouseEncoding MouseEncodingOf(const TerminfoEntry& terminfo, std::string_view term,
+                              Multiplexer within);
 
 // The terminal's encoding for a locale of this codeset name.
 TextEncoding EncodingOfCodeset(std::string_view codeset);

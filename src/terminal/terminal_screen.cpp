@@ -17,11 +17,12 @@ using platform::kScreenRows;
 
 namespace {
 
-// The alternate screen, then mouse reports of presses, releases and drags in
-// the SGR form, which has no limit on the column, and pastes bracketed, so
-// that a line end pasted is not an Enter.
-constexpr std::string_view kShowScreen =
-    "\x1b[?1049h\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h";
+// The alternate screen, then mouse reports of presses, releases and drags,
+// then pastes bracketed, so that a line end pasted is not an Enter.
+constexpr std::string_view kAlternateScreen = "\x1b[?1049h";
+constexpr std::string_view kMouseReports = "\x1b[?1000h\x1b[?1002h";
+constexpr std::string_view kSgrMouseForm = "\x1b[?1006h";
+constexpr std::string_view kBracketedPaste = "\x1b[?2004h";
 // After the input modes, colours reset and the cursor shown; then, once the
 // normal character set is selected, the alternate screen left, which on
 // most terminals also puts back the character sets the user had.
@@ -34,11 +35,21 @@ constexpr std::string_view kClearConsole = "\x1b[H\x1b[2J";
 }  // namespace
 
 TerminalScreen::TerminalScreen(int tty_fd, ScreenRenderer renderer,
-                               RendererCapabilities notice_capabilities, bool linux_console)
+                               RendererCapabilities notice_capabilities, bool linux_console,
+                               MouseEncoding mouse_encoding)
     : tty_fd_(tty_fd),
       renderer_(std::move(renderer)),
       notice_capabilities_(std::move(notice_capabilities)),
-      linux_console_(linux_console) {}
+      linux_console_(linux_console),
+      mouse_encoding_(mouse_encoding) {}
+
+std::string TerminalScreen::ShowBytes() const {
+  std::string bytes(kAlternateScreen);
+  bytes += kMouseReports;
+  if (mouse_encoding_ == MouseEncoding::kSgr) bytes += kSgrMouseForm;
+  bytes += kBracketedPaste;
+  return bytes;
+}
 
 void TerminalScreen::Keep(const platform::ScreenCells& cells, const platform::TextCursor& cursor) {
   frame_ = cells;
@@ -61,7 +72,7 @@ void TerminalScreen::Draw(OutputQueue& output) {
   if (!up_) {
     up_ = true;
     signals::SetScreenShown(true);
-    bytes = kShowScreen;
+    bytes = ShowBytes();
     renderer_.Invalidate();
   }
   bytes += too_small_ ? NoticeBytes() : renderer_.Render(frame_, frame_cursor_);

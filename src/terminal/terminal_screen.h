@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/text_screen.h"
+#include "terminal/mouse_encoding.h"
 #include "terminal/output_queue.h"
 #include "terminal/screen_renderer.h"
 
@@ -18,8 +19,9 @@ namespace ostravander::terminal {
 // it draw into the output queue once the queue has emptied.
 class TerminalScreen {
  public:
-  // What the terminal sends on its own, bracketed pastes and mouse reports:
-  // the first of the restore bytes, and what ends the input at the end.
+  // What the terminal sends on its own, bracketed pastes and mouse reports
+  // in either encoding: the first of the restore bytes, and what ends the
+  // input at the end.
   static constexpr std::string_view kInputModesOff =
       "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 
@@ -32,7 +34,7 @@ class TerminalScreen {
   // The notice is drawn with the capabilities of the terminal's entry; the
   // renderer has them as the tty's output processing leaves them.
   TerminalScreen(int tty_fd, ScreenRenderer renderer, RendererCapabilities notice_capabilities,
-                 bool linux_console);
+                 bool linux_console, MouseEncoding mouse_encoding);
   TerminalScreen(const TerminalScreen&) = delete;
   TerminalScreen& operator=(const TerminalScreen&) = delete;
 
@@ -63,12 +65,14 @@ class TerminalScreen {
   std::string RestoreBytes() const;
 
  private:
+  std::string ShowBytes() const;
   std::string NoticeBytes();
 
   int tty_fd_;
   ScreenRenderer renderer_;
   RendererCapabilities notice_capabilities_;
   bool linux_console_;
+  MouseEncoding mouse_encoding_;
   platform::ScreenCells frame_{};
   platform::TextCursor frame_cursor_{};
   bool has_frame_ = false;

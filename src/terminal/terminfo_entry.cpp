@@ -45,6 +45,7 @@ constexpr std::size_t kInsertCharacters = 108;
 constexpr std::size_t kRowsUp = 114;
 constexpr std::size_t kRepeat = 121;
 constexpr std::size_t kScrollForward = 129;
+constexpr std::size_t kMouseReport = 355;
 
 // The strings the renderer may move and repeat with, and where they are.
 constexpr std::pair<std::string TerminfoEntry::*, std::size_t> kRendererStrings[] = {
@@ -258,6 +259,7 @@ std::optional<TerminfoEntry> ParseCompiledEntry(std::string_view bytes) {
   entry.auto_margins = flag(kAutoMargins);
   entry.deferred_wrap = flag(kDeferredWrap);
   for (const auto& [field, index] : kRendererStrings) entry.*field = unpadded(index);
+  entry.mouse_report = string(kMouseReport);
   entry.direct_colour =
       reader.at() < bytes.size() && HasExtendedCapability(reader, number_width, {"RGB", "Tc"});
   return entry;

@@ -36,6 +36,9 @@ struct TerminfoEntry {
   std::string exit_insert;      // rmir
   std::string repeat;           // rep
   std::string scroll_region;    // csr
+  // kmous: how the terminal starts a mouse report ("\E[<" for the SGR form,
+  // "\E[M" for the normal one); empty where the entry has none.
+  std::string mouse_report;
 };
 
 // Where compiled entries are looked for, as ncurses looks: TERMINFO,

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <utility>
 
+#include "process.h"
 #include "program_test.h"
 
 namespace ostravander::e2e {
@@ -19,11 +22,19 @@ std::string Release(int col, int row) { return Report(0, col, row, 'm'); }
 class MouseTest : public ProgramTest {};
 
 // tmux hands a pane mouse reports only in the modes the program asked for,
-// so the program has to ask for presses, drags and releases in the SGR form.
+// so the program has to ask for presses, drags and releases; in the SGR form
+// where the entry's kmous says the terminal sends it, as xterm's does and
+// tmux's does not.
 TEST_F(MouseTest, ProgramAsksForButtonAndDragReports) {
-  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu());
-  EXPECT_EQ(pane().Format("#{mouse_sgr_flag}"), "1");
-  EXPECT_NE(pane().Format("#{mouse_button_flag}#{mouse_any_flag}").find('1'), std::string::npos);
+  for (const auto& [term, sgr] : {std::pair{"TERM=xterm-256color", "1"},
+                                  std::pair{"TERM=tmux-256color", "0"}}) {
+    SCOPED_TRACE(term);
+    PaneOptions options;
+    options.environment = {term};
+    ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(options));
+    EXPECT_EQ(pane().Format("#{mouse_sgr_flag}"), sgr);
+    EXPECT_NE(pane().Format("#{mouse_button_flag}#{mouse_any_flag}").find('1'), std::string::npos);
+  }
 }
 
 TEST_F(MouseTest, DragThroughTheMenuAndClickCancel) {
@@ -57,9 +68,15 @@ TEST_F(MouseTest, DragThroughTheMenuAndClickCancel) {
 // The wheel's notches, as SGR reports and in the classic form.
 std::string WheelDown(int col, int row) { return Report(65, col, row, 'M'); }
 std::string WheelUp(int col, int row) { return Report(64, col, row, 'M'); }
-std::string ClassicWheelDown(int col, int row) {
-  return std::string("\x1b[M") + static_cast<char>(32 + 65) + static_cast<char>(32 + col) +
+// A report in the normal encoding: a byte each for the buttons, the column
+// and the row, each 32 more; a release names no button (3).
+std::string ClassicReport(int buttons, int col, int row) {
+  return std::string("\x1b[M") + static_cast<char>(32 + buttons) + static_cast<char>(32 + col) +
          static_cast<char>(32 + row);
+}
+std::string ClassicWheelDown(int col, int row) { return ClassicReport(65, col, row); }
+std::string ClassicClick(int col, int row) {
+  return ClassicReport(0, col, row) + ClassicReport(3, col, row);
 }
 
 // The story's 25 lines in 14 rows: four notches of three lines reach its end.
@@ -89,6 +106,95 @@ TEST_F(MouseTest, TheWheelScrollsTheStoryAndNothingElse) {
   pane().Bytes(up);
   ASSERT_TRUE(pane().WaitForScreen("the story back at its top after six notches up", opened.screen,
                                    InTheClockField));
+}
+
+bool TimeFormShown(const CapturedScreen& s) {
+  return s.Contains(" Time Control Window ") && s.Contains("New Time:");
+}
+constexpr int kTimeFieldColumn = 32;
+constexpr int kTimeFieldRow = 9;
+constexpr int kPmColumn = 46;
+constexpr int kPmRow = 10;
+bool TimeFieldBlank(const CapturedScreen& s) {
+  return s.Text(kTimeFieldColumn, kTimeFieldRow, 8) == "\u00b7\u00b7:\u00b7\u00b7:\u00b7\u00b7";
+}
+bool PmChosen(const CapturedScreen& s) {
+  return s.Text(kPmColumn, kPmRow, 6) == "(\u2219) PM" &&
+         s.Text(kPmColumn, kPmRow - 1, 6) == "( ) AM";
+}
+
+// GNU screen reads the mouse reports of the terminal it runs in only in the
+// normal encoding, and passes on what follows an SGR report's "ESC [ <" as
+// typed text. So the program asks the terminal it finds (screen, or tmux
+// here, which passes what screen asks for to its own) for no SGR form, and
+// its clicks, in the normal encoding, work the time form: the one on PM
+// chooses PM, and none types into the time field. The clicks come as the
+// terminal outside sends them, in the form it was asked for.
+void ClickPmUnderScreen(PaneRun& pane) {
+  const bool sgr_asked = pane.Format("#{mouse_sgr_flag}") == "1";
+  EXPECT_FALSE(sgr_asked);
+  EXPECT_EQ(pane.Format("#{mouse_button_flag}"), "1");
+  const auto click = [sgr_asked](int col, int row) {
+    return sgr_asked ? Press(col, row) + Release(col, row) : ClassicClick(col, row);
+  };
+  pane.Keys({"Down", "Down", "Down", "Enter"});
+  ASSERT_TRUE(pane.WaitFor("the Master of Time prompt",
+                           [](const CapturedScreen& s) { return s.Contains(" Master of Time "); }));
+  pane.Keys({"Tab", "Enter"});
+  ASSERT_TRUE(pane.WaitFor("the time entry form", TimeFormShown));
+  pane.Bytes(click(kTimeFieldColumn + 1, kTimeFieldRow) + click(kPmColumn + 1, kPmRow));
+  const ScreenWait chosen = pane.WaitFor("PM chosen by the click", PmChosen);
+  ASSERT_TRUE(chosen);
+  std::this_thread::sleep_for(200ms);
+  const CapturedScreen after = pane.Capture();
+  EXPECT_TRUE(PmChosen(after) && TimeFieldBlank(after)) << after.Dump();
+}
+
+TEST_F(MouseTest, UnderScreensNamesTheNormalEncodingIsAskedForAndAClickChoosesPm) {
+  for (const char* term : {"TERM=screen", "TERM=xterm-256color"}) {
+    SCOPED_TRACE(term);
+    PaneOptions options;
+    options.environment = {term, "STY=4242.pts-0.host"};
+    ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(options));
+    ASSERT_NO_FATAL_FAILURE(ClickPmUnderScreen(pane()));
+  }
+}
+
+// The program in GNU screen itself, in a pane of tmux, which stands for the
+// terminal outside: screen takes tmux's reports and hands the program its own.
+TEST_F(MouseTest, InGnuScreenAClickOnPmChoosesPm) {
+  if (!ProgramAvailable("screen", {"-v"})) GTEST_SKIP() << "GNU screen is not installed";
+  PaneOptions options;
+  // screen runs as the pane's owner: as another user it cannot open the
+  // pane's terminal and drops the cursor keys. It gets a directory of its
+  // own for its socket, and no configuration of the user's; the program in
+  // it runs without the test's privileges.
+  options.keep_privileges = true;
+  options.command = {"sh", "-c",
+                     "dir=$(mktemp -d) || exit 1; SCREENDIR=$dir screen -q -c /dev/null \"$@\"; "
+                     "code=$?; rm -rf \"$dir\"; exit $code",
+                     "sh"};
+  options.command.insert(options.command.end(), unprivileged_prefix().begin(),
+                         unprivileged_prefix().end());
+  options.command.push_back(staged().program());
+  options.environment = {"TMUX"};
+  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(options));
+  ASSERT_NO_FATAL_FAILURE(ClickPmUnderScreen(pane()));
+  // A click on Cancel, not Esc: while a program has mouse reports on, screen
+  // holds a lone Esc until the next byte comes.
+  const CapturedScreen form = pane().Capture();
+  int cancel_row = 1;
+  while (cancel_row < 25 && form.Find("Cancel", cancel_row) == 0) ++cancel_row;
+  const int cancel_col = form.Find("Cancel", cancel_row);
+  ASSERT_NE(cancel_col, 0) << form.Dump();
+  pane().Bytes(ClassicClick(cancel_col + 2, cancel_row));
+  ASSERT_TRUE(pane().WaitFor("the menu after the click on Cancel", [](const CapturedScreen& s) {
+    return MenuWithHint(s, kOstravanderHint) && !TimeFormShown(s);
+  }));
+  std::optional<int> exit_code;
+  ASSERT_NO_FATAL_FAILURE(QuitThroughExitBox(exit_code));
+  EXPECT_EQ(exit_code, 0);
+  EXPECT_EQ(pane().Format("#{mouse_button_flag}#{mouse_any_flag}#{mouse_sgr_flag}"), "000");
 }
 
 bool NoticeShown(const CapturedScreen& s) { return s.Contains("needs a terminal of at least"); }

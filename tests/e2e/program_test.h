@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "launch.h"
 #include "pane_run.h"
@@ -47,6 +49,9 @@ class ProgramTest : public ::testing::Test {
   void ExpectTerminalGivenBack();
 
   PaneRun& pane() { return *pane_; }
+  // What runs a command without the test's privileges, for a test that keeps
+  // them for what starts the program: empty where the test has none.
+  const std::vector<std::string>& unprivileged_prefix() const { return unprivileged_.prefix; }
 
  private:
   std::unique_ptr<StagedPrograms> staged_;

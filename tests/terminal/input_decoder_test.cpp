@@ -233,6 +233,20 @@ std::vector<Case> Cases() {
        {InputEvent::WheelUp(1, 1), InputEvent::WheelDown(7, 2)}},
       {ClassicMouse(35, 1, 1), {}},
       {ClassicMouse(0, 0, 5), {}},
+      // Shift, Alt and Ctrl held with a press, a drag, a release and a notch.
+      {ClassicMouse(4, 2, 3) + ClassicMouse(32 + 8, 3, 3) + ClassicMouse(3 + 16, 3, 3) +
+           ClassicMouse(64 + 4, 3, 3),
+       {InputEvent::Press(2, 3), InputEvent::Motion(3, 3), InputEvent::Release(3, 3),
+        InputEvent::WheelUp(3, 3)}},
+      // A drag of the middle or right button moves nothing.
+      {ClassicMouse(33, 5, 5) + ClassicMouse(34, 6, 5), {}},
+      // The last cell the encoding reaches, and xterm's 0 for a cell past it:
+      // such a report is dropped whole, and what follows is read.
+      {ClassicMouse(0, 223, 223), {InputEvent::Press(223, 223)}},
+      {ClassicMouse(0, -32, 5) + ClassicMouse(3, 5, -32) + "b", {Key('b')}},
+      // Inside a report, a byte that elsewhere starts a sequence (0x9b, the
+      // eight-bit CSI) or a UTF-8 character (0xc3) is a cell: 123 and 163.
+      {ClassicMouse(0, 123, 163) + "\033[A", {InputEvent::Press(123, 163), Key(keys::kUp)}},
 
       // Text beyond ASCII is swallowed, whole characters and stray bytes alike.
       {"a\xc3\xa9"

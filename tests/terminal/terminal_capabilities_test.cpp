@@ -275,6 +275,48 @@ TEST(TerminalCapabilitiesTest, CrAndLfAsTheTtysOutputProcessingSendsThem) {
   }
 }
 
+// The SGR form only where the entry's kmous is "\E[<" and no GNU screen
+// takes the reports in between, by STY or by a TERM of screen's.
+TEST(TerminalCapabilitiesTest, MouseReportsInTheSgrFormOnlyWhereTheEntrySaysAndScreenIsNotBetween) {
+  constexpr MouseEncoding kSgr = MouseEncoding::kSgr;
+  constexpr MouseEncoding kNormal = MouseEncoding::kNormal;
+  const char* const kSty = "4242.pts-3.host";
+  const struct {
+    const char* entry;  // whose kmous is read
+    const char* term;
+    const char* sty;
+    MouseEncoding expected;
+  } cases[] = {
+      // kmous=\E[<
+      {"xterm-256color", "xterm-256color", nullptr, kSgr},
+      {"xterm-256color", "xterm-256color", "", kSgr},
+      {"alacritty", "alacritty", nullptr, kSgr},
+      {"xterm-256color", "xterm-256color", kSty, kNormal},
+      {"xterm-256color", "screen-256color", nullptr, kNormal},
+      {"xterm-256color", "screen.xterm-256color", nullptr, kNormal},
+      // kmous=\E[M
+      {"tmux-256color", "tmux-256color", nullptr, kNormal},
+      {"screen", "screen", nullptr, kNormal},
+      {"screen-256color", "screen-256color", kSty, kNormal},
+      {"linux", "linux", nullptr, kNormal},
+      {"rxvt-unicode", "rxvt-unicode", nullptr, kNormal},
+      // No kmous at all, or no entry.
+      {"vt100", "vt100", nullptr, kNormal},
+      {"pcansi", "pcansi", nullptr, kNormal},
+      {"no-such-terminal", "no-such-terminal", nullptr, kNormal},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("entry ") + c.entry + ", TERM=" + c.term +
+                 " STY=" + (c.sty ? c.sty : "(unset)"));
+    const TerminfoEntry entry = testing::SystemTerminfoEntry(c.entry);
+    EXPECT_EQ(MouseEncodingOf(entry, c.term, MultiplexerOf(nullptr, c.sty)), c.expected);
+  }
+  // The entry is read as it is, not guessed from its name.
+  TerminfoEntry sgr_entry = testing::SystemTerminfoEntry("rxvt-unicode");
+  sgr_entry.mouse_report = "\x1b[<";
+  EXPECT_EQ(MouseEncodingOf(sgr_entry, "rxvt-unicode", Multiplexer::kTmux), kSgr);
+}
+
 TEST(TerminalCapabilitiesTest, GlyphsAreUtf8OnlyWhereTheLocaleNamesUtf8) {
   const struct {
     std::string codeset;

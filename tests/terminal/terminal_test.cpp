@@ -382,6 +382,58 @@ TEST_F(TerminalTest, MouseReportsAreMappedToTheCentredScreen) {
   EXPECT_EQ(platform.NextEvent(milliseconds(30)), std::nullopt);
 }
 
+// A report of the mouse as a terminal sends it in the modes it was left in:
+// the SGR form where 1006 is on, else the normal encoding, a byte for the
+// buttons and one for each of the column and the row, each 32 more, the
+// release with no button (3).
+enum class MouseAct { kPress, kDrag, kRelease };
+std::string ReportOf(const ModelTerminal& terminal, MouseAct act, int col, int row) {
+  if (!terminal.Mode(ModelTerminal::kMouseButtons)) return "";
+  const int buttons = act == MouseAct::kDrag ? 32 : 0;
+  if (terminal.Mode(ModelTerminal::kMouseSgrForm)) {
+    return "\x1b[<" + std::to_string(buttons) + ";" + std::to_string(col) + ";" +
+           std::to_string(row) + (act == MouseAct::kRelease ? "m" : "M");
+  }
+  const int normal_buttons = act == MouseAct::kRelease ? 3 : buttons;
+  return std::string("\x1b[M") + static_cast<char>(32 + normal_buttons) +
+         static_cast<char>(32 + col) + static_cast<char>(32 + row);
+}
+
+class MouseEncodingTest : public TerminalTest,
+                          public ::testing::WithParamInterface<MouseEncoding> {};
+
+// The modes asked for are those of the encoding, the clicks a terminal sends
+// in them reach the centred screen, and the restore leaves none on.
+TEST_P(MouseEncodingTest, ReportsComeInTheEncodingAskedForAndItsModesGoOffAtTheEnd) {
+  const bool sgr = GetParam() == MouseEncoding::kSgr;
+  settings_.mouse_encoding = GetParam();
+  Resize(100, 30);
+  Terminal& platform = Open();
+  platform.Present(Frame('A'), {1, 1, false});
+  ModelTerminal terminal(100, 30);
+  ASSERT_TRUE(terminal.Feed(Drawn()));
+  EXPECT_TRUE(terminal.Mode(ModelTerminal::kMouseButtons));
+  EXPECT_TRUE(terminal.Mode(ModelTerminal::kMouseDrags));
+  EXPECT_EQ(terminal.Mode(ModelTerminal::kMouseSgrForm), sgr);
+
+  Type(ReportOf(terminal, MouseAct::kPress, 11, 3) + ReportOf(terminal, MouseAct::kDrag, 90, 27) +
+       ReportOf(terminal, MouseAct::kRelease, 90, 27));
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Press(1, 1));
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Motion(80, 25));
+  EXPECT_EQ(platform.NextEvent(milliseconds(1000)), InputEvent::Release(80, 25));
+  EXPECT_EQ(platform.NextEvent(milliseconds(30)), std::nullopt);
+
+  platform.RestoreTerminal();
+  ASSERT_TRUE(terminal.Feed(Drawn()));
+  EXPECT_TRUE(EndedInOrder(terminal));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEncodings, MouseEncodingTest,
+                         ::testing::Values(MouseEncoding::kSgr, MouseEncoding::kNormal),
+                         [](const ::testing::TestParamInfo<MouseEncoding>& info) {
+                           return info.param == MouseEncoding::kSgr ? "Sgr" : "Normal";
+                         });
+
 TEST_F(TerminalTest, ResizeRedrawsAtOnceOrAsksForAtLeast80x25) {
   Terminal& platform = Open();
   platform.Present(Frame('A'), {1, 1, false});
