@@ -168,10 +168,12 @@ TEST_F(MouseTest, InGnuScreenAClickOnPmChoosesPm) {
   // screen runs as the pane's owner: as another user it cannot open the
   // pane's terminal and drops the cursor keys. It gets a directory of its
   // own for its socket, and no configuration of the user's; the program in
-  // it runs without the test's privileges.
+  // it runs without the test's privileges. It does not detach when the pane
+  // goes, as it does by default: it ends with it, and nothing is left.
   options.keep_privileges = true;
   options.command = {"sh", "-c",
-                     "dir=$(mktemp -d) || exit 1; SCREENDIR=$dir screen -q -c /dev/null \"$@\"; "
+                     "dir=$(mktemp -d) || exit 1; echo 'autodetach off' > \"$dir/rc\"; "
+                     "SCREENDIR=$dir screen -q -c \"$dir/rc\" \"$@\"; "
                      "code=$?; rm -rf \"$dir\"; exit $code",
                      "sh"};
   options.command.insert(options.command.end(), unprivileged_prefix().begin(),
