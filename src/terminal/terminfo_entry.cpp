@@ -105,22 +105,6 @@ bool IsTerminalName(const std::string& term) {
          term[0] != '.';
 }
 
-std::optional<std::string> FindCompiledEntry(const std::string& term,
-                                             const TerminfoSearch& search) {
-  if (!IsTerminalName(term)) return std::nullopt;
-  constexpr char kHex[] = "0123456789abcdef";
-  const auto first = static_cast<unsigned char>(term[0]);
-  // By the first letter, or by its code in hex on file systems that ignore case.
-  const std::string subdirectories[] = {std::string(1, term[0]),
-                                        {kHex[first >> 4], kHex[first & 0x0F]}};
-  for (const std::string& directory : search.Directories()) {
-    for (const std::string& subdirectory : subdirectories) {
-      if (auto bytes = ReadEntryFile(directory + "/" + subdirectory + "/" + term)) return bytes;
-    }
-  }
-  return std::nullopt;
-}
-
 // Reads the little-endian fields of a compiled entry; every read past the
 // end gives nothing and marks the entry as broken.
 class EntryReader {
@@ -263,6 +247,26 @@ std::optional<TerminfoEntry> ParseCompiledEntry(std::string_view bytes) {
   return entry;
 }
 
+// As libtinfo does, an entry that cannot be taken (empty, cut short, of no
+// known format, or reaching past the bytes read) is passed over for the
+// next place, as a file that cannot be read is.
+std::optional<TerminfoEntry> FindEntry(const std::string& term, const TerminfoSearch& search) {
+  if (!IsTerminalName(term)) return std::nullopt;
+  constexpr char kHex[] = "0123456789abcdef";
+  const auto first = static_cast<unsigned char>(term[0]);
+  // By the first letter, or by its code in hex on file systems that ignore case.
+  const std::string subdirectories[] = {std::string(1, term[0]),
+                                        {kHex[first >> 4], kHex[first & 0x0F]}};
+  for (const std::string& directory : search.Directories()) {
+    for (const std::string& subdirectory : subdirectories) {
+      const auto bytes = ReadEntryFile(directory + "/" + subdirectory + "/" + term);
+      if (!bytes) continue;
+      if (auto entry = ParseCompiledEntry(*bytes)) return entry;
+    }
+  }
+  return std::nullopt;
+}
+
 std::string EnvironmentVariable(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
@@ -321,8 +325,7 @@ std::vector<std::string> TerminfoSearch::Directories() const {
 }
 
 TerminfoEntry ReadTerminfoEntry(const std::string& term, const TerminfoSearch& search) {
-  const std::optional<std::string> compiled = FindCompiledEntry(term, search);
-  return compiled ? TerminfoEntryFromCompiled(*compiled) : TerminfoEntry{};
+  return FindEntry(term, search).value_or(TerminfoEntry{});
 }
 
 }  // namespace ostravander::terminal

@@ -349,6 +349,61 @@ TEST_F(CompiledEntriesTest, OddFilesAreReadAsLibtinfoReadsThem) {
   EXPECT_TRUE(Read("t-long-file").direct_colour);
 }
 
+// The bytes of the system's compiled entry for term.
+std::string SystemEntryBytes(const std::string& term) {
+  for (const std::string& directory : testing::SystemTerminfoSearch().Directories()) {
+    std::ifstream in(directory + "/" + term.substr(0, 1) + "/" + term, std::ios::binary);
+    if (in) return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  return {};
+}
+
+// An entry the reader cannot take, in the first place looked in, is passed
+// over for the system's good copy, as libtinfo passes over it; one it can
+// take, whatever follows it in the file, is the one read.
+TEST(TerminfoEntryTest, AnEntryThatCannotBeTakenIsPassedOverForTheNextPlace) {
+  const std::string good = SystemEntryBytes("xterm-256color");
+  const std::string eight_colours = SystemEntryBytes("xterm");
+  if (good.size() < 12 || eight_colours.empty()) GTEST_SKIP() << "no xterm entries here";
+  // The string table's size, in the header's last short, claimed so large
+  // that the table reaches past the 32 KB read, with the bytes there.
+  std::string too_large = good;
+  too_large[10] = '\x18';
+  too_large[11] = '\x79';  // 31000
+  too_large.resize(34000, '\0');
+  const struct {
+    const char* what;
+    std::string bytes;
+    int colours;
+  } cases[] = {
+      {"empty", "", 256},
+      {"cut to its first 40 bytes", good.substr(0, 40), 256},
+      {"cut to its header", good.substr(0, 12), 256},
+      {"a bad magic number", "\x1b\x02" + good.substr(2), 256},
+      {"too large", too_large, 256},
+      {"another entry, and 40 KB after it", eight_colours + std::string(40000, '\0'), 8},
+  };
+  TicDirectory first("terminfo_pass_over_test");
+  std::filesystem::create_directories(first.Path("x"));
+  const std::string file = first.Path("x/xterm-256color");
+  TerminfoSearch search = testing::SystemTerminfoSearch();
+  search.terminfo = first.Path("");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+    const TerminfoEntry entry = ReadTerminfoEntry("xterm-256color", search);
+    EXPECT_TRUE(entry.known);
+    EXPECT_EQ(entry.colour_count, c.colours);
+    const std::vector<LibtinfoReading> readings = ReadWithLibtinfo({"xterm-256color"}, search.terminfo);
+    ASSERT_EQ(readings.size(), 1u);
+    EXPECT_EQ(readings[0].colours, c.colours) << "as libtinfo reads it";
+  }
+  // A directory in the file's place, as a file that cannot be read.
+  std::filesystem::remove(file);
+  std::filesystem::create_directories(file);
+  EXPECT_EQ(ReadTerminfoEntry("xterm-256color", search).colour_count, 256);
+}
+
 // Databases that each hold t-where with a colors# of their own, so that the
 // entry read names the database it came from.
 class TerminfoSearchTest : public ::testing::Test {
