@@ -60,8 +60,9 @@ TextEncoding EncodingOfCodeset(std::string_view codeset);
 inline constexpr std::chrono::milliseconds kLongestEscDelay{1000};
 
 // The lone-Esc timeout ESCDELAY asks for, in milliseconds as ncurses reads
-// it: a whole decimal number, kLongestEscDelay where it is more. Unset,
-// empty or not such a number, it is the decoder's default.
+// it: a whole number after any white space and sign, in hex after 0x and in
+// octal after a leading 0, kLongestEscDelay where it is more. Unset, empty,
+// negative, beyond an int or not such a number, it is the decoder's default.
 std::chrono::milliseconds EscTimeoutFrom(const char* escdelay);
 
 // The Linux virtual console, which has its own bell and no alternate screen.
