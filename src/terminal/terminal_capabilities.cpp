@@ -166,6 +166,10 @@ bool IsUtf8Console(int tty_fd) {
   return ::ioctl(tty_fd, KDGKBMODE, &mode) == 0 && mode == K_UNICODE;
 }
 
+bool F5StandsForCtrlF5(const TerminfoEntry& terminfo) {
+  return terminfo.known && (terminfo.ctrl_f5_key.empty() || terminfo.ctrl_f5_key == terminfo.f5_key);
+}
+
 // ncurses reads it with strtol of base 0 and takes it only whole, not
 // below 0 and within an int: so "0300" is octal, as there.
 std::chrono::milliseconds EscTimeoutFrom(const char* escdelay) {

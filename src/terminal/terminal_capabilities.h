@@ -52,6 +52,13 @@ RendererCapabilities WithOutputProcessing(RendererCapabilities capabilities,
 // generic type is refused whatever its entry holds, as libtinfo refuses it.
 std::optional<std::string> WhyNotDrivable(std::string_view term, const TerminfoEntry& terminfo);
 
+// Whether F5 stands for Ctrl+F5: where the entry gives Ctrl+F5 (kf29) no
+// sequence of its own beside F5's, the terminal cannot tell the two apart.
+// The Linux console's keymap sends both as F5, and the console has no
+// mouse: F5 is then the one way to move a window. F5 means nothing else to
+// the program. An entry that is not known says nothing.
+bool F5StandsForCtrlF5(const TerminfoEntry& terminfo);
+
 // The terminal's encoding for a locale of this codeset name.
 TextEncoding EncodingOfCodeset(std::string_view codeset);
 

@@ -45,6 +45,8 @@ constexpr std::size_t kInsertCharacters = 108;
 constexpr std::size_t kRowsUp = 114;
 constexpr std::size_t kRepeat = 121;
 constexpr std::size_t kScrollForward = 129;
+constexpr std::size_t kKeyF5 = 71;
+constexpr std::size_t kKeyF29 = 234;  // Ctrl+F5, as terminfo counts function keys
 
 // The strings the renderer may move and repeat with, and where they are.
 constexpr std::pair<std::string TerminfoEntry::*, std::size_t> kRendererStrings[] = {
@@ -242,6 +244,8 @@ std::optional<TerminfoEntry> ParseCompiledEntry(std::string_view bytes) {
   entry.auto_margins = flag(kAutoMargins);
   entry.deferred_wrap = flag(kDeferredWrap);
   for (const auto& [field, index] : kRendererStrings) entry.*field = unpadded(index);
+  entry.f5_key = unpadded(kKeyF5);
+  entry.ctrl_f5_key = unpadded(kKeyF29);
   entry.direct_colour =
       reader.at() < bytes.size() && HasExtendedCapability(reader, number_width, {"RGB", "Tc"});
   return entry;

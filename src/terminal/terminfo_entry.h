@@ -36,6 +36,9 @@ struct TerminfoEntry {
   std::string exit_insert;      // rmir
   std::string repeat;           // rep
   std::string scroll_region;    // csr
+  // What the keys send, padding taken out; empty where the entry has none.
+  std::string f5_key;       // kf5
+  std::string ctrl_f5_key;  // kf29
 };
 
 // Where compiled entries are looked for, as ncurses looks: TERMINFO,

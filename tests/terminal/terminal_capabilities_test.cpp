@@ -414,6 +414,28 @@ TEST(TerminalCapabilitiesTest, APseudoTerminalIsNoUtf8Console) {
   EXPECT_FALSE(IsUtf8Console(-1));
 }
 
+// F5 starts a move where the entry gives Ctrl+F5 nothing of its own: the
+// Linux console's keymap sends both as ESC [ [ E.
+TEST(TerminalCapabilitiesTest, F5StandsForCtrlF5WhereTheEntryCannotTellThemApart) {
+  const struct {
+    const char* term;
+    bool f5_stands_for_ctrl_f5;
+  } cases[] = {
+      {"linux", true},           {"screen", true},          {"xterm-256color", false},
+      {"tmux-256color", false},  {"no-such-terminal", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(F5StandsForCtrlF5(testing::SystemTerminfoEntry(c.term)), c.f5_stands_for_ctrl_f5)
+        << c.term;
+  }
+  TerminfoEntry same;
+  same.known = true;
+  same.f5_key = same.ctrl_f5_key = "\x1b[15~";
+  EXPECT_TRUE(F5StandsForCtrlF5(same));
+  same.ctrl_f5_key = "\x1b[15;5~";
+  EXPECT_FALSE(F5StandsForCtrlF5(same));
+}
+
 TEST(TerminalCapabilitiesTest, LinuxConsoleByTermName) {
   EXPECT_TRUE(IsLinuxConsole("linux"));
   EXPECT_FALSE(IsLinuxConsole("xterm"));

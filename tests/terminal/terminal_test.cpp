@@ -279,6 +279,22 @@ TEST_F(TerminalTest, KeysArriveDecodedAndALoneEscAfterItsTimeout) {
   EXPECT_LT(waited, milliseconds(500));
 }
 
+// Where the terminal sends Ctrl+F5 as F5, F5 arrives as Ctrl+F5, which
+// starts a window's move; elsewhere it stays F5, and the other keys stay
+// themselves either way.
+TEST_F(TerminalTest, F5ArrivesAsCtrlF5OnlyWhereTheTerminalSendsOneForTheOther) {
+  for (const bool f5_as_ctrl_f5 : {true, false}) {
+    SCOPED_TRACE(f5_as_ctrl_f5 ? "F5 as Ctrl+F5" : "F5 as itself");
+    settings_.f5_as_ctrl_f5 = f5_as_ctrl_f5;
+    Terminal& platform = Open();
+    Type("\x1b[[E\x1b[15~\x1b[15;5~\x1b[[D\x1b[A");
+    const keys::KeyCode f5 = f5_as_ctrl_f5 ? keys::kCtrlF5 : keys::kF5;
+    for (const keys::KeyCode key : {f5, f5, keys::kCtrlF5, keys::kF4, keys::kUp}) {
+      EXPECT_EQ(platform.NextEvent(milliseconds(500)), InputEvent::Key(key));
+    }
+  }
+}
+
 TEST_F(TerminalTest, ABracketedPasteArrivesAsOnePasteAndTheKeysAfterItAsKeys) {
   Terminal& platform = Open();
   Type("\x1b[200~12\r\x1b");

@@ -39,18 +39,19 @@ struct LibtinfoReading {
   int colours = 0;
   bool direct = false;
   bool am = false, xenl = false;
-  // The strings the renderer moves and repeats with, in the order of kRenderStrings.
-  std::vector<std::string> render_strings;
+  // The strings the renderer moves and repeats with and the keys the
+  // terminal reads, in the order of kStringsRead.
+  std::vector<std::string> strings_read;
 };
 
-constexpr const char* kRenderStrings[] = {"cr",  "cud1", "cub1", "ind",  "hpa",  "cuu",
-                                          "cud", "ich1", "ich",  "smir", "rmir", "rep", "csr"};
+constexpr const char* kStringsRead[] = {"cr",  "cud1", "cub1", "ind",  "hpa", "cuu", "cud", "ich1",
+                                        "ich", "smir", "rmir", "rep", "csr", "kf5", "kf29"};
 
-std::vector<std::string> RenderStringsOf(const TerminfoEntry& entry) {
-  return {entry.line_start,  entry.row_down, entry.column_back,      entry.index_down,
-          entry.column_move,   entry.rows_up,           entry.rows_down,
-          entry.insert_one, entry.insert_some, entry.enter_insert,
-          entry.exit_insert,      entry.repeat, entry.scroll_region};
+std::vector<std::string> StringsReadOf(const TerminfoEntry& entry) {
+  return {entry.line_start,  entry.row_down,      entry.column_back, entry.index_down,
+          entry.column_move, entry.rows_up,       entry.rows_down,   entry.insert_one,
+          entry.insert_some, entry.enter_insert,  entry.exit_insert, entry.repeat,
+          entry.scroll_region, entry.f5_key,      entry.ctrl_f5_key};
 }
 
 std::string LibraryString(const char* name) {
@@ -72,7 +73,7 @@ void AppendReading(std::string& out, const char* name) {
   for (const char* name : {"acsc", "smacs", "rmacs", "enacs"}) field(LibraryString(name));
   field(tigetflag("am") > 0 ? "1" : "0");
   field(tigetflag("xenl") > 0 ? "1" : "0");
-  for (const char* name : kRenderStrings) field(LibraryString(name));
+  for (const char* name : kStringsRead) field(LibraryString(name));
   del_curterm(cur_term);
 }
 
@@ -127,8 +128,8 @@ std::vector<LibtinfoReading> ReadWithLibtinfo(const std::vector<std::string>& na
       reading.enacs = field();
       reading.am = field() == "1";
       reading.xenl = field() == "1";
-      for (std::size_t i = 0; i < std::size(kRenderStrings); ++i) {
-        reading.render_strings.push_back(WithoutTerminfoPadding(field()));
+      for (std::size_t i = 0; i < std::size(kStringsRead); ++i) {
+        reading.strings_read.push_back(WithoutTerminfoPadding(field()));
       }
     }
     readings.push_back(std::move(reading));
@@ -162,7 +163,7 @@ TEST(TerminfoEntryTest, ReadsEveryEntryOfTheDatabaseAsLibtinfoDoes) {
     EXPECT_EQ(entry.direct_colour, library.direct);
     EXPECT_EQ(entry.auto_margins, library.am);
     EXPECT_EQ(entry.deferred_wrap, library.xenl);
-    EXPECT_EQ(RenderStringsOf(entry), library.render_strings);
+    EXPECT_EQ(StringsReadOf(entry), library.strings_read);
     const LineDrawingSet expected =
         LineDrawingSet::FromTerminfo(library.acsc, library.smacs, library.rmacs, library.enacs);
     EXPECT_EQ(entry.line_drawing.enter(), expected.enter());
