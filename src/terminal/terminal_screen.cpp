@@ -125,10 +125,11 @@ std::string TerminalScreen::RestoreBytes() const {
   bytes += kResetLook;
   bytes += renderer_.LeaveInsertMode();
   bytes += renderer_.LeaveLineSet();
-  // At the terminal's bottom-left, as curses' endwin leaves it: a terminal
-  // that ignores the alternate screen (GNU screen's default) then scrolls
-  // what follows in below the last frame, from the first column; one that
-  // has it brings the user's cursor back with the normal screen.
+  // At the terminal's bottom-left, as curses' endwin leaves it: on a
+  // terminal that ignores the alternate screen (GNU screen's default) what
+  // follows starts at the first column of the last row and scrolls the last
+  // frame up rather than writing over it; one that has it brings the user's
+  // cursor back with the normal screen.
   AppendCursorPosition(bytes, rows_, 1);
   bytes += kLeaveScreen;
   if (linux_console_) bytes += kClearConsole;
