@@ -24,13 +24,12 @@ bool IsCtrlC(const InputEvent& event) { return event.IsKey() && event.key == key
 
 }  // namespace
 
-InputReader::InputReader(int tty_fd, loop::EventLoop& loop, std::chrono::milliseconds esc_timeout,
-                         Reading reading)
+InputReader::InputReader(int tty_fd, loop::EventLoop& loop, Keys keys, Reading reading)
     : tty_fd_(tty_fd),
       loop_(loop),
-      esc_timeout_(esc_timeout),
+      keys_(keys),
       reading_(std::move(reading)),
-      decoder_(esc_timeout) {}
+      decoder_(keys.esc_timeout) {}
 
 void InputReader::Watch() {
   // Once the terminal is the user's again, what is typed is the shell's.
@@ -115,7 +114,7 @@ void InputReader::DropUnread() {
 // Without a wait.
 void InputReader::Forget() {
   DropUnread();
-  decoder_ = InputDecoder(esc_timeout_);
+  decoder_ = InputDecoder(keys_.esc_timeout);
 }
 
 void InputReader::AwaitStatusAnswer(Clock::time_point give_up) {
@@ -137,8 +136,15 @@ void InputReader::Queue(const std::vector<InputEvent>& events) {
       if (IsCtrlC(event)) break_pending_ = true;
       continue;
     }
-    mouse_.Map(event, events_);
+    mouse_.Map(AsMeant(event), events_);
   }
+}
+
+InputEvent InputReader::AsMeant(const InputEvent& event) const {
+  if (keys_.f5_as_ctrl_f5 && event.IsKey() && event.key == keys::kF5) {
+    return InputEvent::Key(keys::kCtrlF5);
+  }
+  return event;
 }
 
 }  // namespace ostravander::terminal

@@ -32,8 +32,15 @@ class InputReader {
   // everything it sent before: what AwaitStatusAnswer waits for.
   static constexpr std::string_view kStatusRequest = "\x1b[5n";
 
-  InputReader(int tty_fd, loop::EventLoop& loop, std::chrono::milliseconds esc_timeout,
-              Reading reading);
+  // How the terminal's keys are read.
+  struct Keys {
+    // How long a lone Esc waits for the rest of a sequence.
+    std::chrono::milliseconds esc_timeout = InputDecoder::kDefaultEscTimeout;
+    // F5 taken for Ctrl+F5, which the terminal sends as F5.
+    bool f5_as_ctrl_f5 = false;
+  };
+
+  InputReader(int tty_fd, loop::EventLoop& loop, Keys keys, Reading reading);
   InputReader(const InputReader&) = delete;
   InputReader& operator=(const InputReader&) = delete;
 
@@ -76,10 +83,11 @@ class InputReader {
  private:
   void Lose();
   void Queue(const std::vector<platform::InputEvent>& events);
+  platform::InputEvent AsMeant(const platform::InputEvent& event) const;
 
   int tty_fd_;
   loop::EventLoop& loop_;
-  std::chrono::milliseconds esc_timeout_;
+  Keys keys_;
   Reading reading_;
   InputDecoder decoder_;
   MouseMapper mouse_;

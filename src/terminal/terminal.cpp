@@ -63,6 +63,7 @@ std::unique_ptr<Terminal> Terminal::Open(loop::EventLoop& loop, std::string& err
   settings.linux_console = IsLinuxConsole(term_name);
   settings.mouse_encoding = MouseEncodingOf(terminfo, term_name, multiplexer);
   settings.esc_timeout = EscTimeoutFrom(std::getenv("ESCDELAY"));
+  settings.f5_as_ctrl_f5 = F5StandsForCtrlF5(terminfo);
   return OpenOn(fd, settings, loop, error);
 }
 
@@ -92,7 +93,8 @@ Terminal::Terminal(int tty_fd, const termios& saved, const Settings& settings,
                                                   session_.RawOutputFlags())),
               settings.capabilities, settings.linux_console, settings.mouse_encoding),
       console_lines_(settings.console_fd, settings.error_fd, settings.colour_depth, loop),
-      input_(tty_fd, loop, settings.esc_timeout, [this] { return !lent_ && !restored_; }) {}
+      input_(tty_fd, loop, {settings.esc_timeout, settings.f5_as_ctrl_f5},
+             [this] { return !lent_ && !restored_; }) {}
 
 bool Terminal::Start(std::string& error) {
   if (!loop_.Usable()) {

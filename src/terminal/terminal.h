@@ -73,6 +73,8 @@ class Terminal {
     MouseEncoding mouse_encoding = MouseEncoding::kSgr;
     // How long a lone Esc waits for the rest of a sequence.
     std::chrono::milliseconds esc_timeout = InputDecoder::kDefaultEscTimeout;
+    // F5 arrives as Ctrl+F5, which the terminal sends as F5 (F5StandsForCtrlF5).
+    bool f5_as_ctrl_f5 = false;
     // How long an orderly end waits for the input still in flight.
     std::chrono::milliseconds input_in_flight_limit = kInputInFlightLimit;
     int console_fd = 1;  // where console lines go: standard output

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <limits>
 
 #include "terminal/input_decoder.h"
 
@@ -171,17 +173,22 @@ bool IsUtf8Console(int tty_fd) {
   return ::ioctl(tty_fd, KDGKBMODE, &mode) == 0 && mode == K_UNICODE;
 }
 
+bool F5StandsForCtrlF5(const TerminfoEntry& terminfo) {
+  return terminfo.known && (terminfo.ctrl_f5_key.empty() || terminfo.ctrl_f5_key == terminfo.f5_key);
+}
+
+// ncurses reads it with strtol of base 0 and takes it only whole, not
+// below 0 and within an int: so "0300" is octal, as there.
 std::chrono::milliseconds EscTimeoutFrom(const char* escdelay) {
-  const std::string_view text = escdelay ? escdelay : "";
-  if (text.empty()) return InputDecoder::kDefaultEscTimeout;
-  std::chrono::milliseconds timeout{0};
-  for (char c : text) {
-    if (c < '0' || c > '9') return InputDecoder::kDefaultEscTimeout;
-    // Past the bound there is no need to read further digits: the wait is
-    // the longest there is, as near as the program goes to what was asked.
-    if (timeout <= kLongestEscDelay) timeout = timeout * 10 + std::chrono::milliseconds(c - '0');
+  if (escdelay == nullptr) return InputDecoder::kDefaultEscTimeout;
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(escdelay, &end, 0);
+  if (end == escdelay || *end != '\0' || errno == ERANGE || value < 0 ||
+      value > std::numeric_limits<int>::max()) {
+    return InputDecoder::kDefaultEscTimeout;
   }
-  return std::min(timeout, kLongestEscDelay);
+  return std::min(std::chrono::milliseconds(value), kLongestEscDelay);
 }
 
 std::string_view CtypeLocaleName(const char* lc_all, const char* lc_ctype, const char* lang) {

@@ -63,6 +63,13 @@ std::optional<std::string> WhyNotDrivable(std::string_view term, const TerminfoE
 MouseEncoding MouseEncodingOf(const TerminfoEntry& terminfo, std::string_view term,
                               Multiplexer within);
 
+// Whether F5 stands for Ctrl+F5: where the entry gives Ctrl+F5 (kf29) no
+// sequence of its own beside F5's, the terminal cannot tell the two apart.
+// The Linux console's keymap sends both as F5, and the console has no
+// mouse: F5 is then the one way to move a window. F5 means nothing else to
+// the program. An entry that is not known says nothing.
+bool F5StandsForCtrlF5(const TerminfoEntry& terminfo);
+
 // The terminal's encoding for a locale of this codeset name.
 TextEncoding EncodingOfCodeset(std::string_view codeset);
 
@@ -71,8 +78,9 @@ TextEncoding EncodingOfCodeset(std::string_view codeset);
 inline constexpr std::chrono::milliseconds kLongestEscDelay{1000};
 
 // The lone-Esc timeout ESCDELAY asks for, in milliseconds as ncurses reads
-// it: a whole decimal number, kLongestEscDelay where it is more. Unset,
-// empty or not such a number, it is the decoder's default.
+// it: a whole number after any white space and sign, in hex after 0x and in
+// octal after a leading 0, kLongestEscDelay where it is more. Unset, empty,
+// negative, beyond an int or not such a number, it is the decoder's default.
 std::chrono::milliseconds EscTimeoutFrom(const char* escdelay);
 
 // The Linux virtual console, which has its own bell and no alternate screen.

@@ -101,6 +101,7 @@ void TerminalScreen::RedrawWhole() {
 }
 
 std::optional<TerminalScreen::Origin> TerminalScreen::Measure() {
+  const int rows_before = rows_;
   winsize size{};
   // A terminal that does not know its size (a bare pseudo-terminal reports
   // zero) is taken to be as large as the screen.
@@ -111,6 +112,8 @@ std::optional<TerminalScreen::Origin> TerminalScreen::Measure() {
     columns_ = kScreenColumns;
     rows_ = kScreenRows;
   }
+  // The signals' restore leaves the cursor where the program's own does.
+  if (rows_ != rows_before) signals::UpdateRestoreBytes(RestoreBytes());
   const bool was_too_small = too_small_;
   too_small_ = columns_ < kScreenColumns || rows_ < kScreenRows;
   if (too_small_ != was_too_small) RedrawWhole();
@@ -133,6 +136,12 @@ std::string TerminalScreen::RestoreBytes() const {
   bytes += kResetLook;
   bytes += renderer_.LeaveInsertMode();
   bytes += renderer_.LeaveLineSet();
+  // At the terminal's bottom-left, as curses' endwin leaves it: on a
+  // terminal that ignores the alternate screen (GNU screen's default) what
+  // follows starts at the first column of the last row and scrolls the last
+  // frame up rather than writing over it; one that has it brings the user's
+  // cursor back with the normal screen.
+  AppendCursorPosition(bytes, rows_, 1);
   bytes += kLeaveScreen;
   if (linux_console_) bytes += kClearConsole;
   return bytes;

@@ -9,6 +9,16 @@
 
 namespace ostravander::terminal::signals {
 
+namespace {
+
+// Of a size checked against the room for them.
+void KeepRestoreBytes(std::string_view restore_bytes) {
+  std::memcpy(state.restore_bytes.data(), restore_bytes.data(), restore_bytes.size());
+  state.restore_bytes_size = restore_bytes.size();
+}
+
+}  // namespace
+
 std::optional<std::string> Arm(int tty_fd, const termios& saved, std::string_view restore_bytes,
                                int wake_fd) {
   if (state.armed) return "the terminal is in use by this program already";
@@ -20,8 +30,7 @@ std::optional<std::string> Arm(int tty_fd, const termios& saved, std::string_vie
   state.tty_fd = tty_fd;
   state.wake_fd = wake_fd;
   state.saved = saved;
-  std::memcpy(state.restore_bytes.data(), restore_bytes.data(), restore_bytes.size());
-  state.restore_bytes_size = restore_bytes.size();
+  KeepRestoreBytes(restore_bytes);
   state.screen_shown = false;
   state.interrupted = false;
   state.resized = false;
@@ -49,6 +58,14 @@ void Disarm() {
       ::sigaction(signal_number, &state.previous[i], nullptr);
     }
   }
+}
+
+// Held, no handler reads them half copied; a fault, which is never held,
+// cannot come from the copy.
+void UpdateRestoreBytes(std::string_view restore_bytes) {
+  if (!state.armed || restore_bytes.size() > state.restore_bytes.size()) return;
+  HeldSignals held;
+  KeepRestoreBytes(restore_bytes);
 }
 
 void SetScreenShown(bool shown) { state.screen_shown = shown; }

@@ -37,6 +37,10 @@ std::optional<std::string> Arm(int tty_fd, const termios& saved, std::string_vie
 // the saved ones whatever came meanwhile.
 void Disarm();
 
+// The restore bytes in place of those armed with, where they fit, as a
+// change of the terminal's size changes them.
+void UpdateRestoreBytes(std::string_view restore_bytes);
+
 // Whether the restore bytes are due: set just before showing the screen.
 void SetScreenShown(bool shown);
 

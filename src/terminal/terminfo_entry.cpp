@@ -46,6 +46,8 @@ constexpr std::size_t kRowsUp = 114;
 constexpr std::size_t kRepeat = 121;
 constexpr std::size_t kScrollForward = 129;
 constexpr std::size_t kMouseReport = 355;
+constexpr std::size_t kKeyF5 = 71;
+constexpr std::size_t kKeyF29 = 234;  // Ctrl+F5, as terminfo counts function keys
 
 // The strings the renderer may move and repeat with, and where they are.
 constexpr std::pair<std::string TerminfoEntry::*, std::size_t> kRendererStrings[] = {
@@ -104,22 +106,6 @@ std::optional<std::string> ReadEntryFile(const std::string& path) {
 bool IsTerminalName(const std::string& term) {
   return !term.empty() && term.size() <= kLongestName && term.find('/') == std::string::npos &&
          term[0] != '.';
-}
-
-std::optional<std::string> FindCompiledEntry(const std::string& term,
-                                             const TerminfoSearch& search) {
-  if (!IsTerminalName(term)) return std::nullopt;
-  constexpr char kHex[] = "0123456789abcdef";
-  const auto first = static_cast<unsigned char>(term[0]);
-  // By the first letter, or by its code in hex on file systems that ignore case.
-  const std::string subdirectories[] = {std::string(1, term[0]),
-                                        {kHex[first >> 4], kHex[first & 0x0F]}};
-  for (const std::string& directory : search.Directories()) {
-    for (const std::string& subdirectory : subdirectories) {
-      if (auto bytes = ReadEntryFile(directory + "/" + subdirectory + "/" + term)) return bytes;
-    }
-  }
-  return std::nullopt;
 }
 
 // Reads the little-endian fields of a compiled entry; every read past the
@@ -260,9 +246,31 @@ std::optional<TerminfoEntry> ParseCompiledEntry(std::string_view bytes) {
   entry.deferred_wrap = flag(kDeferredWrap);
   for (const auto& [field, index] : kRendererStrings) entry.*field = unpadded(index);
   entry.mouse_report = string(kMouseReport);
+  entry.f5_key = unpadded(kKeyF5);
+  entry.ctrl_f5_key = unpadded(kKeyF29);
   entry.direct_colour =
       reader.at() < bytes.size() && HasExtendedCapability(reader, number_width, {"RGB", "Tc"});
   return entry;
+}
+
+// As libtinfo does, an entry that cannot be taken (empty, cut short, of no
+// known format, or reaching past the bytes read) is passed over for the
+// next place, as a file that cannot be read is.
+std::optional<TerminfoEntry> FindEntry(const std::string& term, const TerminfoSearch& search) {
+  if (!IsTerminalName(term)) return std::nullopt;
+  constexpr char kHex[] = "0123456789abcdef";
+  const auto first = static_cast<unsigned char>(term[0]);
+  // By the first letter, or by its code in hex on file systems that ignore case.
+  const std::string subdirectories[] = {std::string(1, term[0]),
+                                        {kHex[first >> 4], kHex[first & 0x0F]}};
+  for (const std::string& directory : search.Directories()) {
+    for (const std::string& subdirectory : subdirectories) {
+      const auto bytes = ReadEntryFile(directory + "/" + subdirectory + "/" + term);
+      if (!bytes) continue;
+      if (auto entry = ParseCompiledEntry(*bytes)) return entry;
+    }
+  }
+  return std::nullopt;
 }
 
 std::string EnvironmentVariable(const char* name) {
@@ -323,8 +331,7 @@ std::vector<std::string> TerminfoSearch::Directories() const {
 }
 
 TerminfoEntry ReadTerminfoEntry(const std::string& term, const TerminfoSearch& search) {
-  const std::optional<std::string> compiled = FindCompiledEntry(term, search);
-  return compiled ? TerminfoEntryFromCompiled(*compiled) : TerminfoEntry{};
+  return FindEntry(term, search).value_or(TerminfoEntry{});
 }
 
 }  // namespace ostravander::terminal

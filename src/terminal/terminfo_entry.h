@@ -39,6 +39,9 @@ struct TerminfoEntry {
   // kmous: how the terminal starts a mouse report ("\E[<" for the SGR form,
   // "\E[M" for the normal one); empty where the entry has none.
   std::string mouse_report;
+  // What the keys send, padding taken out; empty where the entry has none.
+  std::string f5_key;       // kf5
+  std::string ctrl_f5_key;  // kf29
 };
 
 // Where compiled entries are looked for, as ncurses looks: TERMINFO,

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "program_test.h"
@@ -43,6 +44,41 @@ TEST_F(InputTest, EscdelaySetsHowLongALoneEscWaits) {
   EXPECT_TRUE(ExitBoxShown(pane().Capture())) << "the Esc did not wait its second";
   EXPECT_TRUE(pane().WaitFor("the menu back after the Esc", [](const CapturedScreen& s) {
     return MenuWithHint(s, kQuitHint) && !ExitBoxShown(s);
+  }));
+}
+
+// Where the text stands first, row by row: column and row, 0 and 0 when nowhere.
+std::pair<int, int> Locate(const CapturedScreen& s, const std::string& text) {
+  for (int row = 1; row <= s.rows(); ++row) {
+    if (const int col = s.Find(text, row)) return {col, row};
+  }
+  return {0, 0};
+}
+
+// The Linux console's keymap sends Ctrl+F5 as F5 (ESC [ [ E), and the
+// console has no mouse: there F5 starts the move, the arrows move the
+// window, Enter ends the move and the menu takes the keys again.
+TEST_F(InputTest, OnTheLinuxConsoleF5AndTheArrowsMoveTheMainMenu) {
+  PaneOptions options;
+  options.environment = {"TERM=linux"};
+  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(options));
+  const std::string title = " Main Menu ";
+  const auto [col, row] = Locate(pane().Capture(), title);
+  ASSERT_NE(col, 0) << pane().Capture().Dump();
+  // F5, Right and Down, as the console sends them.
+  pane().Bytes("\x1b[[E");
+  pane().Bytes("\x1b[C");
+  pane().Bytes("\x1b[B");
+  const auto moved_to = [&, col = col, row = row](int right, int down) {
+    return [&, right, down](const CapturedScreen& s) {
+      return s.Find(title, row + down) == col + right;
+    };
+  };
+  ASSERT_TRUE(pane().WaitFor("the menu moved by F5, Right and Down", moved_to(1, 1)));
+  pane().Bytes("\r");
+  pane().Keys({"Down"});
+  ASSERT_TRUE(pane().WaitFor("the move ended by Enter, the menu taking Down", [&](const CapturedScreen& s) {
+    return HintShown(s, kStoryHint) && moved_to(1, 1)(s);
   }));
 }
 

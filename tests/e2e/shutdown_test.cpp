@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -55,6 +56,39 @@ TEST_F(ShutdownTest, ExitWritesFarewellOnTheNormalScreen) {
   }
   EXPECT_FALSE(screen.At(1, 3).background_set) << screen.Dump();
   EXPECT_FALSE(screen.At(1, 4).background_set) << screen.Dump();
+}
+
+// GNU screen keeps its alternate screen off unless its altscreen is set:
+// the last frame stays up, and the farewell scrolls it up, from the first
+// column and on lines of its own, not from the clock's cell.
+TEST_F(ShutdownTest, InsideGnuScreenTheFarewellScrollsTheLastFrameUpOnLinesOfItsOwn) {
+  if (!ProgramAvailable("screen", {"-v"})) GTEST_SKIP() << "no GNU screen here";
+  const TempDir dir;
+  const std::string screenrc = (dir.path() / "screenrc").string();
+  std::ofstream(screenrc) << "startup_message off\n";
+  PaneOptions options;
+  options.command = {"screen", "-c", screenrc, "sh", "-c", "\"$0\"; exec sleep 60",
+                     staged().program()};
+  options.environment = {"STY", "TMUX", "SCREENDIR=" + (dir.path() / "sockets").string()};
+  options.keep_privileges = true;  // screen's own directory of sockets is its user's
+  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(options));
+  pane().Keys({"End"});
+  ASSERT_TRUE(pane().WaitFor("Quit highlighted after End",
+                             [](const CapturedScreen& s) { return MenuWithHint(s, kQuitHint); }));
+  pane().Keys({"Enter"});
+  ASSERT_TRUE(pane().WaitFor("the exit box", ExitBoxShown));
+  pane().Keys({"Enter"});
+  const ScreenWait farewell = pane().WaitFor(
+      "the farewell", [](const CapturedScreen& s) { return s.Contains(kFarewellSecond); });
+  ASSERT_TRUE(farewell);
+  const CapturedScreen& screen = farewell.screen;
+  // The cursor was left at the start of the last row, as curses leaves it:
+  // the farewell's first line takes the frame's last row, as a shell's
+  // prompt takes it after a curses program, and with the empty line after
+  // the second the three scroll the frame up by three rows.
+  EXPECT_EQ(screen.Row(22), kFarewellFirst) << screen.Dump();
+  EXPECT_EQ(screen.Row(23), kFarewellSecond) << screen.Dump();
+  EXPECT_EQ(screen.Find(" Main Menu ", 1), 34) << "the menu, three rows up:\n" << screen.Dump();
 }
 
 TEST_F(ShutdownTest, CancelReturnsToTheMenuAsItWas) {

@@ -97,9 +97,10 @@ TEST(StalledTerminalTest, EndedWithFramesQueuedTheRestoreStillGetsThrough) {
   const std::string tail = ReadUntilQuiet(master, std::chrono::milliseconds(200));
   close(master);
   // Bracketed paste and mouse reports off, colours reset, the cursor shown,
-  // the normal set, and the alternate screen left, last of all.
+  // the normal set, the cursor at the start of the last row, and the
+  // alternate screen left, last of all.
   const std::string restore =
-      "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b(B\x1b[?1049l";
+      "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[0m\x1b[?25h\x1b(B\x1b[25H\x1b[?1049l";
   ASSERT_GE(tail.size(), restore.size()) << Visible(tail);
   EXPECT_EQ(Visible(tail.substr(tail.size() - restore.size())), Visible(restore))
       << "the last bytes of " << tail.size();

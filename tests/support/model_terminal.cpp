@@ -247,7 +247,7 @@ void ModelTerminal::SetPrivateMode(int mode, bool on) {
     error_ = PrivateModeName(mode) + ", which changes how what follows is drawn";
     return;
   }
-  if (mode == kAlternateScreen) SwitchScreen(on);
+  if (mode == kAlternateScreen && !behaviour_.ignores_alternate_screen) SwitchScreen(on);
   private_modes_[mode] = on;
 }
 
@@ -290,6 +290,15 @@ void ModelTerminal::MoveTo(int col, int row) {
   col_ = col;
   row_ = row;
   wrap_pending_ = false;
+}
+
+// The scroll region's rows one up, a blank row in the colours in use at its foot.
+void ModelTerminal::ScrollUp() {
+  const auto row_start = [this](int row) {
+    return cells_.begin() + static_cast<std::ptrdiff_t>((row - 1) * columns_);
+  };
+  std::copy(row_start(region_top_ + 1), row_start(region_bottom_ + 1), row_start(region_top_));
+  std::fill(row_start(region_bottom_), row_start(region_bottom_ + 1), TermCell{U' ', fg_, bg_});
 }
 
 // A move down or up stops at the scroll region's edge when it starts within
@@ -384,7 +393,12 @@ bool ModelTerminal::Control(char32_t glyph) {
       wrap_pending_ = false;
       return true;
     case U'\n':
-      if (row_ == rows_ || row_ == region_bottom_) {
+      if (row_ == region_bottom_ && behaviour_.ignores_alternate_screen &&
+          !Mode(kAlternateScreen)) {
+        ScrollUp();
+        if (behaviour_.line_feed_returns) col_ = 1;
+        wrap_pending_ = false;
+      } else if (row_ == rows_ || row_ == region_bottom_) {
         error_ = "a line feed on the last row of the terminal or of its scroll region, which scrolls";
       } else {
         ++row_;

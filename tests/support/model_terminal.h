@@ -26,7 +26,8 @@ namespace ostravander::testing {
 // the cursor's position, the bell, and the Linux console's tuning of it.
 //
 // It fails on anything else, on a write that would wrap into a glyph or
-// scroll, on a line feed or a move down or up across a scroll region's edge,
+// scroll (but for the lines after the program on a terminal that ignores the
+// alternate screen), on a line feed or a move down or up across a scroll region's edge,
 // on a relative move or BS from a pending wrap, where terminals differ, and on
 // a private mode that changes how what follows is drawn.
 class ModelTerminal {
@@ -57,6 +58,10 @@ class ModelTerminal {
     // bytes queued behind it: a sequence broken off by the next ESC is
     // dropped, as terminals drop it, where it would fail otherwise.
     bool output_cut_short = false;
+    // As GNU screen by default: mode 1049 is kept but draws on the one
+    // screen. Once it is reset, what follows the program is the shell's, and
+    // a line feed on the last row scrolls, as it does there.
+    bool ignores_alternate_screen = false;
   };
 
   // A request for a report: 5 for the terminal's status, 6 for the cursor's
@@ -132,6 +137,7 @@ class ModelTerminal {
   void InsertBlanks(int count);
   void SetScrollRegion(const std::vector<int>& p);
   void MoveRows(int delta);
+  void ScrollUp();
 
   int columns_;
   int rows_;

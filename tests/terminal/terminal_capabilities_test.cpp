@@ -349,28 +349,42 @@ TEST(TerminalCapabilitiesTest, CodesetOfLocaleName) {
   EXPECT_EQ(CodesetOfLocaleName(""), "");
 }
 
-TEST(TerminalCapabilitiesTest, EscTimeoutFromEscdelayInMillisecondsWithinBounds) {
+// Each case as libncurses 6.4 takes ESCDELAY (get_escdelay after initscr),
+// but for its default of a second and the bound.
+TEST(TerminalCapabilitiesTest, EscTimeoutFromEscdelayAsNcursesReadsItWithinBounds) {
+  using std::chrono::milliseconds;
   const auto kDefault = InputDecoder::kDefaultEscTimeout;
   const struct {
     const char* escdelay;
-    std::chrono::milliseconds timeout;
+    milliseconds timeout;
   } cases[] = {
-      {"100", std::chrono::milliseconds(100)},
-      {"0", std::chrono::milliseconds(0)},
-      {"1", std::chrono::milliseconds(1)},
-      {"1000", std::chrono::milliseconds(1000)},
-      {"0250", std::chrono::milliseconds(250)},
+      {"100", milliseconds(100)},
+      {"0", milliseconds(0)},
+      {"1000", milliseconds(1000)},
+      {"+300", milliseconds(300)},
+      {" 50", milliseconds(50)},
+      {"\t300", milliseconds(300)},
+      {"-0", milliseconds(0)},
+      {"00", milliseconds(0)},
+      {"0300", milliseconds(192)},  // octal
+      {"+0300", milliseconds(192)},
+      {"0x10", milliseconds(16)},
+      {"0X1f", milliseconds(31)},
       {nullptr, kDefault},
       {"", kDefault},
-      {"1001", std::chrono::milliseconds(1000)},
-      {"99999999999999999999", std::chrono::milliseconds(1000)},
-      {"99999999999999999999x", kDefault},
+      {"1001", milliseconds(1000)},
+      {"2147483647", milliseconds(1000)},
+      {"2147483648", kDefault},  // beyond an int
+      {"99999999999999999999", kDefault},
       {"-5", kDefault},
-      {"+5", kDefault},
-      {" 50", kDefault},
+      {"+", kDefault},
+      {"++3", kDefault},
+      {"300 ", kDefault},
       {"50ms", kDefault},
       {"2.5", kDefault},
-      {"0x10", kDefault},
+      {"3e2", kDefault},
+      {"08", kDefault},
+      {"0x", kDefault},
       {"fast", kDefault},
   };
   for (const auto& c : cases) {
@@ -440,6 +454,28 @@ TEST(TerminalCapabilitiesTest, APseudoTerminalIsNoUtf8Console) {
   close(master);
   close(terminal);
   EXPECT_FALSE(IsUtf8Console(-1));
+}
+
+// F5 starts a move where the entry gives Ctrl+F5 nothing of its own: the
+// Linux console's keymap sends both as ESC [ [ E.
+TEST(TerminalCapabilitiesTest, F5StandsForCtrlF5WhereTheEntryCannotTellThemApart) {
+  const struct {
+    const char* term;
+    bool f5_stands_for_ctrl_f5;
+  } cases[] = {
+      {"linux", true},           {"screen", true},          {"xterm-256color", false},
+      {"tmux-256color", false},  {"no-such-terminal", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(F5StandsForCtrlF5(testing::SystemTerminfoEntry(c.term)), c.f5_stands_for_ctrl_f5)
+        << c.term;
+  }
+  TerminfoEntry same;
+  same.known = true;
+  same.f5_key = same.ctrl_f5_key = "\x1b[15~";
+  EXPECT_TRUE(F5StandsForCtrlF5(same));
+  same.ctrl_f5_key = "\x1b[15;5~";
+  EXPECT_FALSE(F5StandsForCtrlF5(same));
 }
 
 TEST(TerminalCapabilitiesTest, LinuxConsoleByTermName) {

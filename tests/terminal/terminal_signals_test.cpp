@@ -264,6 +264,28 @@ TEST_F(TerminalSignalsTest, TerminateFromOutsideRestoresAndEndsByTheSignal) {
   EXPECT_TRUE(SameSettings(TerminalSettings(), before_));
 }
 
+// The signals' restore is the program's own for the terminal's size: it
+// too leaves the cursor at the bottom-left, where the farewell or the shell's
+// prompt scrolls in below the last frame on a terminal that ignores the
+// alternate screen.
+TEST_F(TerminalSignalsTest, TerminateFromOutsideLeavesTheCursorAtTheTerminalsBottomLeft) {
+  constexpr int kColumns = 100;
+  constexpr int kRows = 30;
+  Resize(kColumns, kRows);
+  const pid_t child = StartChild([this] {
+    Terminal& platform = Open();
+    platform.Present(Frame('A'), {40, 12, true});
+    raise(SIGTERM);
+  });
+  const int status = WaitForChild(child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ModelTerminal terminal(kColumns, kRows, {.ignores_alternate_screen = true});
+  ASSERT_TRUE(terminal.Feed(Drawn()));
+  EXPECT_TRUE(terminal.AsTheUserHadIt());
+  EXPECT_EQ(terminal.CursorCol(), 1);
+  EXPECT_EQ(terminal.CursorRow(), kRows);
+}
+
 void NoteSignal(int) {}
 
 TEST_F(TerminalSignalsTest, ReleaseLeavesAHandlerInstalledSinceAndPutsBackTheRest) {

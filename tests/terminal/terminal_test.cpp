@@ -149,6 +149,49 @@ TEST_F(TerminalTest, LinuxConsoleIsClearedOnRestore) {
   EXPECT_EQ(terminal.CursorRow(), 1);
 }
 
+// The text of a row of the terminal, its blanks at the end left out.
+std::u32string RowText(const ModelTerminal& terminal, int row, int columns) {
+  std::u32string text;
+  for (int col = 1; col <= columns; ++col) text += terminal.At(col, row).glyph;
+  return text.substr(0, text.find_last_not_of(U' ') + 1);
+}
+
+// The farewell after the restore on a terminal larger than the screen, its
+// shell's prompt on the first row. Where the alternate screen is ignored (GNU
+// screen's default), the last frame stays and the farewell scrolls in below
+// it from the first column; where it is kept, the farewell follows the prompt.
+TEST_F(TerminalTest, TheFarewellStartsOnALineOfItsOwnWhetherOrNotTheAlternateScreenIsKept) {
+  constexpr int kColumns = 100;
+  constexpr int kRows = 30;
+  Resize(kColumns, kRows);
+  settings_.console_fd = dup(terminal_);
+  for (const bool ignored : {true, false}) {
+    SCOPED_TRACE(ignored ? "alternate screen ignored" : "alternate screen kept");
+    ModelTerminal terminal(kColumns, kRows, {.ignores_alternate_screen = ignored});
+    ASSERT_TRUE(terminal.Feed("you$ ostravander\r\n"));
+    Terminal& platform = Open();
+    platform.Present(Frame('A'), {40, 12, true});
+    platform.RestoreTerminal();
+    platform.WriteConsoleLine("Hey");
+    platform.WriteConsoleLine("Give");
+    ASSERT_TRUE(terminal.Feed(Drawn()));
+    EXPECT_TRUE(EndedInOrder(terminal));
+    EXPECT_EQ(terminal.CursorCol(), 1);
+    if (ignored) {
+      // Two lines scrolled the frame, centred at row 3, up to the top.
+      EXPECT_TRUE(ShowsTheFrame(terminal, 'A', (kColumns - kScreenColumns) / 2, 0));
+      EXPECT_EQ(RowText(terminal, kRows - 2, kColumns), U"Hey");
+      EXPECT_EQ(RowText(terminal, kRows - 1, kColumns), U"Give");
+      EXPECT_EQ(terminal.CursorRow(), kRows);
+    } else {
+      EXPECT_EQ(RowText(terminal, 1, kColumns), U"you$ ostravander");
+      EXPECT_EQ(RowText(terminal, 2, kColumns), U"Hey");
+      EXPECT_EQ(RowText(terminal, 3, kColumns), U"Give");
+      EXPECT_EQ(terminal.CursorRow(), 4);
+    }
+  }
+}
+
 // The normal set comes before the alternate screen is left: most terminals
 // then put back the sets the user had, and the Linux console, which has no
 // alternate screen, is left in the normal one. The restore is tried after a
@@ -234,6 +277,22 @@ TEST_F(TerminalTest, KeysArriveDecodedAndALoneEscAfterItsTimeout) {
   const auto waited = Clock::now() - start;
   EXPECT_GE(waited, milliseconds(20));
   EXPECT_LT(waited, milliseconds(500));
+}
+
+// Where the terminal sends Ctrl+F5 as F5, F5 arrives as Ctrl+F5, which
+// starts a window's move; elsewhere it stays F5, and the other keys stay
+// themselves either way.
+TEST_F(TerminalTest, F5ArrivesAsCtrlF5OnlyWhereTheTerminalSendsOneForTheOther) {
+  for (const bool f5_as_ctrl_f5 : {true, false}) {
+    SCOPED_TRACE(f5_as_ctrl_f5 ? "F5 as Ctrl+F5" : "F5 as itself");
+    settings_.f5_as_ctrl_f5 = f5_as_ctrl_f5;
+    Terminal& platform = Open();
+    Type("\x1b[[E\x1b[15~\x1b[15;5~\x1b[[D\x1b[A");
+    const keys::KeyCode f5 = f5_as_ctrl_f5 ? keys::kCtrlF5 : keys::kF5;
+    for (const keys::KeyCode key : {f5, f5, keys::kCtrlF5, keys::kF4, keys::kUp}) {
+      EXPECT_EQ(platform.NextEvent(milliseconds(500)), InputEvent::Key(key));
+    }
+  }
 }
 
 TEST_F(TerminalTest, ABracketedPasteArrivesAsOnePasteAndTheKeysAfterItAsKeys) {
@@ -500,6 +559,9 @@ TEST_F(TerminalTest, ATerminalThatWrapsAtOnceIsNeverScrolledByTheScreensLastCell
   } sizes[] = {{80, 25}, {81, 26}, {80, 26}, {81, 25}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
+    // The restore of the last size's terminal is for that size.
+    platform_.reset();
+    Drawn();
     Resize(size.columns, size.rows);
     Terminal& platform = Open();
     platform.Present(Frame('A'), {1, 1, false});

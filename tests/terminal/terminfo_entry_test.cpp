@@ -39,18 +39,19 @@ struct LibtinfoReading {
   int colours = 0;
   bool direct = false;
   bool am = false, xenl = false;
-  // The strings the renderer moves and repeats with, in the order of kRenderStrings.
-  std::vector<std::string> render_strings;
+  // The strings the renderer moves and repeats with and the keys the
+  // terminal reads, in the order of kStringsRead.
+  std::vector<std::string> strings_read;
 };
 
-constexpr const char* kRenderStrings[] = {"cr",  "cud1", "cub1", "ind",  "hpa",  "cuu",
-                                          "cud", "ich1", "ich",  "smir", "rmir", "rep", "csr"};
+constexpr const char* kStringsRead[] = {"cr",  "cud1", "cub1", "ind",  "hpa", "cuu", "cud", "ich1",
+                                        "ich", "smir", "rmir", "rep", "csr", "kf5", "kf29"};
 
-std::vector<std::string> RenderStringsOf(const TerminfoEntry& entry) {
-  return {entry.line_start,  entry.row_down, entry.column_back,      entry.index_down,
-          entry.column_move,   entry.rows_up,           entry.rows_down,
-          entry.insert_one, entry.insert_some, entry.enter_insert,
-          entry.exit_insert,      entry.repeat, entry.scroll_region};
+std::vector<std::string> StringsReadOf(const TerminfoEntry& entry) {
+  return {entry.line_start,  entry.row_down,      entry.column_back, entry.index_down,
+          entry.column_move, entry.rows_up,       entry.rows_down,   entry.insert_one,
+          entry.insert_some, entry.enter_insert,  entry.exit_insert, entry.repeat,
+          entry.scroll_region, entry.f5_key,      entry.ctrl_f5_key};
 }
 
 std::string LibraryString(const char* name) {
@@ -72,7 +73,7 @@ void AppendReading(std::string& out, const char* name) {
   for (const char* name : {"acsc", "smacs", "rmacs", "enacs"}) field(LibraryString(name));
   field(tigetflag("am") > 0 ? "1" : "0");
   field(tigetflag("xenl") > 0 ? "1" : "0");
-  for (const char* name : kRenderStrings) field(LibraryString(name));
+  for (const char* name : kStringsRead) field(LibraryString(name));
   del_curterm(cur_term);
 }
 
@@ -127,8 +128,8 @@ std::vector<LibtinfoReading> ReadWithLibtinfo(const std::vector<std::string>& na
       reading.enacs = field();
       reading.am = field() == "1";
       reading.xenl = field() == "1";
-      for (std::size_t i = 0; i < std::size(kRenderStrings); ++i) {
-        reading.render_strings.push_back(WithoutTerminfoPadding(field()));
+      for (std::size_t i = 0; i < std::size(kStringsRead); ++i) {
+        reading.strings_read.push_back(WithoutTerminfoPadding(field()));
       }
     }
     readings.push_back(std::move(reading));
@@ -162,7 +163,7 @@ TEST(TerminfoEntryTest, ReadsEveryEntryOfTheDatabaseAsLibtinfoDoes) {
     EXPECT_EQ(entry.direct_colour, library.direct);
     EXPECT_EQ(entry.auto_margins, library.am);
     EXPECT_EQ(entry.deferred_wrap, library.xenl);
-    EXPECT_EQ(RenderStringsOf(entry), library.render_strings);
+    EXPECT_EQ(StringsReadOf(entry), library.strings_read);
     const LineDrawingSet expected =
         LineDrawingSet::FromTerminfo(library.acsc, library.smacs, library.rmacs, library.enacs);
     EXPECT_EQ(entry.line_drawing.enter(), expected.enter());
@@ -347,6 +348,61 @@ TEST_F(CompiledEntriesTest, OddFilesAreReadAsLibtinfoReadsThem) {
     }
   }
   EXPECT_TRUE(Read("t-long-file").direct_colour);
+}
+
+// The bytes of the system's compiled entry for term.
+std::string SystemEntryBytes(const std::string& term) {
+  for (const std::string& directory : testing::SystemTerminfoSearch().Directories()) {
+    std::ifstream in(directory + "/" + term.substr(0, 1) + "/" + term, std::ios::binary);
+    if (in) return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  return {};
+}
+
+// An entry the reader cannot take, in the first place looked in, is passed
+// over for the system's good copy, as libtinfo passes over it; one it can
+// take, whatever follows it in the file, is the one read.
+TEST(TerminfoEntryTest, AnEntryThatCannotBeTakenIsPassedOverForTheNextPlace) {
+  const std::string good = SystemEntryBytes("xterm-256color");
+  const std::string eight_colours = SystemEntryBytes("xterm");
+  if (good.size() < 12 || eight_colours.empty()) GTEST_SKIP() << "no xterm entries here";
+  // The string table's size, in the header's last short, claimed so large
+  // that the table reaches past the 32 KB read, with the bytes there.
+  std::string too_large = good;
+  too_large[10] = '\x18';
+  too_large[11] = '\x79';  // 31000
+  too_large.resize(34000, '\0');
+  const struct {
+    const char* what;
+    std::string bytes;
+    int colours;
+  } cases[] = {
+      {"empty", "", 256},
+      {"cut to its first 40 bytes", good.substr(0, 40), 256},
+      {"cut to its header", good.substr(0, 12), 256},
+      {"a bad magic number", "\x1b\x02" + good.substr(2), 256},
+      {"too large", too_large, 256},
+      {"another entry, and 40 KB after it", eight_colours + std::string(40000, '\0'), 8},
+  };
+  TicDirectory first("terminfo_pass_over_test");
+  std::filesystem::create_directories(first.Path("x"));
+  const std::string file = first.Path("x/xterm-256color");
+  TerminfoSearch search = testing::SystemTerminfoSearch();
+  search.terminfo = first.Path("");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+    const TerminfoEntry entry = ReadTerminfoEntry("xterm-256color", search);
+    EXPECT_TRUE(entry.known);
+    EXPECT_EQ(entry.colour_count, c.colours);
+    const std::vector<LibtinfoReading> readings = ReadWithLibtinfo({"xterm-256color"}, search.terminfo);
+    ASSERT_EQ(readings.size(), 1u);
+    EXPECT_EQ(readings[0].colours, c.colours) << "as libtinfo reads it";
+  }
+  // A directory in the file's place, as a file that cannot be read.
+  std::filesystem::remove(file);
+  std::filesystem::create_directories(file);
+  EXPECT_EQ(ReadTerminfoEntry("xterm-256color", search).colour_count, 256);
 }
 
 // Databases that each hold t-where with a colors# of their own, so that the
