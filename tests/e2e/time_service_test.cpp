@@ -91,7 +91,8 @@ TEST_F(TimeServiceTest, ADecisionDroppedBeforeTheServiceAnswersLeavesTheAnswerNo
     ASSERT_NE(service, nullptr);
     {
       const auto decision = system::DecideClockSetting(
-          {service.get(), no_agents, never_directly, false}, {0, std::chrono::seconds(1)});
+          {service.get(), no_agents, never_directly, false}, {0, std::chrono::seconds(1)},
+          platform::NetworkTime::kKept);
       dropped_pending = !decision.Done();
     }
     // The service answers in turn: once the next call is answered, so is
