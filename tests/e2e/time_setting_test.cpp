@@ -155,6 +155,16 @@ class TimeSettingTest : public ProgramTest {
     ASSERT_NO_FATAL_FAILURE(ProgramPid(pid));
   }
 
+  // The same of a service whose network time is on, up to the choice.
+  void AskUntilTheNetworkTimeChoice(const PrivateTimeService& bus) {
+    PaneOptions options = WithClockShim();
+    ASSERT_NO_FATAL_FAILURE(UseBus(options, bus));
+    ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
+    if (IsSkipped()) return;
+    const ScreenWait choice = pane().WaitFor("the choice of network time", NetworkTimeChoiceShown);
+    ASSERT_TRUE(choice);
+  }
+
   ScreenWait AwaitRefusal(const std::string& reason) {
     return pane().WaitFor("the refusal \"" + reason + "\"", Refused(reason));
   }
@@ -470,11 +480,8 @@ TEST_F(TimeSettingTest, WithAutomaticSyncOnTheChoiceNamesItAndLeavingItAsksNothi
   };
   for (const auto& c : cases) {
     PrivateTimeService bus(c.setup);
-    PaneOptions options = WithClockShim();
-    ASSERT_NO_FATAL_FAILURE(UseBus(options, bus));
-    ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
+    ASSERT_NO_FATAL_FAILURE(AskUntilTheNetworkTimeChoice(bus)) << c.name;
     if (IsSkipped()) return;
-    ASSERT_TRUE(pane().WaitFor("the choice of network time", NetworkTimeChoiceShown)) << c.name;
     pane().Keys({c.key});
     ASSERT_TRUE(pane().WaitFor("the main menu back on the Ostravander item", BackAtOstravanderItem))
         << c.name;
@@ -490,11 +497,8 @@ TEST_F(TimeSettingTest, WithAutomaticSyncOnTheChoiceNamesItAndLeavingItAsksNothi
 // time went.
 TEST_F(TimeSettingTest, HandedOverNetworkTimeGoesOffAndThenTheClockIsSet) {
   PrivateTimeService bus({.automatic_sync = true});
-  PaneOptions options = WithClockShim();
-  ASSERT_NO_FATAL_FAILURE(UseBus(options, bus));
-  ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
+  ASSERT_NO_FATAL_FAILURE(AskUntilTheNetworkTimeChoice(bus));
   if (IsSkipped()) return;
-  ASSERT_TRUE(pane().WaitFor("the choice of network time", NetworkTimeChoiceShown));
   const std::time_t asked_at = std::time(nullptr);
   pane().Keys({"Tab", "Enter"});
   const ScreenWait confirmed =
@@ -529,11 +533,8 @@ TEST_F(TimeSettingTest, ARefusalOfTheHandOverSaysWhetherNetworkTimeWent) {
   };
   for (const auto& c : cases) {
     PrivateTimeService bus(c.setup);
-    PaneOptions options = WithClockShim();
-    ASSERT_NO_FATAL_FAILURE(UseBus(options, bus));
-    ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
+    ASSERT_NO_FATAL_FAILURE(AskUntilTheNetworkTimeChoice(bus)) << c.name;
     if (IsSkipped()) return;
-    ASSERT_TRUE(pane().WaitFor("the choice of network time", NetworkTimeChoiceShown)) << c.name;
     pane().Keys({"Tab", "Enter"});
     const ScreenWait refused = AwaitRefusal("Refused: not allowed, or a wrong or no password.");
     ASSERT_TRUE(refused) << c.name;
