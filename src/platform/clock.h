@@ -32,6 +32,13 @@ class ClockRequest {
   virtual ClockSetResult Result() const = 0;
 };
 
+// What a request does about network time, the host's automatic
+// synchronisation of its clock.
+enum class NetworkTime {
+  kKept,       // left as it is: while it steers the clock, nothing is set (kAutomaticSync)
+  kTurnedOff,  // turned off first, at the user's word, then the clock set
+};
+
 // The power to set the host's clock: a role of its own, handed only to the
 // screen that sets the time.
 class ClockSetter {
@@ -40,7 +47,8 @@ class ClockSetter {
   // Starts setting the host clock to today's date at the given time of day,
   // the way the host's own tools do. Dropped before it is done, the request
   // is given up, and whatever it had started ends.
-  virtual std::unique_ptr<ClockRequest> StartSetting(const TimeOfDay& time) = 0;
+  virtual std::unique_ptr<ClockRequest> StartSetting(const TimeOfDay& time,
+                                                     NetworkTime network_time) = 0;
 };
 
 }  // namespace ostravander::platform

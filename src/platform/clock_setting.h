@@ -26,6 +26,9 @@ enum class ClockSetOutcome {
 struct ClockSetResult {
   ClockSetOutcome outcome = ClockSetOutcome::kSet;
   std::string message;
+  // Network time was turned off on the way, at the user's word, and stays
+  // off whatever came of the rest.
+  bool network_time_off = false;
   bool ok() const { return outcome == ClockSetOutcome::kSet; }
   friend bool operator==(const ClockSetResult&, const ClockSetResult&) = default;
 };

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "loop/task.h"
+#include "platform/clock.h"
 #include "platform/clock_setting.h"
 #include "system/direct_clock_setter.h"
 #include "system/password_prompt.h"
@@ -30,11 +31,13 @@ struct ClockTarget {
 };
 
 // How the clock is set, from the parts' answers as they come: through the
-// service where it is there, network time off, and the request (asked again
-// with a password where the service wants one) done; directly where the
-// service is not there to ask, before the request or at it; otherwise the
-// refusal the service's answer means. The parts outlive the decision.
+// service where it is there, network time off (found off, or turned off
+// where it is handed over), and the request (asked again with a password
+// where the service wants one) done; directly where the service is not there
+// to ask, before the request or at it; otherwise the refusal the service's
+// answer means. The parts outlive the decision.
 loop::Task<platform::ClockSetResult> DecideClockSetting(ClockSettingParts parts,
-                                                        ClockTarget target);
+                                                        ClockTarget target,
+                                                        platform::NetworkTime network_time);
 
 }  // namespace ostravander::system

@@ -83,10 +83,10 @@ class ClockItself : public DirectClockSetter {
 // before any of them, whatever the order they are declared in.
 class SystemClockRequest final : public platform::ClockRequest {
  public:
-  SystemClockRequest(const TimeOfDay& time, const ClockSettingHost& host,
-                     const TimeService::Options& service_options)
+  SystemClockRequest(const TimeOfDay& time, platform::NetworkTime network_time,
+                     const ClockSettingHost& host, const TimeService::Options& service_options)
       : agents_(host) {
-    decision_.emplace(Decide(time, host, service_options));
+    decision_.emplace(Decide(time, network_time, host, service_options));
   }
   ~SystemClockRequest() override { decision_.reset(); }
   SystemClockRequest(const SystemClockRequest&) = delete;
@@ -96,14 +96,15 @@ class SystemClockRequest final : public platform::ClockRequest {
   ClockSetResult Result() const override { return decision_->Result(); }
 
  private:
-  loop::Task<ClockSetResult> Decide(const TimeOfDay& time, const ClockSettingHost& host,
+  loop::Task<ClockSetResult> Decide(const TimeOfDay& time, platform::NetworkTime network_time,
+                                    const ClockSettingHost& host,
                                     const TimeService::Options& service_options) {
     const timespec now = WallClockNow();
     const std::optional<std::time_t> target = TodayAt(time, now.tv_sec);
     if (!target) return Refused(ClockRefusal(EINVAL));
     service_ = TimeService::Connect(service_options, host.loop);
     return DecideClockSetting({service_.get(), agents_, direct_, ::geteuid() == 0},
-                              {*target, DifferenceFromNow(*target, now)});
+                              {*target, DifferenceFromNow(*target, now)}, network_time);
   }
   static loop::Task<ClockSetResult> Refused(ClockSetResult refusal) { co_return refusal; }
 
@@ -116,9 +117,9 @@ class SystemClockRequest final : public platform::ClockRequest {
 }  // namespace
 
 std::unique_ptr<platform::ClockRequest> StartSettingSystemClock(
-    const TimeOfDay& time, const ClockSettingHost& host,
+    const TimeOfDay& time, platform::NetworkTime network_time, const ClockSettingHost& host,
     const TimeService::Options& service_options) {
-  return std::make_unique<SystemClockRequest>(time, host, service_options);
+  return std::make_unique<SystemClockRequest>(time, network_time, host, service_options);
 }
 
 }  // namespace ostravander::system

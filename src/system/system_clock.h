@@ -22,10 +22,10 @@ struct ClockSettingHost {
 // Starts setting the clock to today's date at the given time of day the way
 // the system does: through its time service where there is one, with a
 // password asked on the terminal where the service wants one, and directly
-// where there is no service. The request is pending in the loop; the host
-// must outlive it.
+// where there is no service; network time turned off first where it is
+// handed over. The request is pending in the loop; the host must outlive it.
 std::unique_ptr<platform::ClockRequest> StartSettingSystemClock(
-    const platform::TimeOfDay& time, const ClockSettingHost& host,
-    const TimeService::Options& service_options = {});
+    const platform::TimeOfDay& time, platform::NetworkTime network_time,
+    const ClockSettingHost& host, const TimeService::Options& service_options = {});
 
 }  // namespace ostravander::system

@@ -5,8 +5,8 @@
 namespace ostravander::system {
 
 std::unique_ptr<platform::ClockRequest> SystemClockSetter::StartSetting(
-    const platform::TimeOfDay& time) {
-  return StartSettingSystemClock(time, {terminal_, starting_, loop_});
+    const platform::TimeOfDay& time, platform::NetworkTime network_time) {
+  return StartSettingSystemClock(time, network_time, {terminal_, starting_, loop_});
 }
 
 }  // namespace ostravander::system

@@ -18,7 +18,8 @@ class SystemClockSetter final : public platform::ClockSetter {
                     loop::EventLoop& loop)
       : terminal_(terminal), starting_(starting), loop_(loop) {}
 
-  std::unique_ptr<platform::ClockRequest> StartSetting(const platform::TimeOfDay& time) override;
+  std::unique_ptr<platform::ClockRequest> StartSetting(const platform::TimeOfDay& time,
+                                                       platform::NetworkTime network_time) override;
 
  private:
   platform::TerminalLoan& terminal_;

@@ -148,7 +148,11 @@ std::unique_ptr<TimeService> TimeService::Connect(const Options& options, loop::
 
 TimeService::TimeService(std::unique_ptr<Library> library, void* bus, const Options& options,
                          loop::EventLoop& loop)
-    : library_(std::move(library)), bus_(bus), timeout_(options.timeout), loop_(loop) {}
+    : library_(std::move(library)),
+      bus_(bus),
+      timeout_(options.timeout),
+      settling_(options.settling),
+      loop_(loop) {}
 
 // Closed without a flush: sd-bus would wait for itself, outside the
 // program's loop, until a bus that never answered gave up. Nothing is left
@@ -234,17 +238,40 @@ loop::Pending<AutomaticSyncAnswer> TimeService::ReadAutomaticSync() {
   return read;
 }
 
-loop::Pending<TimeService::Answer> TimeService::MoveClockBy(std::chrono::microseconds difference,
-                                                            bool interactive) {
+int TimeService::NewServiceCall(const char* member, bool interactive, void** request) {
+  sd_bus_message* message = nullptr;
+  const int status =
+      library_->new_method_call(Bus(bus_), &message, kDestination, kObject, kInterface, member);
+  *request = message;
+  if (status < 0) return status;
+  return library_->allow_interaction(message, interactive ? 1 : 0);
+}
+
+loop::Pending<TimeService::Answer> TimeService::SendForAnswer(int status, void* request) {
   const loop::Pending<Answer> answered(loop_);
-  sd_bus_message* request = nullptr;
-  int status = library_->new_method_call(Bus(bus_), &request, kDestination, kObject, kInterface,
-                                         "SetTime");
-  const int64_t usec = difference.count();
-  if (status >= 0) status = library_->append(request, "xbb", usec, 1, interactive ? 1 : 0);
-  if (status >= 0) status = library_->allow_interaction(request, interactive ? 1 : 0);
   Send(status, request, std::make_unique<Call>(library_.get(), answered));
   return answered;
+}
+
+loop::Pending<TimeService::Answer> TimeService::MoveClockBy(std::chrono::microseconds difference,
+                                                            bool interactive) {
+  void* request = nullptr;
+  int status = NewServiceCall("SetTime", interactive, &request);
+  const int64_t usec = difference.count();
+  if (status >= 0) {
+    status = library_->append(static_cast<sd_bus_message*>(request), "xbb", usec, 1,
+                              interactive ? 1 : 0);
+  }
+  return SendForAnswer(status, request);
+}
+
+loop::Pending<TimeService::Answer> TimeService::TurnNetworkTimeOff(bool interactive) {
+  void* request = nullptr;
+  int status = NewServiceCall("SetNTP", interactive, &request);
+  if (status >= 0) {
+    status = library_->append(static_cast<sd_bus_message*>(request), "bb", 0, interactive ? 1 : 0);
+  }
+  return SendForAnswer(status, request);
 }
 
 #else
@@ -257,7 +284,11 @@ std::unique_ptr<TimeService> TimeService::Connect(const Options&, loop::EventLoo
 }
 TimeService::TimeService(std::unique_ptr<Library> library, void* bus, const Options& options,
                          loop::EventLoop& loop)
-    : library_(std::move(library)), bus_(bus), timeout_(options.timeout), loop_(loop) {}
+    : library_(std::move(library)),
+      bus_(bus),
+      timeout_(options.timeout),
+      settling_(options.settling),
+      loop_(loop) {}
 TimeService::~TimeService() = default;
 void TimeService::Send(int, void*, std::unique_ptr<Call>) {}
 void TimeService::Serve() {}
@@ -268,7 +299,16 @@ loop::Pending<AutomaticSyncAnswer> TimeService::ReadAutomaticSync() {
 loop::Pending<TimeService::Answer> TimeService::MoveClockBy(std::chrono::microseconds, bool) {
   return Answer{};
 }
+loop::Pending<TimeService::Answer> TimeService::TurnNetworkTimeOff(bool) { return Answer{}; }
 
 #endif
+
+// One moment at a time: the decision awaits each before it asks again.
+loop::Pending<bool> TimeService::Settle() {
+  const loop::Pending<bool> settled(loop_);
+  settled_ = loop_.At(loop::EventLoop::Clock::now() + settling_,
+                      [settled] { settled.Fulfil(true); });
+  return settled;
+}
 
 }  // namespace ostravander::system

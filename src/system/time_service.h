@@ -28,6 +28,8 @@ class TimeService : public TimeServiceCalls {
     // Above the service's own 25 s, so that its answer, not this wait, says
     // what happened.
     std::chrono::microseconds timeout = std::chrono::seconds(30);
+    // How long Settle waits: a unit's stop takes a few milliseconds.
+    std::chrono::microseconds settling = std::chrono::milliseconds(200);
   };
   using Answer = ServiceAnswer;
   // One request on its way (the reply handler's own).
@@ -44,6 +46,8 @@ class TimeService : public TimeServiceCalls {
   loop::Pending<AutomaticSyncAnswer> ReadAutomaticSync() override;
   loop::Pending<Answer> MoveClockBy(std::chrono::microseconds difference,
                                     bool interactive) override;
+  loop::Pending<Answer> TurnNetworkTimeOff(bool interactive) override;
+  loop::Pending<bool> Settle() override;
 
  private:
   struct Library;
@@ -57,13 +61,20 @@ class TimeService : public TimeServiceCalls {
   // and watches the bus for what it waits on next.
   void Serve();
   void Finish(Call& call);
+  // A method call of the service's own, made into request (sd-bus's status);
+  // an interactive one lets the service ask for a password.
+  int NewServiceCall(const char* member, bool interactive, void** request);
+  // Sends a request whose answer is all its reply gives.
+  loop::Pending<Answer> SendForAnswer(int status, void* request);
 
   std::unique_ptr<Library> library_;
   void* bus_;
   std::chrono::microseconds timeout_;
+  std::chrono::microseconds settling_;
   loop::EventLoop& loop_;
   loop::EventLoop::Registration bus_ready_;
   loop::EventLoop::Registration bus_due_;
+  loop::EventLoop::Registration settled_;
   std::list<std::unique_ptr<Call>> calls_;
 };
 

@@ -36,6 +36,10 @@ bool MeansNoBus(std::string_view error_name) {
          error_name.starts_with("System.Error.");
 }
 
+bool MeansAutomaticSyncRefusal(std::string_view error_name) {
+  return error_name == kAutomaticSyncEnabled;
+}
+
 bool MeansPasswordWanted(std::string_view error_name) {
   return error_name == kInteractiveAuthorizationRequired;
 }

@@ -34,6 +34,9 @@ bool MeansNoService(std::string_view error_name);
 // is sent, that too sends the program to the clock itself; after, nothing is
 // known of what the service did.
 bool MeansNoBus(std::string_view error_name);
+// Whether an error is the service's refusal while network time steers the
+// clock, or while it is still turning it off (busy).
+bool MeansAutomaticSyncRefusal(std::string_view error_name);
 // Whether an error says the service wants to ask for a password.
 bool MeansPasswordWanted(std::string_view error_name);
 // What an error of the service means: its outcome, and for one outside the

@@ -19,6 +19,12 @@ class TimeServiceCalls {
   // interactive request lets the service ask for a password.
   virtual loop::Pending<ServiceAnswer> MoveClockBy(std::chrono::microseconds difference,
                                                    bool interactive) = 0;
+  // SetNTP(false): turns automatic time synchronisation off, its units
+  // stopped and disabled, so that it stays off. Interactive as MoveClockBy.
+  virtual loop::Pending<ServiceAnswer> TurnNetworkTimeOff(bool interactive) = 0;
+  // A moment for the service to finish what its last answer only started
+  // (the stop of a unit), after which it is asked again.
+  virtual loop::Pending<bool> Settle() = 0;
 };
 
 }  // namespace ostravander::system

@@ -15,6 +15,7 @@
 #include "toolkit/form_keys.h"
 #include "toolkit/message_box.h"
 #include "toolkit/picture_field.h"
+#include "toolkit/prompt_box.h"
 #include "toolkit/radio_field.h"
 #include "toolkit/surface.h"
 #include "toolkit/toolkit_failure.h"
@@ -59,7 +60,14 @@ int To24Hour(int hour, int am_pm_choice) {
   return hour == 12 ? 12 : hour + 12;
 }
 
-void ConfirmationBox(toolkit::Toolkit& toolkit) {
+constexpr const char* kRefused = "Time itself resists you, my Lord.";
+// Where network time went, and how it comes back, under the outcome of a
+// request that turned it off.
+constexpr const char* kNetworkTimeSilenced = "Network time is off, silenced at your word;";
+constexpr const char* kNetworkTimeStaysOff = "Network time stays off, as you commanded;";
+constexpr const char* kNetworkTimeWakes = "to wake it: timedatectl set-ntp true";
+
+void ConfirmationBox(toolkit::Toolkit& toolkit, bool network_time_off) {
   toolkit::MessageBox box(toolkit, toolkit::FrameStyle::kSingle, " Confirmation ");
   using enum toolkit::PcColour;
   box.window().SetWindowColours({.border = Attribute(kLightBlue, kMagenta),
@@ -69,8 +77,38 @@ void ConfirmationBox(toolkit::Toolkit& toolkit) {
   box.AppendLine("");
   box.AppendLine(DialogLine("The Fabric of Time has been altered"));
   box.AppendLine(DialogLine("by your thunderous command."));
+  if (network_time_off) {
+    box.AppendLine("");
+    box.AppendLine(DialogLine(kNetworkTimeSilenced));
+    box.AppendLine(DialogLine(kNetworkTimeWakes));
+  }
   box.AppendLine("");
   box.ShowModal();
+}
+
+void RefusalBox(toolkit::Toolkit& toolkit, const platform::ClockSetResult& result) {
+  std::vector<std::string> lines = RefusalLines(result);
+  if (result.network_time_off) {
+    lines.insert(lines.end(), {"", kNetworkTimeStaysOff, kNetworkTimeWakes});
+  }
+  ErrorBox(toolkit, kRefused, lines);
+}
+
+// Whether the user hands the clock over from network time: the safe answer,
+// leaving it on, has the focus, and every way out but the first button is
+// that answer.
+bool NetworkTimeHandedOver(toolkit::Toolkit& toolkit) {
+  toolkit::PromptBox box(toolkit, toolkit::FrameStyle::kSingle, " Network Time ");
+  box.AppendLine("");
+  box.AppendLine(DialogLine("Automatic time sync is on, my Lord:"));
+  box.AppendLine(DialogLine("the clocks of the network steer the time."));
+  box.AppendLine("");
+  box.AppendLine(DialogLine("Shall network time be turned off for your decree?"));
+  box.AppendLine("");
+  box.DefineButton(1, " Turn It Off ", 0, toolkit::kEndFirstButton);
+  box.DefineButton(2, " Leave It On ", 0, toolkit::kEndSecondButton);
+  box.FocusFirst(2);
+  return box.ShowModal() == toolkit::kEndFirstButton;
 }
 
 // Once the system has kept the program waiting a second, the status bar says
@@ -112,11 +150,12 @@ class WaitingHint {
 // shown yet.
 platform::ClockSetResult SetClockWaiting(toolkit::Toolkit& toolkit,
                                          platform::ClockSetter& clock_setter,
-                                         const platform::TimeOfDay& time) {
+                                         const platform::TimeOfDay& time,
+                                         platform::NetworkTime network_time) {
   constexpr std::chrono::seconds kHintAfter{1};
   constexpr std::chrono::hours kUntilAnswered{24};
   WaitingHint hint(toolkit);
-  const std::unique_ptr<platform::ClockRequest> request = clock_setter.StartSetting(time);
+  const std::unique_ptr<platform::ClockRequest> request = clock_setter.StartSetting(time, network_time);
   const auto answered = [&request] { return request->Done(); };
   if (!toolkit.WaitUntil(answered, kHintAfter)) {
     hint.Show();
@@ -131,26 +170,37 @@ platform::ClockSetResult SetClockWaiting(toolkit::Toolkit& toolkit,
 // What became of the request in one line, for a program that ends before
 // its box could be read.
 std::string OutcomeLine(const platform::ClockSetResult& result, const platform::TimeOfDay& time) {
-  if (!result.ok()) return RefusalReason(result);
-  std::string text = ClockText(time);
-  if (text.front() == ' ') text.erase(0, 1);
-  return "the clock was set to " + text;
+  std::string line = RefusalReason(result);
+  if (result.ok()) {
+    std::string text = ClockText(time);
+    if (text.front() == ' ') text.erase(0, 1);
+    line = "the clock was set to " + text;
+  }
+  if (result.network_time_off) line += "; network time is off: timedatectl set-ntp true";
+  return line;
 }
 
 // The host may refuse: the confirmation is shown only when the clock moved.
-// While the host waits on the system, the title-bar clock goes on. A break
-// during the wait waits for the answer and ends the box's wait; the outcome
-// goes with it, for the program to tell.
+// Where network time steers the clock, the user may hand it over, and the
+// clock is asked for once more with network time turned off; otherwise
+// nothing more is shown. While the host waits on the system, the title-bar
+// clock goes on. A break during a wait waits for the answer and ends the
+// next box's wait; the latest outcome goes with it, for the program to tell.
 void SetTheClock(toolkit::Toolkit& toolkit, platform::ClockSetter& clock_setter,
                  const EnteredTime& time, int am_pm_choice) {
   const platform::TimeOfDay target{To24Hour(time.hour, am_pm_choice), time.minute, time.second,
                                    0};
-  const platform::ClockSetResult result = SetClockWaiting(toolkit, clock_setter, target);
+  platform::ClockSetResult result =
+      SetClockWaiting(toolkit, clock_setter, target, platform::NetworkTime::kKept);
   try {
+    if (result.outcome == platform::ClockSetOutcome::kAutomaticSync) {
+      if (!NetworkTimeHandedOver(toolkit)) return;
+      result = SetClockWaiting(toolkit, clock_setter, target, platform::NetworkTime::kTurnedOff);
+    }
     if (result.ok()) {
-      ConfirmationBox(toolkit);
+      ConfirmationBox(toolkit, result.network_time_off);
     } else {
-      ErrorBox(toolkit, "Time itself resists you, my Lord.", RefusalLines(result));
+      RefusalBox(toolkit, result);
     }
   } catch (const toolkit::BreakRequested&) {
     throw toolkit::BreakRequested(OutcomeLine(result, target));

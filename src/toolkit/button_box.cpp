@@ -93,7 +93,7 @@ std::optional<EndCode> ButtonBox::Answer(const InputEvent& event, bool f10_accep
 EndCode ButtonBox::RunModal(int button_room, bool f10_accepts) {
   if (buttons_.empty()) buttons_.push_back({"  ~O~K  ", 0, kEndFirstButton});
   Layout(button_room);
-  focus_ = 0;
+  focus_ = first_focus_ < buttons_.size() ? first_focus_ : 0;
   window_.DrawWindow();
   DrawContents();
   EndCode code = kEndCancel;

@@ -34,6 +34,8 @@ class ButtonBox {
   int ButtonsRoom() const;
 
   std::vector<Button> buttons_;
+  // The button that has the focus as the box opens.
+  std::size_t first_focus_ = 0;
 
  private:
   void Layout(int button_room);

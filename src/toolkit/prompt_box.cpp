@@ -17,4 +17,8 @@ void PromptBox::DefineButton(int index, std::string caption, keys::KeyCode hotke
   buttons_[slot] = {std::move(caption), hotkey, code};
 }
 
+void PromptBox::FocusFirst(int index) {
+  if (index >= 1 && index <= 3) first_focus_ = static_cast<std::size_t>(index - 1);
+}
+
 }  // namespace ostravander::toolkit

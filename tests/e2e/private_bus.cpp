@@ -34,7 +34,7 @@ PrivateTimeService::PrivateTimeService(const Setup& setup) : unavailable_(WhyUna
   if (!unavailable_.empty()) return;
   std::vector<std::string> arguments{"start", dir_.path().string(), "--ntp",
                                      setup.automatic_sync ? "on" : "off", "--set-time",
-                                     setup.set_time};
+                                     setup.set_time, "--set-ntp", setup.set_ntp};
   if (!setup.service) arguments.push_back("--no-service");
   const ProcessResult started = Control(arguments);
   address_ = Trimmed(started.out);
@@ -70,9 +70,23 @@ std::vector<PrivateTimeService::Call> PrivateTimeService::SetTimeCalls() const {
   return calls;
 }
 
-std::vector<int> PrivateTimeService::SetTimeFlags() const {
+PrivateTimeService::NetworkTime PrivateTimeService::NetworkTimeCalls() const {
+  NetworkTime network_time;
+  std::istringstream lines(Control({"ntp-calls", dir_.path().string()}).out);
+  std::vector<int> numbers;
+  for (int number = 0; lines >> number;) numbers.push_back(number);
+  // Pairs, then the property alone.
+  if (numbers.empty()) return network_time;
+  network_time.on = numbers.back() != 0;
+  for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) {
+    network_time.calls.push_back({numbers[i] != 0, numbers[i + 1] != 0});
+  }
+  return network_time;
+}
+
+std::vector<int> PrivateTimeService::Flags(const std::string& member) const {
   std::vector<int> flags;
-  std::istringstream lines(Control({"flags", dir_.path().string()}).out);
+  std::istringstream lines(Control({"flags", dir_.path().string(), "--member", member}).out);
   for (int flag = 0; lines >> flag;) flags.push_back(flag);
   return flags;
 }

@@ -18,13 +18,26 @@ class PrivateTimeService {
     bool service = true;
     bool automatic_sync = false;
     // What SetTime does: "ok", "password", "sleep:SECONDS" or
-    // "raise:NAME:MESSAGE".
+    // "raise:NAME:MESSAGE". It refuses while network time is on, and once
+    // right after a SetNTP, as timedated does.
     std::string set_time = "ok";
+    // What SetNTP does, in the same words; once through, it sets NTP.
+    std::string set_ntp = "ok";
   };
   struct Call {
     std::int64_t usec;
     bool relative;
     bool interactive;
+  };
+  struct NtpCall {
+    bool use_ntp;
+    bool interactive;
+    friend bool operator==(const NtpCall&, const NtpCall&) = default;
+  };
+  // The SetNTP calls, and the NTP property as it stands.
+  struct NetworkTime {
+    std::vector<NtpCall> calls;
+    bool on = false;
   };
 
   explicit PrivateTimeService(const Setup& setup);
@@ -47,7 +60,10 @@ class PrivateTimeService {
   std::vector<Call> SetTimeCalls() const;
   // The message header flags of each SetTime call, as a monitor on the bus
   // saw them.
-  std::vector<int> SetTimeFlags() const;
+  std::vector<int> SetTimeFlags() const { return Flags("SetTime"); }
+  NetworkTime NetworkTimeCalls() const;
+  // The same of each call of a member of the service's.
+  std::vector<int> Flags(const std::string& member) const;
   static constexpr int kAllowInteractiveAuthorization = 4;
 
  private:

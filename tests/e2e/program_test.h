@@ -25,8 +25,6 @@ class ProgramTest : public ::testing::Test {
   void Start(const PaneOptions& options = {});
   // The copies to run: the program and the helpers.
   const StagedPrograms& staged() const { return *staged_; }
-  // How a command is run without the test's privileges.
-  const Unprivileged& unprivileged() const { return unprivileged_; }
   // The program's process id, once the process is the program itself and
   // holds the rights it was started with.
   void ProgramPid(pid_t& pid);

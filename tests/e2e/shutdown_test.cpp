@@ -65,12 +65,17 @@ TEST_F(ShutdownTest, InsideGnuScreenTheFarewellScrollsTheLastFrameUpOnLinesOfIts
   if (!ProgramAvailable("screen", {"-v"})) GTEST_SKIP() << "no GNU screen here";
   const TempDir dir;
   const std::string screenrc = (dir.path() / "screenrc").string();
-  std::ofstream(screenrc) << "startup_message off\n";
+  // It ends with its pane rather than detach, as it does by default.
+  std::ofstream(screenrc) << "startup_message off\nautodetach off\n";
   PaneOptions options;
-  options.command = {"screen", "-c", screenrc, "sh", "-c", "\"$0\"; exec sleep 60",
-                     staged().program()};
+  options.command = {"screen", "-c", screenrc, "sh", "-c", "\"$@\"; exec sleep 60", "sh"};
+  // screen runs as the pane's owner, whose directory of sockets it keeps;
+  // the program in it without the test's privileges.
+  options.command.insert(options.command.end(), unprivileged_prefix().begin(),
+                         unprivileged_prefix().end());
+  options.command.push_back(staged().program());
   options.environment = {"STY", "TMUX", "SCREENDIR=" + (dir.path() / "sockets").string()};
-  options.keep_privileges = true;  // screen's own directory of sockets is its user's
+  options.keep_privileges = true;
   ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(options));
   pane().Keys({"End"});
   ASSERT_TRUE(pane().WaitFor("Quit highlighted after End",

@@ -91,14 +91,38 @@ TEST_F(TimeServiceTest, ADecisionDroppedBeforeTheServiceAnswersLeavesTheAnswerNo
     ASSERT_NE(service, nullptr);
     {
       const auto decision = system::DecideClockSetting(
-          {service.get(), no_agents, never_directly, false}, {0, std::chrono::seconds(1)});
+          {service.get(), no_agents, never_directly, false}, {0, std::chrono::seconds(1)},
+          platform::NetworkTime::kKept);
       dropped_pending = !decision.Done();
     }
     // The service answers in turn: once the next call is answered, so is
     // the dropped one.
-    EXPECT_TRUE(Answered(loop_, service->MoveClockBy(std::chrono::seconds(1), false)).done());
+    EXPECT_TRUE(Answered(loop_, service->ReadAutomaticSync()).answer.done());
   }
   EXPECT_TRUE(dropped_pending) << "every request was answered before it could be dropped";
+}
+
+// SetNTP(false), interactive as asked, and network time reads off after
+// it; a moment to settle is the options' own.
+TEST_F(TimeServiceTest, TurnsNetworkTimeOffInOneCallAndSettlesForItsMoment) {
+  ASSERT_NO_FATAL_FAILURE(Start({.automatic_sync = true}));
+  if (IsSkipped()) return;
+  auto service = Connect({.settling = std::chrono::milliseconds(150)});
+  ASSERT_NE(service, nullptr);
+  EXPECT_TRUE(Answered(loop_, service->TurnNetworkTimeOff(false)).done());
+  EXPECT_TRUE(Answered(loop_, service->TurnNetworkTimeOff(true)).done());
+  EXPECT_FALSE(Answered(loop_, service->ReadAutomaticSync()).on);
+  const PrivateTimeService::NetworkTime network_time = bus_->NetworkTimeCalls();
+  EXPECT_EQ(network_time.calls,
+            (std::vector<PrivateTimeService::NtpCall>{{false, false}, {false, true}}));
+  EXPECT_FALSE(network_time.on);
+  const auto flags = bus_->Flags("SetNTP");
+  ASSERT_EQ(flags.size(), 2u);
+  EXPECT_EQ(flags[0] & PrivateTimeService::kAllowInteractiveAuthorization, 0);
+  EXPECT_NE(flags[1] & PrivateTimeService::kAllowInteractiveAuthorization, 0);
+  const auto before = loop::EventLoop::Clock::now();
+  EXPECT_TRUE(Answered(loop_, service->Settle()));
+  EXPECT_GE(loop::EventLoop::Clock::now() - before, std::chrono::milliseconds(150));
 }
 
 TEST_F(TimeServiceTest, MovesTheClockByTheDifferenceInOneRelativeCall) {

@@ -36,7 +36,8 @@ bool FormShown(const CapturedScreen& s) {
 }
 
 bool BackAtOstravanderItem(const CapturedScreen& s) {
-  return MenuWithHint(s, kOstravanderHint) && !PromptShown(s) && !FormShown(s);
+  return MenuWithHint(s, kOstravanderHint) && !PromptShown(s) && !FormShown(s) &&
+         !s.Contains(" Network Time ");
 }
 
 namespace fs = std::filesystem;
@@ -45,12 +46,27 @@ namespace fs = std::filesystem;
 // clock in local time and one in UTC differ.
 constexpr const char* kZone = "EST5";
 constexpr std::time_t kZoneOffset = -5 * 3600;
-constexpr const char* kSetTimeReason = "Automatic time sync is on: timedatectl set-ntp no";
 constexpr const char* kDaemonReason = "Automatic time sync is on: stop its daemon first.";
 
 bool Confirmed(const CapturedScreen& s) {
   return s.Contains(" Confirmation ") && s.Contains("The Fabric of Time has been altered") &&
          s.Contains("by your thunderous command.");
+}
+
+// The choice offered while network time steers the clock.
+bool NetworkTimeChoiceShown(const CapturedScreen& s) {
+  return s.Contains(" Network Time ") && s.Contains("Automatic time sync is on, my Lord:") &&
+         s.Contains("the clocks of the network steer the time.") &&
+         s.Contains("Shall network time be turned off for your decree?") &&
+         s.Contains(" Turn It Off ") && s.Contains(" Leave It On ");
+}
+
+constexpr const char* kNetworkTimeWakes = "to wake it: timedatectl set-ntp true";
+constexpr const char* kNetworkTimeStaysOff = "Network time stays off, as you commanded;";
+
+bool ConfirmedWithNetworkTimeOff(const CapturedScreen& s) {
+  return Confirmed(s) && s.Contains("Network time is off, silenced at your word;") &&
+         s.Contains(kNetworkTimeWakes);
 }
 
 std::function<bool(const CapturedScreen&)> Refused(const std::string& reason) {
@@ -137,6 +153,16 @@ class TimeSettingTest : public ProgramTest {
     ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
     if (IsSkipped()) return;
     ASSERT_NO_FATAL_FAILURE(ProgramPid(pid));
+  }
+
+  // The same of a service whose network time is on, up to the choice.
+  void AskUntilTheNetworkTimeChoice(const PrivateTimeService& bus) {
+    PaneOptions options = WithClockShim();
+    ASSERT_NO_FATAL_FAILURE(UseBus(options, bus));
+    ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
+    if (IsSkipped()) return;
+    const ScreenWait choice = pane().WaitFor("the choice of network time", NetworkTimeChoiceShown);
+    ASSERT_TRUE(choice);
   }
 
   ScreenWait AwaitRefusal(const std::string& reason) {
@@ -434,7 +460,7 @@ class StandInDaemon {
 };
 
 TEST_F(TimeSettingTest, ASynchronisedKernelRefusesOnlyWhileATimeDaemonRuns) {
-  if (!StandInDaemon::NamespacesAvailable(unprivileged().prefix)) {
+  if (!StandInDaemon::NamespacesAvailable(unprivileged_prefix())) {
     GTEST_SKIP() << "no user and PID namespaces to run the program where no other daemon is seen";
   }
   TempDir dir{TempDir::Reach::kEveryone};
@@ -457,16 +483,89 @@ TEST_F(TimeSettingTest, ASynchronisedKernelRefusesOnlyWhileATimeDaemonRuns) {
   EXPECT_TRUE(confirmed);
 }
 
-TEST_F(TimeSettingTest, WithAutomaticSyncOnTheServiceNamesItAndNothingIsAsked) {
+// Network time on, as the service's property says or as its refusal of
+// SetTime does: the choice names it, and leaving it on (the focused button,
+// or Esc) asks nothing more and closes the form.
+TEST_F(TimeSettingTest, WithAutomaticSyncOnTheChoiceNamesItAndLeavingItAsksNothing) {
+  const struct {
+    const char* name;
+    PrivateTimeService::Setup setup;
+    const char* key;
+    std::size_t set_time_calls;
+  } cases[] = {
+      {"the NTP property on, Enter", {.automatic_sync = true}, "Enter", 0},
+      {"SetTime refused as sync is on, Esc",
+       {.set_time = "raise:org.freedesktop.timedate1.AutomaticTimeSyncEnabled:"
+                    "Automatic time synchronization is enabled"},
+       "Escape", 1},
+  };
+  for (const auto& c : cases) {
+    PrivateTimeService bus(c.setup);
+    ASSERT_NO_FATAL_FAILURE(AskUntilTheNetworkTimeChoice(bus)) << c.name;
+    if (IsSkipped()) return;
+    pane().Keys({c.key});
+    ASSERT_TRUE(pane().WaitFor("the main menu back on the Ostravander item", BackAtOstravanderItem))
+        << c.name;
+    EXPECT_EQ(bus.SetTimeCalls().size(), c.set_time_calls) << c.name;
+    const PrivateTimeService::NetworkTime network_time = bus.NetworkTimeCalls();
+    EXPECT_TRUE(network_time.calls.empty()) << c.name;
+    EXPECT_EQ(network_time.on, c.setup.automatic_sync) << c.name;
+  }
+}
+
+// The first button: SetNTP(false), then SetTime, asked again once the
+// service has stopped its unit, and the confirmation says where network
+// time went.
+TEST_F(TimeSettingTest, HandedOverNetworkTimeGoesOffAndThenTheClockIsSet) {
   PrivateTimeService bus({.automatic_sync = true});
-  PaneOptions options = WithClockShim();
-  ASSERT_NO_FATAL_FAILURE(UseBus(options, bus));
-  ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
+  ASSERT_NO_FATAL_FAILURE(AskUntilTheNetworkTimeChoice(bus));
   if (IsSkipped()) return;
-  const ScreenWait refused = AwaitRefusal((kSetTimeReason));
-  ASSERT_TRUE(refused);
-  EXPECT_TRUE(bus.SetTimeCalls().empty());
+  const std::time_t asked_at = std::time(nullptr);
+  pane().Keys({"Tab", "Enter"});
+  const ScreenWait confirmed =
+      pane().WaitFor("the confirmation, network time off", ConfirmedWithNetworkTimeOff);
+  ASSERT_TRUE(confirmed) << confirmed.screen.Dump();
+  const PrivateTimeService::NetworkTime network_time = bus.NetworkTimeCalls();
+  EXPECT_EQ(network_time.calls, (std::vector<PrivateTimeService::NtpCall>{{false, false}}));
+  EXPECT_FALSE(network_time.on);
+  const auto calls = bus.SetTimeCalls();
+  ASSERT_EQ(calls.size(), 2u) << "refused while the unit stopped, then asked again";
+  for (const auto& call : calls) {
+    EXPECT_TRUE(call.relative);
+    EXPECT_FALSE(call.interactive);
+  }
+  const double expected = static_cast<double>(ElevenPmTodayInZone() - asked_at);
+  EXPECT_NEAR(static_cast<double>(calls[1].usec) / 1e6, expected, 2.0);
   ASSERT_NO_FATAL_FAILURE(ExpectBackAtTheMenu());
+}
+
+// A SetNTP refused: its reason, and no SetTime. A SetNTP that went through,
+// then a SetTime refused: its reason, and network time stays off.
+TEST_F(TimeSettingTest, ARefusalOfTheHandOverSaysWhetherNetworkTimeWent) {
+  const char* kDenied = "raise:org.freedesktop.DBus.Error.AccessDenied:Permission denied";
+  const struct {
+    const char* name;
+    PrivateTimeService::Setup setup;
+    bool network_time_off;
+    std::size_t set_time_calls;
+  } cases[] = {
+      {"SetNTP refused", {.automatic_sync = true, .set_ntp = kDenied}, false, 0},
+      {"SetTime refused after it", {.automatic_sync = true, .set_time = kDenied}, true, 2},
+  };
+  for (const auto& c : cases) {
+    PrivateTimeService bus(c.setup);
+    ASSERT_NO_FATAL_FAILURE(AskUntilTheNetworkTimeChoice(bus)) << c.name;
+    if (IsSkipped()) return;
+    pane().Keys({"Tab", "Enter"});
+    const ScreenWait refused = AwaitRefusal("Refused: not allowed, or a wrong or no password.");
+    ASSERT_TRUE(refused) << c.name;
+    EXPECT_EQ(refused.screen.Contains(kNetworkTimeStaysOff), c.network_time_off)
+        << c.name << "\n" << refused.screen.Dump();
+    EXPECT_EQ(refused.screen.Contains(kNetworkTimeWakes), c.network_time_off) << c.name;
+    EXPECT_EQ(bus.SetTimeCalls().size(), c.set_time_calls) << c.name;
+    EXPECT_EQ(bus.NetworkTimeCalls().on, !c.network_time_off) << c.name;
+    ASSERT_NO_FATAL_FAILURE(ExpectBackAtTheMenu());
+  }
 }
 
 TEST_F(TimeSettingTest, TheServiceIsAskedOnceToMoveTheClockByTheDifference) {
@@ -605,6 +704,9 @@ bool FileAppears(const fs::path& path) {
 // The service wants a password; the stand-in agent is first on PATH.
 class PasswordTest : public TimeSettingTest {
  protected:
+  explicit PasswordTest(const PrivateTimeService::Setup& setup = {.set_time = "password"})
+      : bus_(setup) {}
+
   void AskWithPassword(std::vector<std::string> settings = {}) {
     PutStandInAgent(bin_);
     PaneOptions options = WithClockShim();
@@ -619,7 +721,7 @@ class PasswordTest : public TimeSettingTest {
     ASSERT_NO_FATAL_FAILURE(AskThroughTheForm(options));
   }
 
-  PrivateTimeService bus_{{.set_time = "password"}};
+  PrivateTimeService bus_;
   TempDir dir_{TempDir::Reach::kEveryone};
   const fs::path bin_ = SharedDirectory(dir_, "bin");
   const fs::path record_ = SharedDirectory(dir_, "record");
@@ -674,6 +776,40 @@ TEST_F(PasswordTest, APasswordIsAskedOnTheTerminalAndTheScreenComesBack) {
   std::optional<int> exit_code;
   ASSERT_NO_FATAL_FAILURE(QuitThroughExitBox(exit_code));
   EXPECT_EQ(exit_code, 0) << "the interrupt or quit meant for the agent ended the program";
+}
+
+// Network time on, and turning it off wants a password: the same agent asks
+// on the terminal, and then the clock is set.
+class NetworkTimePasswordTest : public PasswordTest {
+ protected:
+  NetworkTimePasswordTest() : PasswordTest({.automatic_sync = true, .set_ntp = "password"}) {}
+};
+
+TEST_F(NetworkTimePasswordTest, TurningNetworkTimeOffAsksThePasswordOnTheTerminal) {
+  ASSERT_NO_FATAL_FAILURE(AskWithPassword());
+  if (IsSkipped()) return;
+  ASSERT_TRUE(pane().WaitFor("the choice of network time", NetworkTimeChoiceShown));
+  pane().Keys({"Tab", "Enter"});
+  ASSERT_TRUE(FileAppears(record_ / "asked")) << pane().Capture(true).Dump();
+  EXPECT_TRUE(pane().WaitFor("the agent's password prompt",
+                             [](const CapturedScreen& s) { return s.Contains("Password: "); }));
+  EXPECT_FALSE(pane().AlternateScreen());
+  EXPECT_EQ(ReadFile((record_ / "args").string()), "--notify-fd 3\n");
+  std::ofstream(record_ / "go").close();
+  const ScreenWait confirmed =
+      pane().WaitFor("the confirmation, network time off", ConfirmedWithNetworkTimeOff);
+  ASSERT_TRUE(confirmed) << confirmed.screen.Dump();
+  EXPECT_TRUE(FileAppears(record_ / "ended")) << "the agent was not ended";
+  const PrivateTimeService::NetworkTime network_time = bus_.NetworkTimeCalls();
+  EXPECT_EQ(network_time.calls,
+            (std::vector<PrivateTimeService::NtpCall>{{false, false}, {false, true}}));
+  EXPECT_FALSE(network_time.on);
+  const std::vector<int> flags = bus_.Flags("SetNTP");
+  ASSERT_EQ(flags.size(), 2u);
+  EXPECT_EQ(flags[0] & PrivateTimeService::kAllowInteractiveAuthorization, 0);
+  EXPECT_NE(flags[1] & PrivateTimeService::kAllowInteractiveAuthorization, 0);
+  EXPECT_EQ(bus_.SetTimeCalls().size(), 2u);
+  ASSERT_NO_FATAL_FAILURE(ExpectBackAtTheMenu());
 }
 
 // Stopped while the agent asks, the program leaves the agent's settings

@@ -4,8 +4,10 @@ service (python3-dbusmock's timedated template) on it. Nothing here reaches
 the machine's own system bus.
 
   timedated_bus.py start DIR [--no-service] [--ntp on|off] [--set-time HOW]
+                           [--set-ntp HOW]
       starts the bus (its socket in DIR, which every user may enter) and the
-      service, then prints the bus address. HOW is what SetTime does:
+      service, then prints the bus address. HOW is what SetTime or SetNTP
+      does:
         ok                   answers at once (the default)
         raise:NAME:MESSAGE   fails with that D-Bus error
         password             wants interactive authorization until asked
@@ -13,13 +15,19 @@ the machine's own system bus.
         sleep:SECONDS        answers after that long
         crash                ends without answering, as a service that
                              crashes does
+      As timedated does, SetTime refuses while NTP is true, and once more
+      right after a SetNTP, as while the NTP unit is still being stopped;
+      a SetNTP that goes through sets NTP.
   timedated_bus.py configure DIR --set-time HOW
       changes what SetTime does from now on
   timedated_bus.py calls DIR
       prints a line "USEC RELATIVE INTERACTIVE" for each SetTime call
-  timedated_bus.py flags DIR
-      prints the header flags of each SetTime call, as a monitor of the bus
-      saw them (4 allows interactive authorization)
+  timedated_bus.py ntp-calls DIR
+      prints a line "USE_NTP INTERACTIVE" for each SetNTP call, then one
+      with the NTP property as it stands
+  timedated_bus.py flags DIR [--member NAME]
+      prints the header flags of each SetTime call (or NAME's), as a
+      monitor of the bus saw them (4 allows interactive authorization)
   timedated_bus.py stop DIR
       ends the service and the bus
 """
@@ -74,13 +82,33 @@ def wait_until(condition, what, seconds=10):
     sys.exit('timed out waiting for ' + what)
 
 
-def set_time_code(how):
+# timedated's own refusals of SetTime while network time steers the clock,
+# or while a SetNTP's stop of the unit is still running.
+SYNC_REFUSALS = '''
+if self.Get("org.freedesktop.timedate1", "NTP"):
+    raise dbus.exceptions.DBusException("Automatic time synchronization is enabled",
+        name="org.freedesktop.timedate1.AutomaticTimeSyncEnabled")
+if getattr(self, "ntp_settling", False):
+    self.ntp_settling = False
+    raise dbus.exceptions.DBusException("Previous request is not finished, refusing.",
+        name="org.freedesktop.timedate1.AutomaticTimeSyncEnabled")
+'''
+
+NTP_SET = '''
+self.Set("org.freedesktop.timedate1", "NTP", args[0])
+self.Set("org.freedesktop.timedate1", "NTPSynchronized", args[0])
+self.ntp_settling = True
+'''
+
+
+def behaviour_code(how, interactive_arg):
     if how == 'ok':
         return 'pass'
     if how == 'password':
-        return ('if not args[2]: raise dbus.exceptions.DBusException('
+        return ('if not args[%d]: raise dbus.exceptions.DBusException('
                 '"Interactive authentication required.", '
-                'name="org.freedesktop.DBus.Error.InteractiveAuthorizationRequired")')
+                'name="org.freedesktop.DBus.Error.InteractiveAuthorizationRequired")'
+                % interactive_arg)
     if how == 'crash':
         return '__import__("os")._exit(1)'
     if how.startswith('sleep:'):
@@ -88,7 +116,15 @@ def set_time_code(how):
     if how.startswith('raise:'):
         _, name, message = how.split(':', 2)
         return 'raise dbus.exceptions.DBusException(%r, name=%r)' % (message, name)
-    sys.exit('unknown SetTime behaviour: ' + how)
+    sys.exit('unknown behaviour: ' + how)
+
+
+def set_time_code(how):
+    return SYNC_REFUSALS + behaviour_code(how, 2)
+
+
+def set_ntp_code(how):
+    return behaviour_code(how, 1) + '\n' + NTP_SET
 
 
 def spawn(directory, name, argv, env=None):
@@ -119,6 +155,8 @@ def start(arguments):
         bus = connect(directory)
         wait_until(lambda: bus.name_has_owner(BUS_NAME), 'the time service')
         configure(arguments)
+        mock_of(directory).AddMethod('org.freedesktop.timedate1', 'SetNTP', 'bb', '',
+                                     set_ntp_code(arguments.set_ntp))
     print(address_of(directory))
 
 
@@ -137,6 +175,14 @@ def calls(arguments):
         print(int(args[0]), int(bool(args[1])), int(bool(args[2])))
 
 
+def ntp_calls(arguments):
+    for _, args in mock_of(arguments.dir).GetMethodCalls('SetNTP'):
+        print(int(bool(args[0])), int(bool(args[1])))
+    properties = dbus.Interface(connect(arguments.dir).get_object(BUS_NAME, OBJECT),
+                                'org.freedesktop.DBus.Properties')
+    print(int(bool(properties.Get(BUS_NAME, 'NTP'))))
+
+
 def flags(arguments):
     with open(os.path.join(arguments.dir, 'monitor.log')) as log:
         for line in log:
@@ -144,7 +190,7 @@ def flags(arguments):
                 message = json.loads(line)
             except ValueError:
                 continue
-            if message.get('type') == 'method_call' and message.get('member') == 'SetTime':
+            if message.get('type') == 'method_call' and message.get('member') == arguments.member:
                 print(message['flags'])
 
 
@@ -198,15 +244,19 @@ def main():
     starting.add_argument('--no-service', dest='service', action='store_false')
     starting.add_argument('--ntp', choices=('on', 'off'), default='off')
     starting.add_argument('--set-time', default='ok')
+    starting.add_argument('--set-ntp', default='ok')
     configuring = commands.add_parser('configure')
     configuring.add_argument('dir')
     configuring.add_argument('--set-time', default='ok')
     commands.add_parser('calls').add_argument('dir')
-    commands.add_parser('flags').add_argument('dir')
+    commands.add_parser('ntp-calls').add_argument('dir')
+    flagging = commands.add_parser('flags')
+    flagging.add_argument('dir')
+    flagging.add_argument('--member', default='SetTime')
     commands.add_parser('stop').add_argument('dir')
     arguments = parser.parse_args()
-    {'start': start, 'configure': configure, 'calls': calls, 'flags': flags,
-     'stop': stop}[arguments.command](arguments)
+    {'start': start, 'configure': configure, 'calls': calls, 'ntp-calls': ntp_calls,
+     'flags': flags, 'stop': stop}[arguments.command](arguments)
 
 
 if __name__ == '__main__':

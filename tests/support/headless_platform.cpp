@@ -175,16 +175,31 @@ class HeadlessClockRequest final : public ClockRequest {
 
 }  // namespace
 
-std::unique_ptr<ClockRequest> HeadlessPlatform::StartSetting(const TimeOfDay& time) {
-  return std::make_unique<HeadlessClockRequest>(loop_, loop_.Now() + setting_span_,
-                                                [this, time] { return AnswerSetting(time); });
+std::unique_ptr<ClockRequest> HeadlessPlatform::StartSetting(const TimeOfDay& time,
+                                                            NetworkTime network_time) {
+  clock_requests_.push_back(network_time);
+  return std::make_unique<HeadlessClockRequest>(
+      loop_, loop_.Now() + setting_span_,
+      [this, time, network_time] { return AnswerSetting(time, network_time); });
 }
 
-ClockSetResult HeadlessPlatform::AnswerSetting(const TimeOfDay& time) {
-  if (refusal_) return *refusal_;
-  clock_settings_.push_back(time);
-  SetTime(time);
-  return {};
+ClockSetResult HeadlessPlatform::AnswerSetting(const TimeOfDay& time, NetworkTime network_time) {
+  bool turned_off = false;
+  if (network_time_on_) {
+    if (network_time == NetworkTime::kKept) return {ClockSetOutcome::kAutomaticSync, ""};
+    if (turning_off_refused_) return *turning_off_refused_;
+    network_time_on_ = false;
+    turned_off = true;
+  }
+  ClockSetResult result;
+  if (refusal_) {
+    result = *refusal_;
+  } else {
+    clock_settings_.push_back(time);
+    SetTime(time);
+  }
+  result.network_time_off = turned_off;
+  return result;
 }
 
 std::uint8_t HeadlessPlatform::DisketteMotorStatus() {

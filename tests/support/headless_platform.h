@@ -137,6 +137,16 @@ class HeadlessPlatform : public Display,
   // goes with the request.
   void AnswerClockSettingAfter(std::chrono::milliseconds span) { setting_span_ = span; }
   const std::vector<TimeOfDay>& ClockSettings() const { return clock_settings_; }
+  // Network time steers the clock: a request that keeps it answers
+  // kAutomaticSync, and one that turns it off does so and is then answered
+  // as any other, its result saying network time is off. Given a refusal,
+  // the turning off is refused with it instead, and network time stays on.
+  void SteerByNetworkTime(std::optional<ClockSetResult> turning_off_refused = std::nullopt) {
+    network_time_on_ = true;
+    turning_off_refused_ = std::move(turning_off_refused);
+  }
+  // What each request asked of network time, in order.
+  const std::vector<NetworkTime>& ClockRequests() const { return clock_requests_; }
 
   // Diskette motor bits until the given time since midnight has come.
   void RunDisketteMotorUntil(std::chrono::milliseconds since_midnight) {
@@ -169,7 +179,8 @@ class HeadlessPlatform : public Display,
   // The loop's rounds until done holds or the time is up.
   bool WaitUntil(const Condition& done, std::chrono::milliseconds timeout) override;
   TimeOfDay LocalTime() override;
-  std::unique_ptr<ClockRequest> StartSetting(const TimeOfDay& time) override;
+  std::unique_ptr<ClockRequest> StartSetting(const TimeOfDay& time,
+                                            NetworkTime network_time) override;
   std::uint8_t DisketteMotorStatus() override;
   std::uint32_t TickCount() override;
   void DrainInput() override;
@@ -202,7 +213,7 @@ class HeadlessPlatform : public Display,
 
   // What the host answers a request to set the clock with, when its time
   // has come.
-  ClockSetResult AnswerSetting(const TimeOfDay& time);
+  ClockSetResult AnswerSetting(const TimeOfDay& time, NetworkTime network_time);
 
   struct ClockAdvance {
     std::chrono::milliseconds remaining;
@@ -229,6 +240,9 @@ class HeadlessPlatform : public Display,
   std::optional<ClockSetResult> refusal_;
   std::chrono::milliseconds setting_span_{0};
   std::vector<TimeOfDay> clock_settings_;
+  bool network_time_on_ = false;
+  std::optional<ClockSetResult> turning_off_refused_;
+  std::vector<NetworkTime> clock_requests_;
   std::optional<std::chrono::milliseconds> motor_stops_at_;
   std::uint8_t motor_bits_ = 0;
   std::vector<ToneRequest> tones_;

@@ -90,7 +90,7 @@ TEST(HeadlessClockRequestTest, IsAnsweredAtItsTimeOrNeverOnceDropped) {
     host.SetTime({8, 30, 0, 0});
     host.AnswerClockSettingAfter(2500ms);
     const TimeSince since(host);
-    auto request = host.StartSetting({9, 0, 0, 0});
+    auto request = host.StartSetting({9, 0, 0, 0}, NetworkTime::kKept);
     if (dropped) request.reset();
     milliseconds answered_at{-1};
     const auto answered = [&] {

@@ -383,7 +383,6 @@ TEST(TimeEntryFormRefusalTest, EachRefusalShowsItsOwnReasonAndChangesNothing) {
     const char* message;
     std::vector<std::string> reason;
   } cases[] = {
-      {ClockSetOutcome::kAutomaticSync, "", {"Automatic time sync is on: timedatectl set-ntp no"}},
       {ClockSetOutcome::kTimeDaemonRuns, "", {"Automatic time sync is on: stop its daemon first."}},
       {ClockSetOutcome::kServiceBusy, "", {"The time service is busy; try again shortly."}},
       {ClockSetOutcome::kPasswordNotAsked, "", {"A password is needed, but none could be asked."}},
@@ -424,6 +423,218 @@ TEST(TimeEntryFormRefusalTest, EachRefusalShowsItsOwnReasonAndChangesNothing) {
     EXPECT_TRUE(checked && h.host.ScriptDone()) << c.reason[0];
     EXPECT_TRUE(h.host.ClockSettings().empty());
     EXPECT_EQ(h.host.LocalTime(), (TimeOfDay{8, 30, 0, 0}));
+  }
+}
+
+// Where network time steers the clock, F10 asks first whether to hand it
+// over. The row a text stands on, looked for: the boxes are laid out by
+// their lines.
+int RowOf(const platform::HeadlessPlatform& host, const std::string& text) {
+  for (int row = 1; row <= platform::kScreenRows; ++row) {
+    if (host.RowText(row).find(text) != std::string::npos) return row;
+  }
+  return 0;
+}
+
+// The lines of a box in the time-control dialogs' width, from its first row.
+void ExpectLines(const platform::HeadlessPlatform& host, int first_row,
+                 const std::vector<std::string>& lines, platform::Attr attr) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int row = first_row + static_cast<int>(i);
+    const std::string line = lines[i].empty() ? std::string(50, ' ') : Centred(lines[i].c_str());
+    EXPECT_TRUE(RunIs(host.Cells(), 15, row, line, attr)) << host.RowText(row);
+  }
+}
+
+const std::vector<std::string> kChoiceLines = {
+    "", "Automatic time sync is on, my Lord:", "the clocks of the network steer the time.", "",
+    "Shall network time be turned off for your decree?", ""};
+
+class TimeEntryFormNetworkTimeTest : public ::testing::Test {
+ protected:
+  TimeEntryFormNetworkTimeTest() {
+    testing::DrawBackdrop(h.toolkit);
+    h.host.SetTime({8, 30, 0, 0});
+  }
+
+  // 11 p.m. asked for; the choice box checked as it shows.
+  void AskForElevenPm() {
+    h.host.Type("11").Keys({keys::kTab, keys::kDown, keys::kSpace}).Key(keys::kF10).Pause();
+    h.host.Then([this] {
+      choice_shown_ = true;
+      const int title = RowOf(h.host, " Network Time ");
+      ASSERT_GT(title, 0) << "no choice box";
+      ExpectLines(h.host, title + 1, kChoiceLines, Attribute(kWhite, kBlue));
+      const int buttons = title + 1 + static_cast<int>(kChoiceLines.size());
+      const std::string row = h.host.RowText(buttons);
+      const auto first = static_cast<int>(row.find("Turn It Off")) + 1;
+      const auto second = static_cast<int>(row.find("Leave It On")) + 1;
+      ASSERT_GT(first, 0) << row;
+      ASSERT_GT(second, first) << row;
+      EXPECT_EQ(h.host.At(first, buttons).attr, Attribute(kBlack, kGreen)) << "the first focused";
+      EXPECT_EQ(h.host.At(second, buttons).attr, Attribute(kWhite, kGreen)) << "the second not";
+    });
+  }
+
+  void ExpectBox(const char* title, const std::vector<std::string>& lines, platform::Attr body) {
+    h.host.Then([this, title, lines, body] {
+      const int top = RowOf(h.host, title);
+      ASSERT_GT(top, 0) << "no" << title << " box";
+      ExpectLines(h.host, top + 1, lines, body);
+      EXPECT_EQ(h.host.RowText(top + 1 + static_cast<int>(lines.size()), 15, 64),
+                std::string(50, ' '));
+      boxes_shown_ += title;
+    });
+    h.host.Key(keys::kEnter);
+  }
+
+  void Run() {
+    TimeEntryForm(h.toolkit, h.host);
+    EXPECT_TRUE(h.host.ScriptDone());
+    EXPECT_TRUE(choice_shown_);
+    h.toolkit.Present();
+    EXPECT_TRUE(SameScreen(testing::ExpectedBackdrop(), h.Shown()));
+  }
+
+  testing::Harness h;
+  bool choice_shown_ = false;
+  std::string boxes_shown_;
+};
+
+using platform::NetworkTime;
+const std::vector<NetworkTime> kAskedOnce = {NetworkTime::kKept};
+const std::vector<NetworkTime> kHandedOver = {NetworkTime::kKept, NetworkTime::kTurnedOff};
+
+// The second button has the focus: Enter, Esc, F10 and the close icon ask
+// nothing more and close the form; the first button, reached by Tab or
+// Shift+Tab or clicked, hands network time over and the clock is set.
+TEST_F(TimeEntryFormNetworkTimeTest, OnlyTheFirstButtonHandsTheClockOver) {
+  const struct {
+    const char* way;
+    std::vector<InputEvent> events;
+    bool handed_over;
+  } cases[] = {
+      {"Enter on the focused second button", {InputEvent::Key(keys::kEnter)}, false},
+      {"Esc", {InputEvent::Key(keys::kEsc)}, false},
+      {"F10", {InputEvent::Key(keys::kF10)}, false},
+      {"Tab, Enter", {InputEvent::Key(keys::kTab), InputEvent::Key(keys::kEnter)}, true},
+      {"Shift+Tab, Enter", {InputEvent::Key(keys::kShiftTab), InputEvent::Key(keys::kEnter)}, true},
+      {"Tab, Tab, Enter",
+       {InputEvent::Key(keys::kTab), InputEvent::Key(keys::kTab), InputEvent::Key(keys::kEnter)},
+       false},
+  };
+  for (const auto& c : cases) {
+    testing::Harness fresh;
+    testing::DrawBackdrop(fresh.toolkit);
+    fresh.host.SetTime({8, 30, 0, 0});
+    fresh.host.SteerByNetworkTime();
+    fresh.host.Type("11").Keys({keys::kTab, keys::kDown, keys::kSpace}).Key(keys::kF10).Pause();
+    for (const InputEvent& event : c.events) fresh.host.Event(event);
+    if (c.handed_over) fresh.host.Pause().Key(keys::kEnter);  // the confirmation
+    TimeEntryForm(fresh.toolkit, fresh.host);
+    EXPECT_TRUE(fresh.host.ScriptDone()) << c.way;
+    EXPECT_EQ(fresh.host.ClockRequests(), c.handed_over ? kHandedOver : kAskedOnce) << c.way;
+    const std::vector<TimeOfDay> set =
+        c.handed_over ? std::vector<TimeOfDay>{{23, 0, 0, 0}} : std::vector<TimeOfDay>{};
+    EXPECT_EQ(fresh.host.ClockSettings(), set) << c.way;
+    fresh.toolkit.Present();
+    EXPECT_TRUE(SameScreen(testing::ExpectedBackdrop(), fresh.Shown())) << c.way;
+  }
+}
+
+TEST_F(TimeEntryFormNetworkTimeTest, HandedOverTheConfirmationSaysWhereNetworkTimeWent) {
+  h.host.SteerByNetworkTime();
+  AskForElevenPm();
+  h.host.Key(keys::kTab).Key(keys::kEnter).Pause();
+  ExpectBox(" Confirmation ",
+            {"", "The Fabric of Time has been altered", "by your thunderous command.", "",
+             "Network time is off, silenced at your word;", "to wake it: timedatectl set-ntp true"},
+            Attribute(kWhite, kMagenta));
+  Run();
+  EXPECT_EQ(boxes_shown_, " Confirmation ");
+  EXPECT_EQ(h.host.ClockRequests(), kHandedOver);
+  EXPECT_EQ(h.host.LocalTime(), (TimeOfDay{23, 0, 0, 0}));
+}
+
+// Network time refused to go: the refusal's reason alone, nothing set. Gone,
+// then the clock refused: the reason, and network time stays off.
+TEST_F(TimeEntryFormNetworkTimeTest, ARefusalAfterTheHandOverSaysWhetherNetworkTimeWent) {
+  using platform::ClockSetOutcome;
+  const std::string kReason = "Refused: not allowed, or a wrong or no password.";
+  const struct {
+    const char* name;
+    bool turning_off_refused;
+    ClockSetOutcome refusal;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"turning it off refused", true, ClockSetOutcome::kNotAllowed,
+       {"", "Time itself resists you, my Lord.", kReason}},
+      {"turned off, then the clock refused", false, ClockSetOutcome::kNotAllowed,
+       {"", "Time itself resists you, my Lord.", kReason, "",
+        "Network time stays off, as you commanded;", "to wake it: timedatectl set-ntp true"}},
+      {"turned off, and still the service says it is on", false, ClockSetOutcome::kAutomaticSync,
+       {"", "Time itself resists you, my Lord.",
+        "Automatic time sync is on: timedatectl set-ntp no", "",
+        "Network time stays off, as you commanded;", "to wake it: timedatectl set-ntp true"}},
+  };
+  for (const auto& c : cases) {
+    testing::Harness fresh;
+    testing::DrawBackdrop(fresh.toolkit);
+    fresh.host.SetTime({8, 30, 0, 0});
+    const platform::ClockSetResult refused{c.refusal, ""};
+    if (c.turning_off_refused) {
+      fresh.host.SteerByNetworkTime(refused);
+    } else {
+      fresh.host.SteerByNetworkTime();
+      fresh.host.RefuseClockSetting(c.refusal);
+    }
+    fresh.host.Type("11").Key(keys::kF10).Pause().Key(keys::kShiftTab).Key(keys::kEnter).Pause();
+    bool checked = false;
+    fresh.host.Then([&] {
+      checked = true;
+      const int top = RowOf(fresh.host, " Error ");
+      ASSERT_GT(top, 0) << c.name;
+      ExpectLines(fresh.host, top + 1, c.lines, Attribute(kWhite, kRed));
+      EXPECT_EQ(fresh.host.RowText(top + 1 + static_cast<int>(c.lines.size()), 15, 64),
+                std::string(50, ' ')) << c.name;
+    });
+    fresh.host.Key(keys::kEnter);
+    TimeEntryForm(fresh.toolkit, fresh.host);
+    EXPECT_TRUE(checked && fresh.host.ScriptDone()) << c.name;
+    EXPECT_EQ(fresh.host.ClockRequests(), kHandedOver) << c.name;
+    EXPECT_TRUE(fresh.host.ClockSettings().empty()) << c.name;
+    EXPECT_EQ(fresh.host.LocalTime(), (TimeOfDay{8, 30, 0, 0})) << c.name;
+  }
+}
+
+// A break at the choice tells that nothing was set, and why; one after the
+// hand-over tells where network time went too.
+TEST_F(TimeEntryFormNetworkTimeTest, ABreakCarriesTheLatestOutcomeOut) {
+  const struct {
+    const char* name;
+    std::vector<keys::KeyCode> keys;
+    std::string untold;
+  } cases[] = {
+      {"at the choice", {}, "Automatic time sync is on: timedatectl set-ntp no"},
+      {"at the confirmation", {keys::kTab, keys::kEnter},
+       "the clock was set to 11:00:00 p.m.; network time is off: timedatectl set-ntp true"},
+  };
+  for (const auto& c : cases) {
+    testing::Harness fresh;
+    testing::DrawBackdrop(fresh.toolkit);
+    fresh.host.SteerByNetworkTime();
+    fresh.host.Type("11").Keys({keys::kTab, keys::kDown, keys::kSpace}).Key(keys::kF10).Pause();
+    for (const keys::KeyCode key : c.keys) fresh.host.Key(key);
+    if (!c.keys.empty()) fresh.host.Pause();
+    fresh.host.Event(InputEvent::Break());
+    std::optional<std::string> untold;
+    try {
+      TimeEntryForm(fresh.toolkit, fresh.host);
+    } catch (const toolkit::BreakRequested& interrupted) {
+      untold = interrupted.untold();
+    }
+    EXPECT_TRUE(fresh.host.ScriptDone()) << c.name;
+    EXPECT_EQ(untold, c.untold) << c.name;
   }
 }
 

@@ -48,6 +48,23 @@ TEST(PromptBoxTest, EndCodesForEachWayOut) {
   }
 }
 
+// Given another first focus, Enter and Tab start from that button, and a
+// box shown again opens on it again.
+TEST(PromptBoxTest, TheFocusCanStartOnAnotherButton) {
+  testing::Harness h;
+  PromptBox box(h.toolkit, FrameStyle::kSingle, " Ask ");
+  box.DefineButton(1, " Yes ", 0, 21);
+  box.DefineButton(2, " No ", 0, 22);
+  box.DefineButton(3, " Maybe ", 0, 23);
+  box.FocusFirst(2);
+  h.host.Key(keys::kEnter);
+  EXPECT_EQ(box.ShowModal(), 22);
+  h.host.Keys({keys::kTab, keys::kEnter});
+  EXPECT_EQ(box.ShowModal(), 23);
+  h.host.Keys({keys::kShiftTab, keys::kEnter});
+  EXPECT_EQ(box.ShowModal(), 21);
+}
+
 std::string Corners(const Rect& a) {
   return "(" + std::to_string(a.x1) + ", " + std::to_string(a.y1) + ")-(" + std::to_string(a.x2) +
          ", " + std::to_string(a.y2) + ")";

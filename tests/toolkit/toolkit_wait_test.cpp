@@ -153,7 +153,7 @@ TEST(ToolkitKeyWaitDeathTest, ADeadlineThatWaitsEndsTheProgram) {
 TEST(ToolkitWaitUntilTest, AwaitsAClockRequestWithTheHookAtEachTurnMeanwhile) {
   HookedToolkit t({8, 30, 0, 80});
   t.h.host.AnswerClockSettingAfter(1500ms);
-  const auto request = t.h.host.StartSetting({9, 0, 0, 0});
+  const auto request = t.h.host.StartSetting({9, 0, 0, 0}, platform::NetworkTime::kKept);
   EXPECT_TRUE(t.h.toolkit.WaitUntil([&request] { return request->Done(); }, 24h));
   EXPECT_EQ(t.Since(), 1500ms);
   EXPECT_EQ(t.SecondsTurned(0, t.calls.size()), (std::vector<int>{1, 2}));
