@@ -37,8 +37,11 @@ TerminalScreen::TerminalScreen(int tty_fd, ScreenRenderer renderer,
                                RendererCapabilities notice_capabilities, bool linux_console)
     : tty_fd_(tty_fd),
       renderer_(std::move(renderer)),
+      repeat_probe_(renderer_.repeats()),
       notice_capabilities_(std::move(notice_capabilities)),
-      linux_console_(linux_console) {}
+      linux_console_(linux_console) {
+  renderer_.SetRepeats({});
+}
 
 void TerminalScreen::Keep(const platform::ScreenCells& cells, const platform::TextCursor& cursor) {
   frame_ = cells;
@@ -62,6 +65,10 @@ void TerminalScreen::Draw(OutputQueue& output) {
     up_ = true;
     signals::SetScreenShown(true);
     bytes = kShowScreen;
+    // Before the clear that every first frame begins with, which erases it.
+    if (repeat_probe_.Due()) {
+      bytes += repeat_probe_.Ask(renderer_.LoneGlyph('x'), renderer_.LoneGlyphBeyondAscii());
+    }
     renderer_.Invalidate();
   }
   bytes += too_small_ ? NoticeBytes() : renderer_.Render(frame_, frame_cursor_);
@@ -81,6 +88,13 @@ std::string TerminalScreen::NoticeBytes() {
   }
   renderer_.Invalidate();
   return bytes;
+}
+
+void TerminalScreen::Hear(const std::vector<InputDecoder::CursorPosition>& reports,
+                          bool output_taken, RepeatProbe::Clock::time_point now) {
+  if (output_taken) repeat_probe_.Sent(now);
+  repeat_probe_.Take(reports);
+  if (const auto repeats = repeat_probe_.Decided(now)) renderer_.SetRepeats(*repeats);
 }
 
 void TerminalScreen::RedrawWhole() {
