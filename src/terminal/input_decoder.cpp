@@ -310,7 +310,9 @@ Step::Marker MarkerOf(std::string_view sequence) {
 std::optional<InputDecoder::CursorPosition> CursorReportOf(std::string_view sequence) {
   if (sequence.size() < 3 || sequence.back() != 'R') return std::nullopt;
   const auto params = ParseParams(sequence.substr(2, sequence.size() - 3));
-  if (!params || params->size() != 2 || (*params)[0] <= 1 || (*params)[1] < 1) return std::nullopt;
+  if (!params || params->size() != 2 || (*params)[0] <= 1 || (*params)[1] < 1) {
+    return std::nullopt;
+  }
   return InputDecoder::CursorPosition{(*params)[0], (*params)[1]};
 }
 
