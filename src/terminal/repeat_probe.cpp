@@ -1,17 +1,20 @@
 #include "terminal/repeat_probe.h"
 
-#include "terminal/control_sequence.h"
+#include <string_view>
 
 namespace ostravander::terminal {
 
 namespace {
 
-constexpr int kProbeColumn = 1;
+// The probes start in the first column of their rows.
+constexpr std::string_view kToAsciiRow = "\x1b[2H";
+constexpr std::string_view kToOtherRow = "\x1b[3H";
+static_assert(RepeatProbe::kAsciiRow == 2 && RepeatProbe::kOtherRow == 3);
 // Where the cursor stands after a glyph and one repeat of it.
-constexpr int kColumnAfterRepeat = kProbeColumn + 2;
+constexpr int kColumnAfterRepeat = 3;
 
-void AppendProbe(std::string& bytes, int row, const RepeatProbe::Glyph& glyph) {
-  AppendCursorPosition(bytes, row, kProbeColumn);
+void AppendProbe(std::string& bytes, std::string_view to_row, const RepeatProbe::Glyph& glyph) {
+  bytes += to_row;
   bytes += glyph.written;
   bytes += "\x1b[1b";
   bytes += glyph.after;
@@ -23,9 +26,9 @@ void AppendProbe(std::string& bytes, int row, const RepeatProbe::Glyph& glyph) {
 std::string RepeatProbe::Ask(const Glyph& ascii, const std::optional<Glyph>& other) {
   asked_ = true;
   std::string bytes;
-  AppendProbe(bytes, kAsciiRow, ascii);
+  AppendProbe(bytes, kToAsciiRow, ascii);
   other_asked_ = other && !claimed_.ascii_only;
-  if (other_asked_) AppendProbe(bytes, kOtherRow, *other);
+  if (other_asked_) AppendProbe(bytes, kToOtherRow, *other);
   return bytes;
 }
 

@@ -119,7 +119,7 @@ TEST(ModelTerminalTest, RepeatsAsTheTerminalDoesAndReportsTheCursorWhereItStands
     ModelTerminal terminal(80, 25, c.behaviour);
     ASSERT_TRUE(terminal.Feed("x\x1b[2b\x1b[6n\x1b[2H░\x1b[2b\x1b[6n")) << c.terminal;
     for (std::size_t col = 1; col <= 4; ++col) {
-      const auto shown = [&c, col](const std::u32string& row) {
+      const auto shown = [col](const std::u32string& row) {
         return col <= row.size() ? row[col - 1] : U' ';
       };
       EXPECT_EQ(terminal.At(static_cast<int>(col), 1).glyph, shown(c.row_1)) << c.terminal;
