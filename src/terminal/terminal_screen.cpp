@@ -65,11 +65,12 @@ void TerminalScreen::Draw(OutputQueue& output) {
     up_ = true;
     signals::SetScreenShown(true);
     bytes = kShowScreen;
-    // Before the clear that every first frame begins with, which erases it.
-    if (repeat_probe_.Due()) {
-      bytes += repeat_probe_.Ask(renderer_.LoneGlyph('x'), renderer_.LoneGlyphBeyondAscii());
-    }
     renderer_.Invalidate();
+  }
+  // On the screen just shown, before the clear that its first frame begins
+  // with, which erases it.
+  if (repeat_probe_.Due()) {
+    bytes += repeat_probe_.Ask(renderer_.LoneGlyph('x'), renderer_.LoneGlyphBeyondAscii());
   }
   bytes += too_small_ ? NoticeBytes() : renderer_.Render(frame_, frame_cursor_);
   output.Append(bytes);
