@@ -9,6 +9,7 @@ import argparse
 import fcntl
 import os
 import pty
+import re
 import select
 import signal
 import statistics
@@ -26,6 +27,11 @@ SETTLE = 0.05  # seconds without output that end an answer
 FIRST_FRAME_QUIET = 0.005
 MENU_SETTLE = 0.5  # seconds at the main menu before the idle measurement
 UP, DOWN, END, ENTER = b"\x1b[A", b"\x1b[B", b"\x1b[F", b"\r"
+
+# The program asks where the cursor went after a glyph and one repeat of it,
+# written at the start of a row (its probe of the repeat). The pseudo-terminal
+# answers as xterm, which repeats every glyph, does: two cells on.
+CURSOR_REQUEST = re.compile(rb"\x1b\[(\d*)H(?:(?!\x1b\[\d*H).)*?\x1b\[6n", re.DOTALL)
 
 TARGETS = {
     "first_frame_ms": ("<=", 10.0),
@@ -52,15 +58,25 @@ def start(argv, lang="C.UTF-8", term="xterm-256color"):
     return pid, master
 
 
+def answer_cursor_requests(master, data):
+    """Answers the probe's requests among the bytes read, as a terminal that repeats."""
+    for request in CURSOR_REQUEST.finditer(data):
+        row = int(request.group(1) or 1)
+        os.write(master, b"\x1b[%d;3R" % row)
+
+
 def read_some(master, timeout):
     """Bytes that arrive within timeout seconds, with their arrival time; b"" if none."""
     ready, _, _ = select.select([master], [], [], max(timeout, 0))
     if not ready:
         return b"", None
     try:
-        return os.read(master, 65536), time.perf_counter()
+        data = os.read(master, 65536)
     except OSError:  # the program has closed the terminal
         return b"", None
+    at = time.perf_counter()
+    answer_cursor_requests(master, data)
+    return data, at
 
 
 def read_answer(master, started, settle=SETTLE, limit=5.0):

@@ -52,11 +52,12 @@ struct Step {
     kOverlong,  // used bytes are consumed; the rest of it is to be skipped
   };
   // A sequence that is no key but tells the decoder something.
-  enum class Marker { kNone, kPasteStart, kStatusAnswer };
+  enum class Marker { kNone, kPasteStart, kStatusAnswer, kCursorReport };
   Status status = Status::kNeedMore;
   std::size_t used = 0;
   std::optional<InputEvent> event;
   Marker marker = Marker::kNone;
+  InputDecoder::CursorPosition cursor{0, 0};  // of a cursor report
 };
 
 Step NeedMore() { return {}; }
@@ -304,12 +305,30 @@ Step::Marker MarkerOf(std::string_view sequence) {
   return Step::Marker::kNone;
 }
 
+// "ESC [ row ; col R" of any row but the first, which is F3's with its
+// modifiers.
+std::optional<InputDecoder::CursorPosition> CursorReportOf(std::string_view sequence) {
+  if (sequence.size() < 3 || sequence.back() != 'R') return std::nullopt;
+  const auto params = ParseParams(sequence.substr(2, sequence.size() - 3));
+  if (!params || params->size() != 2 || (*params)[0] <= 1 || (*params)[1] < 1) {
+    return std::nullopt;
+  }
+  return InputDecoder::CursorPosition{(*params)[0], (*params)[1]};
+}
+
 Step ParseCsi(std::string_view bytes) {
   if (bytes.size() < 3) return NeedMore();
   if (bytes[2] == '[') return ParseConsoleFunctionKey(bytes);
   if (bytes[2] == 'M') return ParseClassicMouse(bytes);
   Step step = ParseParamsAndFinal(bytes, CsiEvent, std::nullopt);
-  if (step.status == Step::Status::kDone) step.marker = MarkerOf(bytes.substr(0, step.used));
+  if (step.status != Step::Status::kDone) return step;
+  const std::string_view sequence = bytes.substr(0, step.used);
+  step.marker = MarkerOf(sequence);
+  if (const auto cursor = CursorReportOf(sequence)) {
+    step.event.reset();
+    step.marker = Step::Marker::kCursorReport;
+    step.cursor = *cursor;
+  }
   return step;
 }
 
@@ -451,6 +470,11 @@ std::optional<InputDecoder::Clock::time_point> InputDecoder::Deadline() const {
 
 bool InputDecoder::TakeStatusAnswer() { return std::exchange(status_answered_, false); }
 
+void InputDecoder::KeepCursorReport(CursorPosition cursor) {
+  if (cursor_reports_.size() == kKeptCursorReports) cursor_reports_.erase(cursor_reports_.begin());
+  cursor_reports_.push_back(cursor);
+}
+
 bool InputDecoder::TakePasted(std::string_view& rest, std::vector<InputEvent>& events) {
   const std::size_t end = rest.find(kPasteEnd);
   if (end != std::string_view::npos) {
@@ -498,6 +522,7 @@ void InputDecoder::DecodePending(std::vector<InputEvent>& events) {
     skipping_overlong_ = step.status == Step::Status::kOverlong;
     in_paste_ = step.marker == Step::Marker::kPasteStart;
     if (step.marker == Step::Marker::kStatusAnswer) status_answered_ = true;
+    if (step.marker == Step::Marker::kCursorReport) KeepCursorReport(step.cursor);
     rest.remove_prefix(step.used);
   }
   pending_.erase(0, pending_.size() - rest.size());

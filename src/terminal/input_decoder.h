@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/input_event.h"
@@ -29,6 +30,11 @@ namespace ostravander::terminal {
 // single byte when none comes: so 0xE4 from a terminal of a single-byte set
 // counts the Esc timeout late, and, as with Esc, a character whose bytes come
 // further apart than that is misread.
+//
+// A report of the cursor's position, ESC [ row ; col R, is an answer and no
+// key where its row is not 1. A terminal sends F3 with modifiers as
+// ESC [ 1 ; m R, which has the same form: so the program asks where the
+// cursor is only on other rows, and a report of row 1 is read as that key.
 //
 // A bracketed paste, the bytes between ESC [ 200 ~ and ESC [ 201 ~, comes
 // as one paste event, whatever it holds (Esc and other control bytes
@@ -56,6 +62,16 @@ class InputDecoder {
   // Whether the terminal has answered a request for its status (ESC [ 5 n)
   // since the last call.
   bool TakeStatusAnswer();
+  // A terminal cell, from 1.
+  struct CursorPosition {
+    int row;
+    int col;
+    friend bool operator==(const CursorPosition&, const CursorPosition&) = default;
+  };
+  // The reports of the cursor's position since the last call, oldest first;
+  // only the latest kKeptCursorReports are kept.
+  static constexpr std::size_t kKeptCursorReports = 4;
+  std::vector<CursorPosition> TakeCursorReports() { return std::exchange(cursor_reports_, {}); }
 
  private:
   void DecodePending(std::vector<platform::InputEvent>& events);
@@ -63,6 +79,7 @@ class InputDecoder {
   bool TakePasted(std::string_view& rest, std::vector<platform::InputEvent>& events);
   void KeepPasted(std::string_view bytes);
   void EndPaste(std::vector<platform::InputEvent>& events);
+  void KeepCursorReport(CursorPosition cursor);
 
   std::chrono::milliseconds esc_timeout_;
   std::string pending_;
@@ -73,6 +90,7 @@ class InputDecoder {
   bool in_paste_ = false;
   std::string pasted_;
   bool status_answered_ = false;
+  std::vector<CursorPosition> cursor_reports_;
 };
 
 }  // namespace ostravander::terminal

@@ -57,6 +57,10 @@ class InputReader {
   // When a lone Esc, or a sequence begun, ends if nothing follows.
   std::optional<Clock::time_point> EscDeadline() const { return decoder_.Deadline(); }
   void Break() { break_pending_ = true; }
+  // The terminal's reports of its cursor's position read since the last call.
+  std::vector<InputDecoder::CursorPosition> TakeCursorReports() {
+    return decoder_.TakeCursorReports();
+  }
   // The terminal has hung up or failed: nothing more comes from it.
   bool Lost() const { return lost_; }
 

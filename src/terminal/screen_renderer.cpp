@@ -181,7 +181,8 @@ void ScreenRenderer::DrawRun(Position at, const Cell& cell, int count, const Scr
     AppendGlyph(glyph, cell.ch);
     std::string repeat;
     AppendCountedCsi(repeat, left, 'b');
-    const bool ascii = glyph.size() == 1 && static_cast<unsigned char>(glyph[0]) < 0x80;
+    const bool ascii = glyph.size() == 1 && static_cast<unsigned char>(glyph[0]) < 0x80 &&
+                       !InLineSet(cell.ch);
     if ((ascii || !capabilities_.repeat_ascii_only) &&
         repeat.size() < glyph.size() * static_cast<std::size_t>(left)) {
       out_ += repeat;
@@ -340,6 +341,28 @@ void ScreenRenderer::AppendGlyph(std::string& out, std::uint8_t byte) {
   } else {
     AppendUtf8(out, Cp437Glyph(byte));
   }
+}
+
+RepeatProbe::Glyph ScreenRenderer::LoneGlyph(std::uint8_t byte) const {
+  RepeatProbe::Glyph glyph;
+  if (encoding_ == TextEncoding::kUtf8) {
+    AppendUtf8(glyph.written, Cp437Glyph(byte));
+  } else if (InLineSet(byte)) {
+    glyph.written = line_set_.enable() + line_set_.enter();
+    glyph.written += line_set_.CharacterFor(Cp437LineDrawingLetter(byte));
+    glyph.after = line_set_.exit();
+  } else {
+    glyph.written = Cp437AsciiFallback(byte);
+  }
+  return glyph;
+}
+
+std::optional<RepeatProbe::Glyph> ScreenRenderer::LoneGlyphBeyondAscii() const {
+  constexpr std::uint8_t kLightShade = 0xB0;
+  constexpr std::uint8_t kHorizontalLine = 0xC4;
+  if (encoding_ == TextEncoding::kUtf8) return LoneGlyph(kLightShade);
+  if (InLineSet(kHorizontalLine)) return LoneGlyph(kHorizontalLine);
+  return std::nullopt;
 }
 
 bool ScreenRenderer::InLineSet(std::uint8_t byte) const {

@@ -12,6 +12,7 @@
 #include "terminal/colour_depth.h"
 #include "terminal/line_drawing_set.h"
 #include "terminal/renderer_capabilities.h"
+#include "terminal/repeat_probe.h"
 #include "terminal/text_encoding.h"
 #include "platform/text_screen.h"
 
@@ -50,6 +51,22 @@ class ScreenRenderer {
   // What ends the insert mode the bottom-right cell may be drawn in; empty
   // where it is never used.
   const std::string& LeaveInsertMode() const;
+
+  // How far the terminal repeats glyphs; a change shows in the next frame's
+  // bytes and leaves what the terminal shows as it is.
+  Repeats repeats() const {
+    return {capabilities_.repeat, capabilities_.repeat && capabilities_.repeat_ascii_only};
+  }
+  void SetRepeats(Repeats repeats) {
+    capabilities_.repeat = repeats.repeat;
+    capabilities_.repeat_ascii_only = repeats.ascii_only;
+  }
+  // A glyph of the screen's code page written on its own, for a probe of
+  // the terminal; and the one the frame repeats that is not ASCII in the
+  // normal set (the shade in UTF-8, a line of the line-drawing set), where
+  // there is one.
+  RepeatProbe::Glyph LoneGlyph(std::uint8_t byte) const;
+  std::optional<RepeatProbe::Glyph> LoneGlyphBeyondAscii() const;
 
   // Where the screen stands in the terminal: the number of terminal columns to
   // the left of screen column 1 and of rows above screen row 1, and whether

@@ -207,7 +207,9 @@ bool Terminal::ShowsLineDrawing() const { return screen_.ShowsLineDrawing(); }
 
 void Terminal::Settle() {
   HandleSignals();
-  if (restored_ || lent_ || !screen_.FrameDue() || !output_.Empty()) return;
+  if (restored_ || lent_) return;
+  screen_.Hear(input_.TakeCursorReports(), output_.Empty(), SteadyClock::now());
+  if (!screen_.FrameDue() || !output_.Empty()) return;
   screen_.Draw(output_);
 }
 

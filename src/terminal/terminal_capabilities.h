@@ -37,7 +37,9 @@ Multiplexer MultiplexerOf(const char* tmux, const char* sty);
 // What the renderer may use of a terminal's entry: each string only in the
 // ANSI form the renderer writes it in. An entry that is not known gives
 // nothing beyond what every terminal takes. A multiplexer's output is
-// repeated only as far as it repeats, whatever the entry says.
+// repeated only as far as it repeats, whatever the entry says. The repeat
+// is only claimed here: the terminal is asked before it is used
+// (repeat_probe.h); TMUX and STY only narrow what it is asked.
 RendererCapabilities RendererCapabilitiesOf(const TerminfoEntry& terminfo,
                                             Multiplexer within = Multiplexer::kNone);
 

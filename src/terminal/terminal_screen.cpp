@@ -39,9 +39,12 @@ TerminalScreen::TerminalScreen(int tty_fd, ScreenRenderer renderer,
                                MouseEncoding mouse_encoding)
     : tty_fd_(tty_fd),
       renderer_(std::move(renderer)),
+      repeat_probe_(renderer_.repeats()),
       notice_capabilities_(std::move(notice_capabilities)),
       linux_console_(linux_console),
-      mouse_encoding_(mouse_encoding) {}
+      mouse_encoding_(mouse_encoding) {
+  renderer_.SetRepeats({});
+}
 
 std::string TerminalScreen::ShowBytes() const {
   std::string bytes(kAlternateScreen);
@@ -75,6 +78,11 @@ void TerminalScreen::Draw(OutputQueue& output) {
     bytes = ShowBytes();
     renderer_.Invalidate();
   }
+  // On the screen just shown, before the clear that its first frame begins
+  // with, which erases it.
+  if (repeat_probe_.Due()) {
+    bytes += repeat_probe_.Ask(renderer_.LoneGlyph('x'), renderer_.LoneGlyphBeyondAscii());
+  }
   bytes += too_small_ ? NoticeBytes() : renderer_.Render(frame_, frame_cursor_);
   output.Append(bytes);
 }
@@ -92,6 +100,13 @@ std::string TerminalScreen::NoticeBytes() {
   }
   renderer_.Invalidate();
   return bytes;
+}
+
+void TerminalScreen::Hear(const std::vector<InputDecoder::CursorPosition>& reports,
+                          bool output_taken, RepeatProbe::Clock::time_point now) {
+  if (output_taken) repeat_probe_.Sent(now);
+  repeat_probe_.Take(reports);
+  if (const auto repeats = repeat_probe_.Decided(now)) renderer_.SetRepeats(*repeats);
 }
 
 void TerminalScreen::RedrawWhole() {

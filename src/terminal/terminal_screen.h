@@ -1,12 +1,16 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text_screen.h"
+#include "terminal/input_decoder.h"
 #include "terminal/mouse_encoding.h"
 #include "terminal/output_queue.h"
+#include "terminal/repeat_probe.h"
 #include "terminal/screen_renderer.h"
 
 namespace ostravander::terminal {
@@ -32,7 +36,8 @@ class TerminalScreen {
   };
 
   // The notice is drawn with the capabilities of the terminal's entry; the
-  // renderer has them as the tty's output processing leaves them.
+  // renderer has them as the tty's output processing leaves them, and
+  // repeats only once the terminal has shown that it repeats.
   TerminalScreen(int tty_fd, ScreenRenderer renderer, RendererCapabilities notice_capabilities,
                  bool linux_console, MouseEncoding mouse_encoding);
   TerminalScreen(const TerminalScreen&) = delete;
@@ -46,6 +51,11 @@ class TerminalScreen {
   // The bytes of the frame due, or of the notice in its place, appended to
   // an output queue that has emptied: the screen shown first where it is not.
   void Draw(OutputQueue& output);
+  // What the terminal answered, the reports of its cursor read since the
+  // last call, and whether it has taken every byte queued: the repeats for
+  // the frames from the next on.
+  void Hear(const std::vector<InputDecoder::CursorPosition>& reports, bool output_taken,
+            RepeatProbe::Clock::time_point now);
   // The frame drawn whole when it is next drawn.
   void RedrawWhole();
 
@@ -70,6 +80,7 @@ class TerminalScreen {
 
   int tty_fd_;
   ScreenRenderer renderer_;
+  RepeatProbe repeat_probe_;
   RendererCapabilities notice_capabilities_;
   bool linux_console_;
   MouseEncoding mouse_encoding_;

@@ -49,11 +49,37 @@ class SameScreenTest : public ProgramTest {
     }
     return last;
   }
+
+  // What runs on from one run to the next: the memory About tells of, and
+  // the clocks, the title bar's and the prompt's.
+  static testing::SkippedCells RunningCells(const CapturedScreen& screen) {
+    std::vector<std::pair<int, int>> running(static_cast<std::size_t>(screen.rows()));
+    for (int row = 1; row <= screen.rows(); ++row) {
+      auto& [first, length] = running[static_cast<std::size_t>(row - 1)];
+      if (const int col = screen.Find("Memory Available:", row); col != 0) {
+        first = col;
+        length = 30;
+      }
+      for (const char* half : {" a.m.", " p.m."}) {
+        if (const int col = screen.Find(half, row); col != 0) {
+          first = col - 8;
+          length = 13;
+        }
+      }
+    }
+    return [running](int col, int row) {
+      const auto [first, length] = running[static_cast<std::size_t>(row - 1)];
+      return InTheClockField(col, row) || (col >= first && col < first + length);
+    };
+  }
 };
 
 // tmux interprets the repeat, which xterm-256color lists and tmux-256color
 // does not, and the column move, CR and LF both entries list: every screen
-// comes out cell for cell, colours and all, as with tmux's own entry.
+// comes out cell for cell, colours and all, as with tmux's own entry. Also
+// where TMUX does not reach the program (sudo, su -, env -i, ssh from a
+// pane), so that only asking the terminal shows that tmux repeats ASCII
+// alone.
 TEST_F(SameScreenTest, XtermsEntryDrawsEveryScreenAsTmuxsOwnInTmux) {
   PaneOptions tmux_entry;
   tmux_entry.environment = {"TERM=tmux-256color"};
@@ -66,33 +92,19 @@ TEST_F(SameScreenTest, XtermsEntryDrawsEveryScreenAsTmuxsOwnInTmux) {
     }));
     screens.push_back(Settled());
   }
-  PaneOptions xterm_entry;
-  xterm_entry.environment = {"TERM=xterm-256color"};
-  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(xterm_entry));
-  for (std::size_t i = 0; i < std::size(kSteps); ++i) {
-    // What runs on from one run to the next: the memory About tells of, and
-    // the clocks, the title bar's and the prompt's.
-    std::vector<std::pair<int, int>> running(static_cast<std::size_t>(screens[i].rows()));
-    for (int row = 1; row <= screens[i].rows(); ++row) {
-      auto& [first, length] = running[static_cast<std::size_t>(row - 1)];
-      if (const int col = screens[i].Find("Memory Available:", row); col != 0) {
-        first = col;
-        length = 30;
-      }
-      for (const char* half : {" a.m.", " p.m."}) {
-        if (const int col = screens[i].Find(half, row); col != 0) {
-          first = col - 8;
-          length = 13;
-        }
-      }
+  const std::vector<std::string> xterm_entries[] = {{"TERM=xterm-256color"},
+                                                    {"TERM=xterm-256color", "TMUX"}};
+  for (const std::vector<std::string>& environment : xterm_entries) {
+    const std::string as = environment.size() == 1 ? "" : ", TMUX unset";
+    PaneOptions xterm_entry;
+    xterm_entry.environment = environment;
+    ASSERT_NO_FATAL_FAILURE(StartAtMainMenu(xterm_entry));
+    for (std::size_t i = 0; i < std::size(kSteps); ++i) {
+      const auto skipped = RunningCells(screens[i]);
+      if (!kSteps[i].keys.empty()) pane().Keys(kSteps[i].keys);
+      ASSERT_TRUE(pane().WaitForScreen(
+          std::string(kSteps[i].name) + " as tmux's entry drew it" + as, screens[i], skipped));
     }
-    const auto skipped = [&](int col, int row) {
-      const auto [first, length] = running[static_cast<std::size_t>(row - 1)];
-      return InTheClockField(col, row) || (col >= first && col < first + length);
-    };
-    if (!kSteps[i].keys.empty()) pane().Keys(kSteps[i].keys);
-    ASSERT_TRUE(pane().WaitForScreen(std::string(kSteps[i].name) + " as tmux's entry drew it",
-                                     screens[i], skipped));
   }
 }
 

@@ -221,6 +221,7 @@ void ModelTerminal::Csi(std::string_view parameters, char final_byte) {
     case 'n':
       if (p.size() != 1 || (p[0] != 5 && p[0] != 6)) break;
       requests_.push_back({p[0], ReportsInput()});
+      Answer(p[0]);
       return;
     case ']': Tune(p); return;
     default: break;
@@ -351,6 +352,15 @@ void ModelTerminal::Sgr(const std::vector<int>& p) {
   }
 }
 
+// A pending wrap leaves the cursor in the last column.
+void ModelTerminal::Answer(int request) {
+  if (request == 5) {
+    answers_ += "\x1b[0n";
+    return;
+  }
+  answers_ += "\x1b[" + std::to_string(row_) + ";" + std::to_string(col_) + "R";
+}
+
 // The repeat as xterm has it, of the glyph written just before.
 void ModelTerminal::Repeat(int count) {
   if (repeatable_ == 0) {
@@ -358,10 +368,7 @@ void ModelTerminal::Repeat(int count) {
     return;
   }
   const char32_t glyph = repeatable_;
-  if (behaviour_.repeats_ascii_only && glyph >= 0x80) {
-    error_ = "a repeat of a glyph beyond ASCII, which this terminal ignores";
-    return;
-  }
+  if (behaviour_.ignores_repeats || (behaviour_.repeats_ascii_only && glyph >= 0x80)) return;
   for (int i = 0; i < std::max(count, 1) && error_.empty(); ++i) Print(glyph);
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ostravander::testing {
@@ -12,7 +13,8 @@ namespace ostravander::testing {
 // A terminal of the kind the renderer writes for: absolute, column and
 // relative moves, BS, CR and LF, NUL as padding, a whole-screen clear, SGR colours of 16 or 24
 // bits, UTF-8 glyphs, the line-drawing set as G0 or G1 (ESC ( 0, ESC ) 0, SO,
-// SI), the repeat of the glyph just written, inserted characters and insert
+// SI), the repeat of the glyph just written (or of ASCII only, or none, as
+// some terminals have it), inserted characters and insert
 // mode, a scroll region, and the pending wrap after the last column or, for a
 // terminal that wraps at once, the wrap itself.
 //
@@ -54,6 +56,7 @@ class ModelTerminal {
     bool wraps_at_once = false;
     bool line_feed_returns = false;  // LF arrives as CR LF, as a tty with ONLCR sends it
     bool repeats_ascii_only = false;  // as tmux: a repeat of another glyph does nothing
+    bool ignores_repeats = false;     // as urxvt: a repeat does nothing, whatever its entry says
     // What arrives may have lost the end of a sequence, thrown away with the
     // bytes queued behind it: a sequence broken off by the next ESC is
     // dropped, as terminals drop it, where it would fail otherwise.
@@ -65,7 +68,8 @@ class ModelTerminal {
   };
 
   // A request for a report: 5 for the terminal's status, 6 for the cursor's
-  // position. Its answer comes after all the terminal has sent before.
+  // position. Its answer comes after all the terminal has sent before: the
+  // status good, the cursor where it stands then.
   struct Request {
     int kind;
     // Whether reports of the mouse or of pastes could still follow the answer.
@@ -110,6 +114,9 @@ class ModelTerminal {
   // bracketed.
   bool ReportsInput() const;
   const std::vector<Request>& Requests() const { return requests_; }
+  // The answers to the requests since the last call, as the terminal sends
+  // them to the program.
+  std::string TakeAnswers() { return std::exchange(answers_, {}); }
   const std::vector<Bell>& Bells() const { return bells_; }
 
   // The terminal as a user's shell has it: the normal screen, every private
@@ -129,6 +136,7 @@ class ModelTerminal {
   void SetPrivateMode(int mode, bool on);
   void SwitchScreen(bool to_alternate);
   void Tune(const std::vector<int>& p);
+  void Answer(int request);
   void MoveTo(int col, int row);
   void Sgr(const std::vector<int>& p);
   void Print(char32_t glyph);
@@ -165,6 +173,7 @@ class ModelTerminal {
   // What a repeat writes: the glyph just written, and nothing after anything else.
   char32_t repeatable_ = 0;
   std::vector<Request> requests_;
+  std::string answers_;
   Bell tuning_;
   std::vector<Bell> bells_;
   std::string error_;

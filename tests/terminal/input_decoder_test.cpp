@@ -428,6 +428,22 @@ TEST(InputDecoderTest, AnAnswerToAStatusRequestIsNoKeyButIsTold) {
   EXPECT_FALSE(decoder.TakeStatusAnswer()) << "a request, or an answer pasted, is no answer";
 }
 
+// Where the cursor stands, of any row but the first, whose form is F3's with
+// modifiers: never a key, and told in order, also split across reads.
+TEST(InputDecoderTest, ACursorReportOffTheFirstRowIsNoKeyButIsTold) {
+  using Cursor = InputDecoder::CursorPosition;
+  InputDecoder decoder;
+  EXPECT_EQ(Described(decoder.Feed("a\033[2;3R\033[1;3Rb\033[25;8", kStart)),
+            Described({Key('a'), Key(keys::kAltF3), Key('b')}));
+  EXPECT_EQ(Described(decoder.Feed("0R\033[3;2R", kStart)), Described({}));
+  EXPECT_EQ(decoder.TakeCursorReports(), (std::vector<Cursor>{{2, 3}, {25, 80}, {3, 2}}));
+  EXPECT_TRUE(decoder.TakeCursorReports().empty());
+  for (int row = 2; row < 12; ++row) decoder.Feed("\033[" + std::to_string(row) + ";1R", kStart);
+  EXPECT_EQ(decoder.TakeCursorReports(),
+            (std::vector<Cursor>{{8, 1}, {9, 1}, {10, 1}, {11, 1}}))
+      << "only the latest are kept";
+}
+
 TEST(InputDecoderTest, LetterAfterEscIsAltOnlyWithinTheTimeout) {
   InputDecoder quick;
   quick.Feed("\033", kStart);

@@ -97,6 +97,39 @@ TEST(ModelTerminalTest, ARequestIsKeptWithWhetherInputReportsCouldFollowItsAnswe
   ASSERT_TRUE(terminal.Feed("\x1b[?1000h\x1b[5n\x1b[?1000l\x1b[6n\x1b[?2004h\x1b[5n"));
   const std::vector<ModelTerminal::Request> asked = {{5, true}, {6, false}, {5, true}};
   EXPECT_EQ(terminal.Requests(), asked);
+  EXPECT_EQ(terminal.TakeAnswers(), "\x1b[0n\x1b[1;1R\x1b[0n");
+  EXPECT_EQ(terminal.TakeAnswers(), "");
+}
+
+// A repeat as xterm, tmux and urxvt under xterm's name take it; the cursor
+// is reported where it then stands, in the last column in a pending wrap.
+TEST(ModelTerminalTest, RepeatsAsTheTerminalDoesAndReportsTheCursorWhereItStands) {
+  struct Case {
+    const char* terminal;
+    ModelTerminal::Behaviour behaviour;
+    std::u32string row_1, row_2;
+    std::string answers;
+  };
+  const Case cases[] = {
+      {"xterm", {}, U"xxx", U"░░░", "\x1b[1;4R\x1b[2;4R"},
+      {"tmux", {.repeats_ascii_only = true}, U"xxx", U"░", "\x1b[1;4R\x1b[2;2R"},
+      {"urxvt", {.ignores_repeats = true}, U"x", U"░", "\x1b[1;2R\x1b[2;2R"},
+  };
+  for (const Case& c : cases) {
+    ModelTerminal terminal(80, 25, c.behaviour);
+    ASSERT_TRUE(terminal.Feed("x\x1b[2b\x1b[6n\x1b[2H░\x1b[2b\x1b[6n")) << c.terminal;
+    for (std::size_t col = 1; col <= 4; ++col) {
+      const auto shown = [col](const std::u32string& row) {
+        return col <= row.size() ? row[col - 1] : U' ';
+      };
+      EXPECT_EQ(terminal.At(static_cast<int>(col), 1).glyph, shown(c.row_1)) << c.terminal;
+      EXPECT_EQ(terminal.At(static_cast<int>(col), 2).glyph, shown(c.row_2)) << c.terminal;
+    }
+    EXPECT_EQ(terminal.TakeAnswers(), c.answers) << c.terminal;
+  }
+  ModelTerminal wrapping(80, 25);
+  ASSERT_TRUE(wrapping.Feed("\x1b[3;79Hxy\x1b[6n"));
+  EXPECT_EQ(wrapping.TakeAnswers(), "\x1b[3;80R");
 }
 
 // Bytes thrown away from the middle of a sequence: the next ESC starts a

@@ -680,6 +680,35 @@ TEST(ScreenRendererGlyphTest, LinesAndShadesFromTheSetAndTheRestAsStandIns) {
   EXPECT_EQ(bytes.substr(bytes.size() - 8), " \x1b(0j\x1b(B") << Visible(bytes.substr(bytes.size() - 8));
 }
 
+// The probe of the repeat writes the glyph the frame repeats beyond ASCII as
+// the frame writes it: the shade in UTF-8, a line from the line-drawing set,
+// none where every glyph is ASCII. A terminal that repeats only ASCII (tmux)
+// is told to repeat no line either, since its line is not ASCII to the probe.
+TEST(ScreenRendererGlyphTest, TheProbeWritesTheGlyphsTheFrameRepeatsAsTheFrameDoes) {
+  const ScreenRenderer utf8(ColourDepth::k16, TextEncoding::kUtf8);
+  const ScreenRenderer lines(ColourDepth::k16, TextEncoding::kSingleByte, TmuxLines());
+  const ScreenRenderer ascii(ColourDepth::k16, TextEncoding::kSingleByte);
+  EXPECT_EQ(utf8.LoneGlyphBeyondAscii().value_or(RepeatProbe::Glyph{}).written, "\u2591");
+  const auto line = lines.LoneGlyphBeyondAscii();
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->written, "\x1b(B\x1b)0\x0eq");
+  EXPECT_EQ(line->after, "\x0f");
+  EXPECT_FALSE(ascii.LoneGlyphBeyondAscii());
+  EXPECT_EQ(lines.LoneGlyph('x').written, "x");
+
+  ScreenCells frame = Blank();
+  for (int col = 1; col <= 20; ++col) {
+    Put(frame, col, 1, static_cast<char>(glyphs::kHorizontalLine));
+    Put(frame, col, 2, '=');
+  }
+  ScreenRenderer tmux(ColourDepth::k16, TextEncoding::kSingleByte, TmuxLines());
+  tmux.SetRepeats({true, true});
+  const std::string& bytes = tmux.Render(frame, kHidden);
+  EXPECT_NE(bytes.find("\x0e" + std::string(20, 'q') + "\x0f"), std::string::npos)
+      << Visible(bytes);
+  EXPECT_NE(bytes.find("=\x1b[19b"), std::string::npos) << Visible(bytes);
+}
+
 // A changed cell beside an unchanged one switches for itself: the diff does
 // not take the set to be what the last frame drew beside it.
 TEST(ScreenRendererGlyphTest, APartialRedrawSwitchesExactlyWhereItsCellsNeed) {
