@@ -16,10 +16,12 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The upstream tarball holds the tree without debian/ and without any build.
+# The upstream tarball holds the tree without debian/ and without any build,
+# nor what the tests' runs leave in it (Python's bytecode).
 tree="$out/ostravander-$version"
 mkdir "$tree"
-tar -C "$source_dir" --exclude=./.git --exclude=./build --exclude='./obj-*' -cf - . |
+tar -C "$source_dir" --exclude=./.git --exclude=./build --exclude='./obj-*' \
+  --exclude=__pycache__ -cf - . |
   tar -C "$tree" -xf -
 tar -C "$out" --exclude="ostravander-$version/debian" \
   -czf "$out/ostravander_$version.orig.tar.gz" "ostravander-$version"
