@@ -59,8 +59,10 @@ bool InputReader::Read() {
   return false;
 }
 
+void InputReader::ExpireDue() { Queue(decoder_.Expire(Clock::now())); }
+
 std::optional<InputEvent> InputReader::Take() {
-  Queue(decoder_.Expire(Clock::now()));
+  ExpireDue();
   if (break_pending_) {
     break_pending_ = false;
     return InputEvent::Break();
@@ -72,7 +74,7 @@ std::optional<InputEvent> InputReader::Take() {
 }
 
 bool InputReader::Ready() {
-  Queue(decoder_.Expire(Clock::now()));
+  ExpireDue();
   return break_pending_ || !events_.empty();
 }
 

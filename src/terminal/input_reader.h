@@ -54,6 +54,9 @@ class InputReader {
   std::optional<platform::InputEvent> Take();
   // Whether an event is ready, a lone Esc whose time is up counted.
   bool Ready();
+  // A lone Esc, or a sequence begun, whose time has run out goes to the
+  // events as what it is.
+  void ExpireDue();
   // When a lone Esc, or a sequence begun, ends if nothing follows.
   std::optional<Clock::time_point> EscDeadline() const { return decoder_.Deadline(); }
   void Break() { break_pending_ = true; }

@@ -230,17 +230,12 @@ bool Terminal::WriteConsoleLine(std::string_view text, platform::ConsoleColour c
 
 bool Terminal::WriteErrorLine(std::string_view text) { return console_lines_.WriteErrorLine(text); }
 
-// Waits in the loop until input, a signal or the time given, but no longer
-// than the decoder wants to hold a lone Esc. Each round's records are acted
-// on here, between the rounds.
+// Waits in the loop until input, a signal or the time given; each round's
+// records are acted on here, between the rounds.
 std::optional<InputEvent> Terminal::NextEvent(std::chrono::milliseconds timeout) {
-  const auto give_up = GiveUpAfter(timeout);
-  for (;;) {
-    Settle();
-    if (auto event = TakeEvent()) return event;
-    if (SteadyClock::now() >= give_up) return std::nullopt;
-    RunRound(give_up);
-  }
+  std::optional<InputEvent> event;
+  WaitUntil([this, &event] { return (event = input_.Take()).has_value(); }, timeout);
+  return event;
 }
 
 bool Terminal::WaitUntil(const platform::Input::Condition& done,
@@ -254,14 +249,12 @@ bool Terminal::WaitUntil(const platform::Input::Condition& done,
   }
 }
 
+// No later than a lone Esc's end. One whose end has come goes to the events
+// first: a deadline already past would end every round at once.
 void Terminal::RunRound(SteadyClock::time_point until) {
+  input_.ExpireDue();
   if (const auto esc_deadline = input_.EscDeadline()) until = std::min(until, *esc_deadline);
   loop_.RunOnce(until);
-}
-
-std::optional<InputEvent> Terminal::TakeEvent() {
-  HandleSignals();
-  return input_.Take();
 }
 
 bool Terminal::InputReady() {

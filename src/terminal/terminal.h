@@ -140,7 +140,6 @@ class Terminal {
   void MeasureTerminal();
   // Runs one round of the loop, no later than until or a lone Esc's end.
   void RunRound(SteadyClock::time_point until);
-  std::optional<platform::InputEvent> TakeEvent();
   // Reads and drops the input on its way when the program ends.
   void DropInputInFlight();
   // The loan begins once the restore is out, or thrown away.

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "loop/event_loop.h"
+#include "loop/time_source.h"
 #include "platform/glyphs.h"
 #include "support/model_terminal.h"
 #include "support/terminal_fixture.h"
@@ -384,6 +386,33 @@ TEST_F(TerminalTest, NextEventWaitsForItsTimeoutWhenNothingComes) {
   EXPECT_GE(waited, milliseconds(60));
   EXPECT_LT(waited, milliseconds(500));
   EXPECT_EQ(platform.NextEvent(milliseconds(0)), std::nullopt);
+}
+
+// The machine's time and wait, counting the waits.
+class CountedWaits final : public loop::TimeSource {
+ public:
+  Clock::time_point Now() const override { return loop::RealTime().Now(); }
+  int Poll(pollfd* fds, nfds_t count, const timespec* timeout, const sigset_t* mask) override {
+    ++waits;
+    return loop::RealTime().Poll(fds, count, timeout, mask);
+  }
+  int waits = 0;
+};
+
+// A lone Esc whose time has run out while the program lets time pass (a
+// pause, a wait on the clock request) does not keep the wait awake: the
+// loop sleeps out the time, and the Esc comes at the next key wait.
+TEST_F(TerminalTest, ALoneEscDueDuringAWaitKeepsNoRoundAwake) {
+  CountedWaits counted;
+  loop::EventLoop loop(counted);
+  std::string error;
+  auto platform = Terminal::OpenOn(dup(terminal_), settings_, loop, error);
+  ASSERT_TRUE(platform) << error;
+  platform->Present(Frame('A'), {1, 1, false});
+  Type("\x1b");
+  EXPECT_FALSE(platform->WaitUntil({}, milliseconds(300)));
+  EXPECT_LT(counted.waits, 20) << "the wait spun on the Esc's deadline";
+  EXPECT_EQ(platform->NextEvent(milliseconds(0)), InputEvent::Key(keys::kEsc));
 }
 
 TEST_F(TerminalTest, InputReadyTellsWithoutWaiting) {
